@@ -1,0 +1,151 @@
+// Runs the real bench: the report's exact structure and fixed lines, one
+// thread, and the two failures it reports (lost output, memory running out).
+#include <sys/wait.h>
+
+#include <cmath>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "bench_process.h"
+#include "test_support.h"
+
+namespace test_cases {
+
+struct Block {
+  std::string name;
+  std::vector<std::string> value_lines;
+  double operations, bytes;  // the nominal counts behind the rate lines
+};
+
+const std::vector<Block> full_report = {
+    {"A", {"<xA,yA> = 1.4e+06"}, 2800000.0, 22400000.0},
+    {"5A", {"NORM = 150114"}, 2800000.0, 22400000.0},
+    {"5B", {"<xA,yA> = 1.4e+06"}, 2800000.0, 22400000.0},
+};
+
+std::vector<Block> first_blocks(std::size_t count) {
+  return {full_report.begin(), full_report.begin() + static_cast<std::ptrdiff_t>(count)};
+}
+
+// A number in the stream's default format.
+const std::string number = R"((-?(inf|[0-9]+(\.[0-9]+)?(e[+-][0-9]{2,3})?)))";
+
+::testing::AssertionResult rate_line(const std::string& line, const std::string& label,
+                                     double* value) {
+  std::smatch match;
+  if (!std::regex_match(line, match, std::regex(label + number))) {
+    return ::testing::AssertionFailure() << "not a \"" << label << "\" line: \"" << line << "\"";
+  }
+  *value = std::stod(match[1]);
+  return ::testing::AssertionSuccess();
+}
+
+// The rate printed with 6 digits agrees with the count over the printed time.
+::testing::AssertionResult rate_agrees(double printed, double count, double seconds) {
+  if (!(seconds > 0.0)) return ::testing::AssertionSuccess();
+  const double expected = count / seconds / 1024.0 / 1024.0 / 1024.0;
+  if (std::abs(printed - expected) <= 2e-5 * std::abs(expected)) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "rate " << printed << ", expected about " << expected;
+}
+
+// The report is exactly these blocks, in order, each complete, and nothing else.
+::testing::AssertionResult is_report_of(const std::string& out, const std::vector<Block>& blocks) {
+  if (blocks.empty()) {
+    return out.empty() ? ::testing::AssertionSuccess()
+                       : ::testing::AssertionFailure() << "expected no output:\n" << out;
+  }
+  if (out.empty() || out.back() != '\n' || out.compare(out.size() - 2, 2, "\n\n") == 0) {
+    return ::testing::AssertionFailure() << "the report must end in exactly one newline";
+  }
+  std::vector<std::string> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+
+  std::size_t at = 0;
+  auto next = [&]() -> std::string { return at < lines.size() ? lines[at++] : "<end of report>"; };
+  for (const Block& block : blocks) {
+    const std::string where = " in block " + block.name;
+    if (next() != "") return ::testing::AssertionFailure() << "no empty line before" << where;
+    const std::string header = next();
+    if (header != "===== Benchmark " + block.name + " =====") {
+      return ::testing::AssertionFailure() << "header \"" << header << "\"" << where;
+    }
+    for (const std::string& expected : block.value_lines) {
+      const std::string line = next();
+      if (line != expected) {
+        return ::testing::AssertionFailure() << "\"" << line << "\" for \"" << expected << "\"" << where;
+      }
+    }
+    double seconds = 0, operation_rate = 0, byte_rate = 0;
+    for (auto result : {rate_line(next(), "Timing in sec\\. : ", &seconds),
+                        rate_line(next(), "GFLOPS         : ", &operation_rate),
+                        rate_line(next(), "GiByte/s       : ", &byte_rate),
+                        rate_agrees(operation_rate, block.operations, seconds),
+                        rate_agrees(byte_rate, block.bytes, seconds)}) {
+      if (!result) return result << where;
+    }
+  }
+  if (at != lines.size()) {
+    return ::testing::AssertionFailure() << "unexpected line \"" << lines[at] << "\"";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+int exit_code(int wait_status) { return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1; }
+
+// One complete run serves every test that looks at it.
+const BenchRun& complete_run() {
+  static const BenchRun run = run_bench({});
+  return run;
+}
+
+TEST(Bench, PrintsTheCompleteReportAndExitsZero) {
+  EXPECT_TRUE(is_report_of(complete_run().out, full_report)) << complete_run().out;
+  EXPECT_EQ(complete_run().err, "");
+  EXPECT_EQ(exit_code(complete_run().wait_status), 0);
+}
+
+TEST(Bench, RunsOnOneThread) { EXPECT_EQ(complete_run().max_threads, 1); }
+
+TEST(Bench, AReportThatCannotBeWrittenIsAFailure) {
+  BenchOptions to_full_device;
+  to_full_device.stdout_to_dev_full = true;
+  const BenchRun run = run_bench(to_full_device);
+  EXPECT_EQ(exit_code(run.wait_status), 1);
+  EXPECT_EQ(run.err, "bench: the report could not be written: No space left on device\n");
+}
+
+struct MemoryCase {
+  std::string name;
+  long kib_beyond_first_block;  // address space given, relative to block A's peak
+  std::string failing_block;
+  std::size_t complete_blocks;  // blocks reported before it
+};
+
+class OutOfMemory : public ::testing::TestWithParam<MemoryCase> {};
+
+TEST_P(OutOfMemory, EndsWithOneLineAfterTheLastCompleteBlock) {
+  const long first_block_kib = complete_run().vm_peak_kib;
+  ASSERT_GT(first_block_kib, 0);
+  BenchOptions limited;
+  limited.address_space = static_cast<rlim_t>(first_block_kib + GetParam().kib_beyond_first_block) * 1024;
+  const BenchRun run = run_bench(limited);
+
+  EXPECT_EQ(exit_code(run.wait_status), 1);
+  EXPECT_EQ(run.err, "bench: out of memory in benchmark block " + GetParam().failing_block +
+                         "; the report ends after the last complete block\n");
+  EXPECT_TRUE(is_report_of(run.out, first_blocks(GetParam().complete_blocks))) << run.out;
+}
+
+// Block A holds two vectors of 11.2 MB: 8 MiB less leaves room for one only.
+INSTANTIATE_TEST_SUITE_P(Cases, OutOfMemory,
+                         ::testing::Values(MemoryCase{"in_the_first_block", -8 * 1024, "A", 0}),
+                         CaseName());
+
+}  // namespace test_cases
