@@ -7,8 +7,10 @@
 // - The kernels evaluate every multiplication and addition as one rounded double
 //   operation in the order written (no fused multiply-add, no reordering), so the
 //   printed values are known in advance: 1.4e+06, 340000, 150114.
+// - A kernel that returns a vector allocates and zero-fills it in every
+//   repetition; the block takes it over without a copy, and that is timed too.
 // - The rates come from fixed nominal counts and are in units of 2^30 per second.
-// - Each block is a scope of its own; at most one block's data exists at a time.
+// - The blocks run one after the other; at most one block's data exists at a time.
 #include <cstdint>
 #include <cstdlib>
 #include <iostream>
@@ -21,88 +23,212 @@
 #include "report.h"
 #include "timing.h"
 
+namespace {
+
+// Size and repetitions shared by blocks A, 5A and 5B.
+constexpr std::uint32_t NA = 1400000;
+constexpr std::uint32_t NLOOPSA = 2000;
+
+// Every data set is filled from the repeating pattern 1, 2, ..., 219.
+double pattern(std::uint32_t n) { return static_cast<double>(n % 219 + 1); }
+
+// xA[i] = pattern(i) and, where yA is given, yA[i] = 1 / xA[i].
+void fill_vector_data(std::vector<double>& xA, std::vector<double>* yA) {
+  for (std::uint32_t i = 0; i < NA; ++i) {
+    const double xi = pattern(i);
+    xA[i] = xi;
+    if (yA != nullptr) (*yA)[i] = 1.0 / xi;
+  }
+}
+
+// Element (i, j) of a rows x cols row-major matrix is pattern(i + j).
+void fill_matrix(std::vector<double>& matrix, std::uint32_t rows, std::uint32_t cols) {
+  for (std::uint32_t i = 0; i < rows; ++i) {
+    for (std::uint32_t j = 0; j < cols; ++j) {
+      matrix[i * cols + j] = pattern(i + j);
+    }
+  }
+}
+
+void block_A() {
+  std::vector<double> xA(NA, 0.0);
+  std::vector<double> yA(NA, 0.0);
+  fill_vector_data(xA, &yA);
+  escape(xA.data());
+  escape(yA.data());
+
+  const std::int64_t tA1 = wall_clock_ns();
+  double sA = 0.0;
+  for (std::uint32_t loop = 0; loop < NLOOPSA; ++loop) {
+    sA = benchmark_A(xA, yA);
+    keep(sA);
+  }
+  const std::int64_t tA2 = wall_clock_ns();
+  const std::int64_t durA = duration_us(tA1, tA2);
+  const double tA = seconds_per_repetition(durA, NLOOPSA);
+
+  write_header(std::cout, "\n===== Benchmark A =====\n");
+  write_value_line(std::cout, "<xA,yA> = ", sA);
+  write_rate_lines(std::cout, tA, 2800000.0, 22400000.0);
+}
+
+void block_B() {
+  constexpr std::uint32_t MB = 1700;
+  constexpr std::uint32_t NB = 1700;
+  constexpr std::uint32_t NLOOPSB = 200;
+
+  std::vector<double> AB(MB * NB, 0.0);
+  std::vector<double> xB(NB, 0.0);
+  fill_matrix(AB, MB, NB);
+  for (std::uint32_t j = 0; j < NB; ++j) {
+    xB[j] = 1.0 / AB[17 * NB + j];  // row 17 times xB sums to exactly NB
+  }
+  std::vector<double> bB;
+  escape(AB.data());
+  escape(xB.data());
+
+  const std::int64_t tB1 = wall_clock_ns();
+  double guardB = 0.0;
+  for (std::uint32_t loop = 0; loop < NLOOPSB; ++loop) {
+    bB = benchmark_B(AB, xB);
+    guardB += bB[17];
+    escape(bB.data());
+  }
+  const std::int64_t tB2 = wall_clock_ns();
+  const std::int64_t durB = duration_us(tB1, tB2);
+  const double tB = seconds_per_repetition(durB, NLOOPSB);
+  const double flopsB = 2.0 * MB * NB;
+  const double bytesB = 8.0 * (MB * NB + NB + MB);
+
+  write_header(std::cout, "\n===== Benchmark B =====\n");
+  write_value_line(std::cout, guardB);
+  write_value_line(std::cout, "bytes: ", bytesB);
+  write_rate_lines(std::cout, tB, flopsB, bytesB);
+}
+
+// Block C, run third and again as the closing block.
+void block_C() {
+  constexpr std::uint32_t MC = 1000;
+  constexpr std::uint32_t LC = 1000;
+  constexpr std::uint32_t NC = 1000;
+  constexpr std::uint32_t NLOOPSC = 5;
+
+  std::vector<double> AC(MC * LC, 0.0);
+  std::vector<double> BC(LC * NC, 0.0);
+  fill_matrix(AC, MC, LC);
+  fill_matrix(BC, LC, NC);
+  std::vector<double> CC;
+  escape(AC.data());
+  escape(BC.data());
+
+  const std::int64_t tC1 = wall_clock_ns();
+  for (std::uint32_t loop = 0; loop < NLOOPSC; ++loop) {
+    CC = benchmark_C(AC, BC, MC);
+    escape(CC.data());
+  }
+  const std::int64_t tC2 = wall_clock_ns();
+  const std::int64_t durC = duration_us(tC1, tC2);
+  const double tC = seconds_per_repetition(durC, NLOOPSC);
+  const double flopsC = 2.0 * MC * LC * NC;
+  const double bytesC = 8.0 * (MC * LC + LC * NC + MC * NC);
+
+  write_header(std::cout, "\n===== Benchmark C =====\n");
+  write_value_line(std::cout, "bytes: ", bytesC);
+  write_rate_lines(std::cout, tC, flopsC, bytesC);
+}
+
+void block_D() {
+  constexpr std::uint32_t ND = 2000000;
+  constexpr std::uint32_t p = 14;
+  constexpr std::uint32_t NLOOPSD = 100;
+
+  std::vector<double> coeff(p, 0.0);
+  std::vector<double> xD(ND, 0.0);
+  for (std::uint32_t k = 0; k < p; ++k) coeff[k] = pattern(k);
+  for (std::uint32_t i = 0; i < ND; ++i) xD[i] = pattern(i);
+  std::vector<double> yD;
+  escape(coeff.data());
+  escape(xD.data());
+
+  const std::int64_t tD1 = wall_clock_ns();
+  for (std::uint32_t loop = 0; loop < NLOOPSD; ++loop) {
+    yD = benchmark_D(coeff, xD);
+    escape(yD.data());
+  }
+  const std::int64_t tD2 = wall_clock_ns();
+  const std::int64_t durD = duration_us(tD1, tD2);
+  const double tD = seconds_per_repetition(durD, NLOOPSD);
+  const double flopsD = 2.0 * p * ND;  // two operations per coefficient and point
+  const double bytesD = 8.0 * (2.0 * ND + p);
+
+  write_header(std::cout, "\n===== Benchmark D =====\n");
+  write_value_line(std::cout, "bytes: ", bytesD);
+  write_rate_lines(std::cout, tD, flopsD, bytesD);
+}
+
+void block_5A() {
+  std::vector<double> xA(NA, 0.0);
+  fill_vector_data(xA, nullptr);
+  escape(xA.data());
+
+  const std::int64_t tA1 = wall_clock_ns();
+  double sA = 0.0;
+  for (std::uint32_t loop = 0; loop < NLOOPSA; ++loop) {
+    sA = norm2(xA);
+    keep(sA);
+  }
+  const std::int64_t tA2 = wall_clock_ns();
+  const std::int64_t durA = duration_us(tA1, tA2);
+  const double tA = seconds_per_repetition(durA, NLOOPSA);
+
+  // The nominal counts of block A: the rates compare times, not work.
+  write_header(std::cout, "\n===== Benchmark 5A =====\n");
+  write_value_line(std::cout, "NORM = ", sA);
+  write_rate_lines(std::cout, tA, 2800000.0, 22400000.0);
+}
+
+void block_5B() {
+  std::vector<double> xA(NA, 0.0);
+  std::vector<double> yA(NA, 0.0);
+  fill_vector_data(xA, &yA);
+  escape(xA.data());
+  escape(yA.data());
+
+  const std::int64_t tA1 = wall_clock_ns();
+  double sA = 0.0;
+  for (std::uint32_t loop = 0; loop < NLOOPSA; ++loop) {
+    sA = scalar_kahan(xA, yA);
+    keep(sA);
+  }
+  const std::int64_t tA2 = wall_clock_ns();
+  const std::int64_t durA = duration_us(tA1, tA2);
+  const double tA = seconds_per_repetition(durA, NLOOPSA);
+
+  // The nominal counts of block A, though Kahan's sum does 5 operations per element.
+  write_header(std::cout, "\n===== Benchmark 5B =====\n");
+  write_value_line(std::cout, "<xA,yA> = ", sA);
+  write_rate_lines(std::cout, tA, 2800000.0, 22400000.0);
+}
+
+}  // namespace
+
 int main(int /*argc*/, char** /*argv*/) {
   const char* block = "";  // the block running, named if its memory runs out
   try {
-    constexpr std::uint32_t NA = 1400000;
-    constexpr std::uint32_t NLOOPSA = 2000;
-
-    {  // A: dot product
-      block = "A";
-      std::vector<double> xA(NA, 0.0);
-      std::vector<double> yA(NA, 0.0);
-      for (std::uint32_t i = 0; i < NA; ++i) {
-        const double xi = static_cast<double>(i % 219 + 1);
-        xA[i] = xi;
-        yA[i] = 1.0 / xi;
-      }
-      escape(xA.data());
-      escape(yA.data());
-
-      const std::int64_t tA1 = wall_clock_ns();
-      double sA = 0.0;
-      for (std::uint32_t loop = 0; loop < NLOOPSA; ++loop) {
-        sA = benchmark_A(xA, yA);
-        keep(sA);
-      }
-      const std::int64_t tA2 = wall_clock_ns();
-      const std::int64_t durA = duration_us(tA1, tA2);
-      const double tA = seconds_per_repetition(durA, NLOOPSA);
-
-      write_header(std::cout, "\n===== Benchmark A =====\n");
-      write_value_line(std::cout, "<xA,yA> = ", sA);
-      write_rate_lines(std::cout, tA, 2800000.0, 22400000.0);
-    }
-
-    {  // 5A: Euclidean norm
-      block = "5A";
-      std::vector<double> xA(NA, 0.0);
-      for (std::uint32_t i = 0; i < NA; ++i) {
-        xA[i] = static_cast<double>(i % 219 + 1);
-      }
-      escape(xA.data());
-
-      const std::int64_t tA1 = wall_clock_ns();
-      double sA = 0.0;
-      for (std::uint32_t loop = 0; loop < NLOOPSA; ++loop) {
-        sA = norm2(xA);
-        keep(sA);
-      }
-      const std::int64_t tA2 = wall_clock_ns();
-      const std::int64_t durA = duration_us(tA1, tA2);
-      const double tA = seconds_per_repetition(durA, NLOOPSA);
-
-      write_header(std::cout, "\n===== Benchmark 5A =====\n");
-      write_value_line(std::cout, "NORM = ", sA);
-      write_rate_lines(std::cout, tA, 2800000.0, 22400000.0);
-    }
-
-    {  // 5B: Kahan-compensated dot product
-      block = "5B";
-      std::vector<double> xA(NA, 0.0);
-      std::vector<double> yA(NA, 0.0);
-      for (std::uint32_t i = 0; i < NA; ++i) {
-        const double xi = static_cast<double>(i % 219 + 1);
-        xA[i] = xi;
-        yA[i] = 1.0 / xi;
-      }
-      escape(xA.data());
-      escape(yA.data());
-
-      const std::int64_t tA1 = wall_clock_ns();
-      double sA = 0.0;
-      for (std::uint32_t loop = 0; loop < NLOOPSA; ++loop) {
-        sA = scalar_kahan(xA, yA);
-        keep(sA);
-      }
-      const std::int64_t tA2 = wall_clock_ns();
-      const std::int64_t durA = duration_us(tA1, tA2);
-      const double tA = seconds_per_repetition(durA, NLOOPSA);
-
-      write_header(std::cout, "\n===== Benchmark 5B =====\n");
-      write_value_line(std::cout, "<xA,yA> = ", sA);
-      write_rate_lines(std::cout, tA, 2800000.0, 22400000.0);
-    }
+    block = "A";
+    block_A();
+    block = "B";
+    block_B();
+    block = "C";
+    block_C();
+    block = "D";
+    block_D();
+    block = "5A";
+    block_5A();
+    block = "5B";
+    block_5B();
+    block = "C";
+    block_C();  // the closing block: block C once more, under the same header
   } catch (const std::bad_alloc&) {
     std::cerr << "bench: out of memory in benchmark block " << block
               << "; the report ends after the last complete block\n";

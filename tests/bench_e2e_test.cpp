@@ -21,10 +21,16 @@ struct Block {
   double operations, bytes;  // the nominal counts behind the rate lines
 };
 
+const Block block_C = {"C", {"bytes: 2.4e+07"}, 2000000000.0, 24000000.0};
+
 const std::vector<Block> full_report = {
     {"A", {"<xA,yA> = 1.4e+06"}, 2800000.0, 22400000.0},
+    {"B", {"340000", "bytes: 2.31472e+07"}, 5780000.0, 23147200.0},
+    block_C,
+    {"D", {"bytes: 3.20001e+07"}, 56000000.0, 32000112.0},
     {"5A", {"NORM = 150114"}, 2800000.0, 22400000.0},
     {"5B", {"<xA,yA> = 1.4e+06"}, 2800000.0, 22400000.0},
+    block_C,  // the closing block
 };
 
 std::vector<Block> first_blocks(std::size_t count) {
@@ -143,9 +149,13 @@ TEST_P(OutOfMemory, EndsWithOneLineAfterTheLastCompleteBlock) {
   EXPECT_TRUE(is_report_of(run.out, first_blocks(GetParam().complete_blocks))) << run.out;
 }
 
-// Block A holds two vectors of 11.2 MB: 8 MiB less leaves room for one only.
+// At their peaks the blocks hold: A 22.4 MB, B 23.2 MB, C 32 MB (its two inputs,
+// the previous result and the new one), D 48 MB. The first figure is read once
+// A has been reported, while B may already run.
 INSTANTIATE_TEST_SUITE_P(Cases, OutOfMemory,
-                         ::testing::Values(MemoryCase{"in_the_first_block", -8 * 1024, "A", 0}),
+                         ::testing::Values(MemoryCase{"in_the_first_block", -8 * 1024, "A", 0},
+                                           MemoryCase{"in_a_timed_repetition", 4 * 1024, "C", 2},
+                                           MemoryCase{"in_the_largest_block", 16 * 1024, "D", 3}),
                          CaseName());
 
 }  // namespace test_cases

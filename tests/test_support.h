@@ -5,6 +5,7 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,21 @@ inline ::testing::AssertionResult same_bits(double actual, double expected) {
   std::ostringstream message;
   message << std::hexfloat << "got " << actual << ", expected " << expected;
   return ::testing::AssertionFailure() << message.str();
+}
+
+inline double two_to(int exponent) { return std::ldexp(1.0, exponent); }
+
+// (1 + 2^-30)^2 = 1 + 2^-29 + 2^-60: rounded before it meets -(1 + 2^-29) it
+// cancels to 0; a fused multiply-add leaves 2^-60.
+const double a30 = 1.0 + two_to(-30);
+const double minus_a29 = -(1.0 + two_to(-29));
+
+// 1 followed by `count` terms that each vanish against it but not against each
+// other: summed in any other grouping (vector lanes, pairs), they add up first.
+inline std::vector<double> one_then_tiny(int count, double tiny) {
+  std::vector<double> v(static_cast<std::size_t>(count) + 1, tiny);
+  v[0] = 1.0;
+  return v;
 }
 
 // Names each case of a parameterized table by its `name` field, in test names

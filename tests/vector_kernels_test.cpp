@@ -16,8 +16,6 @@ namespace test_cases {
 const double inf = std::numeric_limits<double>::infinity();
 const double nan = std::numeric_limits<double>::quiet_NaN();
 
-double two_to(int exponent) { return std::ldexp(1.0, exponent); }
-
 struct DotCase {
   std::string name;
   std::vector<double> x, y;
@@ -25,28 +23,19 @@ struct DotCase {
   double kahan;  // scalar_kahan
 };
 
-std::vector<double> one_then_tiny(int count, double tiny) {
-  std::vector<double> v(static_cast<std::size_t>(count) + 1, tiny);
-  v[0] = 1.0;
-  return v;
-}
-
 std::vector<DotCase> dot_cases() {
-  const double e30 = two_to(-30);
   return {
       {"empty_reads_nothing", {}, {}, 0.0, 0.0},
       {"extra_y_ignored", {2.0}, {3.0, nan}, 6.0, 6.0},
       {"sum_starts_at_plus_zero", {-0.0}, {1.0}, 0.0, 0.0},
       // 1 + 2^-53 ties to 1 in a plain sum; Kahan carries the lost halves.
       {"absorption", {1.0, two_to(-53), two_to(-53)}, {1.0, 1.0, 1.0}, 1.0, 1.0 + two_to(-52)},
-      // Summed in any grouping (vector lanes, pairs) the tiny terms add up first.
       {"no_partial_sums", one_then_tiny(31, two_to(-53)), std::vector<double>(32, 1.0), 1.0,
        1.0 + 16 * two_to(-52)},
-      // (1+2^-30)^2 = 1 + 2^-29 + 2^-60: rounding it before the addition gives 0.
-      {"no_fused_multiply_add", {1.0, 1.0 + e30}, {-(1.0 + two_to(-29)), 1.0 + e30}, 0.0, 0.0},
+      {"no_fused_multiply_add", {1.0, a30}, {minus_a29, a30}, 0.0, 0.0},
       // A fused prod - c keeps a bit of the product that changes the compensation.
-      {"kahan_no_fused_multiply_add", {1.0, two_to(-53), 1.0 + e30, two_to(-26)},
-       {1.0, 1.0, 1.0 + e30, two_to(-26)}, 2.0 + two_to(-29), 2.0 + two_to(-29)},
+      {"kahan_no_fused_multiply_add", {1.0, two_to(-53), a30, two_to(-26)},
+       {1.0, 1.0, a30, two_to(-26)}, 2.0 + two_to(-29), 2.0 + two_to(-29)},
       {"subnormal_kept", {DBL_MIN}, {0.5}, DBL_MIN / 2, DBL_MIN / 2},
       {"subnormal_input_kept", {std::numeric_limits<double>::denorm_min()}, {2.0},
        2 * std::numeric_limits<double>::denorm_min(), 2 * std::numeric_limits<double>::denorm_min()},
@@ -85,7 +74,7 @@ std::vector<NormCase> norm_cases() {
       {"underflow_not_rescaled", {1e-170}, 0.0},
       {"subnormal_square_kept", {two_to(-537)}, two_to(-537)},
       {"nan_spreads", {1.0, nan}, nan},
-      // Each square 2^-54 is absorbed by 1 in order; grouped, they would add up.
+      // Each square 2^-54 is absorbed by 1 in order.
       {"no_partial_sums", one_then_tiny(31, two_to(-27)), 1.0},
       // The second square rounded before the addition; fused, the last bit differs.
       {"no_fused_multiply_add", {0x1.ffffffap-1, 0x1.00000002p+0}, 0x1.6a09e6476cd91p+0},
