@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cmath>
+#include <cstdio>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -118,6 +119,28 @@ TEST(Bench, PrintsTheCompleteReportAndExitsZero) {
 }
 
 TEST(Bench, RunsOnOneThread) { EXPECT_EQ(complete_run().max_threads, 1); }
+
+std::string symbols_of_bench() {
+  std::string symbols;
+  if (FILE* nm = popen("nm -C '" BENCH_PATH "'", "r")) {
+    char buffer[4096];
+    while (std::size_t got = fread(buffer, 1, sizeof buffer, nm)) symbols.append(buffer, got);
+    pclose(nm);
+  }
+  return symbols;
+}
+
+// Nothing in bench calls the reference library, yet it is linked in whole,
+// and with it the single-threaded OpenBLAS.
+TEST(Bench, CarriesTheReferenceLibraryAndTheSerialBlas) {
+  const std::string symbols = symbols_of_bench();
+  for (const char* function : {"scalar(std::vector<double", "scalar_cblas(std::vector<double",
+                               "scalar_cblas(std::vector<float", "norm(std::vector<double"}) {
+    EXPECT_NE(symbols.find(std::string(" T ") + function), std::string::npos) << function;
+  }
+  EXPECT_NE(complete_run().libraries.find("/openblas-serial/libopenblas"), std::string::npos)
+      << complete_run().libraries;
+}
 
 TEST(Bench, AReportThatCannotBeWrittenIsAFailure) {
   BenchOptions to_full_device;
