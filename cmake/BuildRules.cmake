@@ -20,3 +20,11 @@ if(BENCH_SANITIZE)
     -fsanitize=${BENCH_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(build_rules INTERFACE -fsanitize=${BENCH_SANITIZE})
 endif()
+
+# Code measured as scalar loops (the kernels, the latency probes): the
+# vectorizers stay off it, also across independent points where the order of
+# each sum would survive.
+add_library(scalar_code INTERFACE)
+target_compile_options(scalar_code INTERFACE
+  $<$<CXX_COMPILER_ID:GNU>:-fno-tree-vectorize>
+  $<$<CXX_COMPILER_ID:Clang>:-fno-vectorize -fno-slp-vectorize>)

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "benchmark.h"
+#include "data_sets.h"
 #include "keep.h"
 #include "report.h"
 #include "timing.h"
@@ -29,31 +30,10 @@ namespace {
 constexpr std::uint32_t NA = 1400000;
 constexpr std::uint32_t NLOOPSA = 2000;
 
-// Every data set is filled from the repeating pattern 1, 2, ..., 219.
-double pattern(std::uint32_t n) { return static_cast<double>(n % 219 + 1); }
-
-// xA[i] = pattern(i) and, where yA is given, yA[i] = 1 / xA[i].
-void fill_vector_data(std::vector<double>& xA, std::vector<double>* yA) {
-  for (std::uint32_t i = 0; i < NA; ++i) {
-    const double xi = pattern(i);
-    xA[i] = xi;
-    if (yA != nullptr) (*yA)[i] = 1.0 / xi;
-  }
-}
-
-// Element (i, j) of a rows x cols row-major matrix is pattern(i + j).
-void fill_matrix(std::vector<double>& matrix, std::uint32_t rows, std::uint32_t cols) {
-  for (std::uint32_t i = 0; i < rows; ++i) {
-    for (std::uint32_t j = 0; j < cols; ++j) {
-      matrix[i * cols + j] = pattern(i + j);
-    }
-  }
-}
-
 void block_A() {
   std::vector<double> xA(NA, 0.0);
   std::vector<double> yA(NA, 0.0);
-  fill_vector_data(xA, &yA);
+  fill_pattern_and_reciprocals(xA, yA);
   escape(xA.data());
   escape(yA.data());
 
@@ -144,8 +124,8 @@ void block_D() {
 
   std::vector<double> coeff(p, 0.0);
   std::vector<double> xD(ND, 0.0);
-  for (std::uint32_t k = 0; k < p; ++k) coeff[k] = pattern(k);
-  for (std::uint32_t i = 0; i < ND; ++i) xD[i] = pattern(i);
+  fill_pattern(coeff);  // 1, 2, ..., 14
+  fill_pattern(xD);
   std::vector<double> yD;
   escape(coeff.data());
   escape(xD.data());
@@ -168,7 +148,7 @@ void block_D() {
 
 void block_5A() {
   std::vector<double> xA(NA, 0.0);
-  fill_vector_data(xA, nullptr);
+  fill_pattern(xA);
   escape(xA.data());
 
   const std::int64_t tA1 = wall_clock_ns();
@@ -190,7 +170,7 @@ void block_5A() {
 void block_5B() {
   std::vector<double> xA(NA, 0.0);
   std::vector<double> yA(NA, 0.0);
-  fill_vector_data(xA, &yA);
+  fill_pattern_and_reciprocals(xA, yA);
   escape(xA.data());
   escape(yA.data());
 
