@@ -1,16 +1,26 @@
 # The quick start: `make run` builds and runs bench, `make test` builds and runs
 # the whole test suite. Both first install any missing Debian packages.
+# `make lab` runs bench-lab and draws its chart into build/<preset>/lab/.
 # PRESET picks another configuration of CMakePresets.json, e.g. PRESET=clang.
 PRESET ?= release
 BUILD_DIR := build/$(PRESET)
+LAB_DIR := $(BUILD_DIR)/lab
+# Debian's own Python 3, the one that python3-matplotlib installs into.
+LAB_PYTHON := /usr/bin/python3
 
-.PHONY: run test build deps clean
+.PHONY: run test lab build deps chart-deps clean
 
 run: build
 	$(BUILD_DIR)/bench
 
-test: build
+test: build chart-deps
 	ctest --preset $(PRESET)
+
+lab: build chart-deps
+	mkdir -p $(LAB_DIR)
+	$(BUILD_DIR)/bench-lab --json=$(LAB_DIR)/bench-lab.json
+	$(LAB_PYTHON) lab/plot_lab.py $(LAB_DIR)/bench-lab.json $(LAB_DIR)/bench-lab.png
+	@echo "results: $(LAB_DIR)/bench-lab.json, chart: $(LAB_DIR)/bench-lab.png"
 
 build: deps
 	cmake --preset $(PRESET)
@@ -18,6 +28,9 @@ build: deps
 
 deps:
 	@scripts/install-deps
+
+chart-deps:
+	@scripts/install-deps python3-matplotlib
 
 clean:
 	rm -rf build

@@ -1,0 +1,151 @@
+// The ceilings of this core, measured first in every run, and the comparison
+// of a kernel with them.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "lab.h"
+#include "probes.h"
+
+namespace {
+
+// Steps of one iteration of the latency and throughput probes.
+constexpr std::uint64_t probe_steps = 1 << 20;
+
+// One dependent chain: the sum of `step` never leaves the normal range.
+void add_latency(benchmark::State& state) {
+  double s = 1.0;
+  for (auto _ : state) {
+    s = add_chain(s, 1.0, probe_steps);
+    benchmark::DoNotOptimize(s);
+  }
+  state.counters["s_per_step"] = benchmark::Counter(
+      static_cast<double>(probe_steps), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// s = s * 0.5 + 1 converges to 2 and stays there.
+void mul_add_latency(benchmark::State& state) {
+  double s = 1.0;
+  for (auto _ : state) {
+    s = mul_add_chain(s, 0.5, 1.0, probe_steps);
+    benchmark::DoNotOptimize(s);
+  }
+  state.counters["s_per_step"] = benchmark::Counter(
+      static_cast<double>(probe_steps), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void mul_add_throughput(benchmark::State& state) {
+  const std::uint64_t chain_steps = probe_steps / independent_chains;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(mul_add_independent(0.5, 1.0, chain_steps));
+  }
+  state.counters["s_per_step"] = benchmark::Counter(
+      static_cast<double>(chain_steps * independent_chains),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void read_bandwidth_probe(benchmark::State& state) {
+  const auto bytes = static_cast<std::size_t>(state.range(0));
+  const std::vector<std::uint64_t> words(bytes / sizeof(std::uint64_t), 1);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(read_all(words.data(), words.size()));
+  }
+  state.counters["GiByte/s"] = benchmark::Counter(static_cast<double>(bytes) / gibi,
+                                                  benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["working_set_bytes"] = static_cast<double>(bytes);
+}
+
+// The read-bandwidth probe of each level: half the level, so that it stays
+// there, and for main memory four times the last level.
+struct Level {
+  const char* name;
+  std::size_t probe_bytes;
+  std::size_t holds_up_to;  // the largest working set that this level holds
+};
+
+std::vector<Level> levels(const CacheSizes& caches) {
+  std::vector<Level> found;
+  for (const auto& [name, size] : {std::pair<const char*, std::size_t>{"L1d", caches.l1d},
+                                   {"L2", caches.l2},
+                                   {"L3", caches.l3}}) {
+    if (size > 0) found.push_back({name, size / 2, size});
+  }
+  found.push_back({"memory", 4 * last_level_cache(caches), SIZE_MAX});
+  return found;
+}
+
+std::string read_probe_name(const Level& level) { return std::string("ceiling/read/") + level.name; }
+
+std::optional<double> seconds_per_step(const char* probe, std::uint64_t steps) {
+  const auto seconds = measured_seconds(probe);
+  if (!seconds) return std::nullopt;
+  return *seconds / static_cast<double>(steps);
+}
+
+}  // namespace
+
+void set_rate_counters(benchmark::State& state, double operations, double bytes) {
+  state.counters["GFLOPS"] = benchmark::Counter(operations / gibi, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["GiByte/s"] = benchmark::Counter(bytes / gibi, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+CacheSizes cache_sizes() {
+  CacheSizes sizes;
+  for (const auto& cache : benchmark::CPUInfo::Get().caches) {
+    const auto size = static_cast<std::size_t>(cache.size);
+    if (cache.level == 1 && cache.type == "Data") sizes.l1d = size;
+    if (cache.level == 2) sizes.l2 = size;
+    if (cache.level == 3) sizes.l3 = size;
+  }
+  return sizes;
+}
+
+std::size_t last_level_cache(const CacheSizes& caches) {
+  return std::max({caches.l1d, caches.l2, caches.l3, std::size_t{1} << 20});
+}
+
+std::optional<double> add_latency_s() { return seconds_per_step("ceiling/add_latency", probe_steps); }
+
+std::optional<double> mul_add_latency_s() { return seconds_per_step("ceiling/mul_add_latency", probe_steps); }
+
+std::optional<double> mul_add_throughput_s() {
+  return seconds_per_step("ceiling/mul_add_throughput", probe_steps / independent_chains * independent_chains);
+}
+
+std::optional<double> read_bandwidth(std::size_t working_set, const CacheSizes& caches) {
+  for (const Level& level : levels(caches)) {
+    if (working_set <= level.holds_up_to) {
+      const auto seconds = measured_seconds(read_probe_name(level));
+      if (!seconds) return std::nullopt;
+      return static_cast<double>(level.probe_bytes) / *seconds;
+    }
+  }
+  return std::nullopt;
+}
+
+void report_ceilings(benchmark::State& state, std::optional<double> compute_bound_s,
+                     const char* compute_kind, double bytes, const CacheSizes& caches) {
+  const auto bandwidth = read_bandwidth(static_cast<std::size_t>(bytes), caches);
+  if (!compute_bound_s || !bandwidth) {
+    state.SetLabel("ceilings not measured in this run");
+    return;
+  }
+  const double bandwidth_bound_s = bytes / *bandwidth;
+  const bool compute_binds = *compute_bound_s >= bandwidth_bound_s;
+  state.counters["compute_bound_s"] = *compute_bound_s;
+  state.counters["bandwidth_bound_s"] = bandwidth_bound_s;
+  state.counters["ceiling_fraction"] = benchmark::Counter(
+      std::max(*compute_bound_s, bandwidth_bound_s), benchmark::Counter::kIsIterationInvariantRate);
+  state.SetLabel(std::string("bound by ") + (compute_binds ? compute_kind : "bandwidth"));
+}
+
+void register_ceilings(const CacheSizes& caches) {
+  benchmark::RegisterBenchmark("ceiling/add_latency", add_latency)->UseRealTime();
+  benchmark::RegisterBenchmark("ceiling/mul_add_latency", mul_add_latency)->UseRealTime();
+  benchmark::RegisterBenchmark("ceiling/mul_add_throughput", mul_add_throughput)->UseRealTime();
+  for (const Level& level : levels(caches)) {
+    benchmark::RegisterBenchmark(read_probe_name(level).c_str(), read_bandwidth_probe)
+        ->Arg(static_cast<std::int64_t>(level.probe_bytes))
+        ->UseRealTime();
+  }
+}

@@ -1,0 +1,219 @@
+// The kernels of bench at bench's sizes and data, called as bench calls them,
+// each beside its OpenBLAS counterpart where the BLAS has one.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include <cblas.h>
+
+#include "benchmark.h"
+#include "data_sets.h"
+#include "lab.h"
+#include "mylib.h"
+
+namespace {
+
+// bench's sizes.
+constexpr std::uint32_t NA = 1400000;
+constexpr std::uint32_t MB = 1700, NB = 1700;
+constexpr std::uint32_t MC = 1000, LC = 1000, NC = 1000;
+constexpr std::uint32_t ND = 2000000, p = 14;
+
+double max_abs(const std::vector<double>& v) {
+  double largest = 0.0;
+  for (double e : v) largest = std::max(largest, std::abs(e));
+  return largest;
+}
+
+// The largest difference of two results over the largest element of the plain one.
+double relative_difference(const std::vector<double>& tuned, const std::vector<double>& plain) {
+  double largest = 0.0;
+  for (std::size_t i = 0; i < plain.size(); ++i) largest = std::max(largest, std::abs(tuned[i] - plain[i]));
+  return largest / max_abs(plain);
+}
+
+double relative_difference(double tuned, double plain) { return std::abs(tuned - plain) / std::abs(plain); }
+
+// "speedup" (the plain kernel's time over this one's) and "rel_diff".
+void report_tuned(benchmark::State& state, const char* plain_name, double rel_diff) {
+  if (const auto plain_s = measured_seconds(plain_name)) {
+    state.counters["speedup"] = benchmark::Counter(*plain_s, benchmark::Counter::kIsIterationInvariantRate);
+  }
+  state.counters["rel_diff"] = rel_diff;
+}
+
+struct MatrixMatrixData {
+  std::vector<double> A, B;
+};
+
+MatrixMatrixData matrix_matrix_data() {
+  MatrixMatrixData data{std::vector<double>(MC * LC, 0.0), std::vector<double>(LC * NC, 0.0)};
+  fill_matrix(data.A, MC, LC);
+  fill_matrix(data.B, LC, NC);
+  return data;
+}
+
+void kernel_A(benchmark::State& state, const CacheSizes& caches) {
+  const DotData data = dot_data(NA);
+  double sA = 0.0;
+  for (auto _ : state) {
+    sA = benchmark_A(data.x, data.y);
+    benchmark::DoNotOptimize(sA);
+  }
+  set_rate_counters(state, 2.0 * NA, 16.0 * NA);
+  report_ceilings(state, times(add_latency_s(), NA), "latency", 16.0 * NA, caches);
+}
+
+void openblas_ddot(benchmark::State& state) {
+  const DotData data = dot_data(NA);
+  double s = 0.0;
+  for (auto _ : state) {
+    s = scalar_cblas(data.x, data.y);
+    benchmark::DoNotOptimize(s);
+  }
+  set_rate_counters(state, 2.0 * NA, 16.0 * NA);
+  report_tuned(state, "kernel/A", relative_difference(s, benchmark_A(data.x, data.y)));
+}
+
+void kernel_B(benchmark::State& state, const CacheSizes& caches) {
+  const MatrixVectorData data = matrix_vector_data(NB);
+  std::vector<double> bB;
+  for (auto _ : state) {
+    bB = benchmark_B(data.A, data.x);
+    benchmark::DoNotOptimize(bB.data());
+    benchmark::ClobberMemory();
+  }
+  const double bytes = 8.0 * (MB * NB + NB + MB);
+  set_rate_counters(state, 2.0 * MB * NB, bytes);
+  report_ceilings(state, times(add_latency_s(), 1.0 * MB * NB), "latency", bytes, caches);
+}
+
+void openblas_dgemv(benchmark::State& state) {
+  const MatrixVectorData data = matrix_vector_data(NB);
+  std::vector<double> b;
+  for (auto _ : state) {
+    b = std::vector<double>(MB);
+    cblas_dgemv(CblasRowMajor, CblasNoTrans, MB, NB, 1.0, data.A.data(), NB, data.x.data(), 1, 0.0,
+                b.data(), 1);
+    benchmark::DoNotOptimize(b.data());
+    benchmark::ClobberMemory();
+  }
+  set_rate_counters(state, 2.0 * MB * NB, 8.0 * (MB * NB + NB + MB));
+  report_tuned(state, "kernel/B", relative_difference(b, benchmark_B(data.A, data.x)));
+}
+
+void kernel_C(benchmark::State& state, const CacheSizes& caches) {
+  const MatrixMatrixData data = matrix_matrix_data();
+  std::vector<double> CC;
+  for (auto _ : state) {
+    CC = benchmark_C(data.A, data.B, MC);
+    benchmark::DoNotOptimize(CC.data());
+    benchmark::ClobberMemory();
+  }
+  const double bytes = 8.0 * (MC * LC + LC * NC + MC * NC);
+  set_rate_counters(state, 2.0 * MC * LC * NC, bytes);
+  report_ceilings(state, times(add_latency_s(), 1.0 * MC * LC * NC), "latency", bytes, caches);
+}
+
+void openblas_dgemm(benchmark::State& state) {
+  const MatrixMatrixData data = matrix_matrix_data();
+  std::vector<double> C;
+  for (auto _ : state) {
+    C = std::vector<double>(MC * NC);
+    cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, MC, NC, LC, 1.0, data.A.data(), LC,
+                data.B.data(), NC, 0.0, C.data(), NC);
+    benchmark::DoNotOptimize(C.data());
+    benchmark::ClobberMemory();
+  }
+  set_rate_counters(state, 2.0 * MC * LC * NC, 8.0 * (MC * LC + LC * NC + MC * NC));
+  report_tuned(state, "kernel/C", relative_difference(C, benchmark_C(data.A, data.B, MC)));
+}
+
+// Horner's scheme chains 13 multiply-then-add pairs per point, but the points
+// are independent: out-of-order execution overlaps the chains of several
+// points, so the fixed order binds each point, not the loop. Its ceiling is
+// the rate at which the core issues independent pairs.
+void kernel_D(benchmark::State& state, const CacheSizes& caches) {
+  std::vector<double> coeff(p, 0.0), xD(ND, 0.0);
+  fill_pattern(coeff);
+  fill_pattern(xD);
+  std::vector<double> yD;
+  for (auto _ : state) {
+    yD = benchmark_D(coeff, xD);
+    benchmark::DoNotOptimize(yD.data());
+    benchmark::ClobberMemory();
+  }
+  const double bytes = 8.0 * (2.0 * ND + p);
+  set_rate_counters(state, 2.0 * p * ND, bytes);
+  report_ceilings(state, times(mul_add_throughput_s(), 1.0 * ND * (p - 1)), "throughput", bytes, caches);
+}
+
+void kernel_5A(benchmark::State& state, const CacheSizes& caches) {
+  std::vector<double> xA(NA, 0.0);
+  fill_pattern(xA);
+  double sA = 0.0;
+  for (auto _ : state) {
+    sA = norm2(xA);
+    benchmark::DoNotOptimize(sA);
+  }
+  set_rate_counters(state, 2.0 * NA, 16.0 * NA);  // bench's counts, though it reads one vector
+  report_ceilings(state, times(add_latency_s(), NA), "latency", 8.0 * NA, caches);
+}
+
+void openblas_dnrm2(benchmark::State& state) {
+  std::vector<double> x(NA, 0.0);
+  fill_pattern(x);
+  double s = 0.0;
+  for (auto _ : state) {
+    s = cblas_dnrm2(static_cast<blasint>(NA), x.data(), 1);
+    benchmark::DoNotOptimize(s);
+  }
+  set_rate_counters(state, 2.0 * NA, 16.0 * NA);
+  report_tuned(state, "kernel/5A", relative_difference(s, norm2(x)));
+}
+
+void kernel_5B(benchmark::State& state, const CacheSizes& caches) {
+  const DotData data = dot_data(NA);
+  double sA = 0.0;
+  for (auto _ : state) {
+    sA = scalar_kahan(data.x, data.y);
+    benchmark::DoNotOptimize(sA);
+  }
+  set_rate_counters(state, 2.0 * NA, 16.0 * NA);  // bench's counts, though it does 5 operations
+  report_ceilings(state, times(add_latency_s(), 4.0 * NA), "latency", 16.0 * NA, caches);
+}
+
+}  // namespace
+
+DotData dot_data(std::uint32_t n) {
+  DotData data{std::vector<double>(n, 0.0), std::vector<double>(n, 0.0)};
+  fill_pattern_and_reciprocals(data.x, data.y);
+  return data;
+}
+
+MatrixVectorData matrix_vector_data(std::uint32_t n) {
+  MatrixVectorData data{std::vector<double>(static_cast<std::size_t>(n) * n, 0.0), std::vector<double>(n, 0.0)};
+  fill_matrix(data.A, n, n);
+  const std::uint32_t row = 17 % n;  // bench's guard row, where the matrix has one
+  for (std::uint32_t j = 0; j < n; ++j) data.x[j] = 1.0 / data.A[row * n + j];
+  return data;
+}
+
+std::optional<double> times(std::optional<double> seconds, double count) {
+  if (!seconds) return std::nullopt;
+  return *seconds * count;
+}
+
+void register_kernels(const CacheSizes& caches) {
+  benchmark::RegisterBenchmark("kernel/A", kernel_A, caches)->UseRealTime();
+  benchmark::RegisterBenchmark("openblas/ddot", openblas_ddot)->UseRealTime();
+  benchmark::RegisterBenchmark("kernel/B", kernel_B, caches)->UseRealTime();
+  benchmark::RegisterBenchmark("openblas/dgemv", openblas_dgemv)->UseRealTime();
+  benchmark::RegisterBenchmark("kernel/C", kernel_C, caches)->UseRealTime();
+  benchmark::RegisterBenchmark("openblas/dgemm", openblas_dgemm)->UseRealTime();
+  benchmark::RegisterBenchmark("kernel/D", kernel_D, caches)->UseRealTime();
+  benchmark::RegisterBenchmark("kernel/5A", kernel_5A, caches)->UseRealTime();
+  benchmark::RegisterBenchmark("openblas/dnrm2", openblas_dnrm2)->UseRealTime();
+  benchmark::RegisterBenchmark("kernel/5B", kernel_5B, caches)->UseRealTime();
+}

@@ -1,0 +1,62 @@
+#pragma once
+// What the parts of bench-lab share: the measured ceilings, the counters in
+// bench's units, and the cache sizes that place a working set.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+// bench counts its rates in units of 2^30 per second.
+constexpr double gibi = 1024.0 * 1024.0 * 1024.0;
+
+// Seconds per iteration of a benchmark that has already run and been reported
+// in this process: the median over its repetitions, or its only run.
+std::optional<double> measured_seconds(const std::string& name);
+
+// "GFLOPS" and "GiByte/s": operations and bytes per iteration as rates in
+// 2^30 per second, from the same nominal counts as bench.
+void set_rate_counters(benchmark::State& state, double operations, double bytes);
+
+// Cache sizes in bytes, as the operating system reports them (0 where absent).
+struct CacheSizes {
+  std::size_t l1d = 0, l2 = 0, l3 = 0;
+};
+CacheSizes cache_sizes();
+std::size_t last_level_cache(const CacheSizes& caches);
+
+// The ceilings, measured by the "ceiling/..." benchmarks of this run, which
+// run first; empty where a filter left one out.
+std::optional<double> add_latency_s();         // one dependent addition
+std::optional<double> mul_add_latency_s();     // one dependent multiply-then-add pair
+std::optional<double> mul_add_throughput_s();  // one pair among independent ones
+std::optional<double> read_bandwidth(std::size_t working_set, const CacheSizes& caches);  // bytes/s
+
+// Compares a kernel with its two ceilings: the time its fixed order allows
+// (compute_bound, of the kind named) and the time to move its bytes at the
+// read bandwidth of the level that holds them. Sets "compute_bound_s",
+// "bandwidth_bound_s", "ceiling_fraction" (the binding bound over the measured
+// time; 1 means at the ceiling) and the label naming the ceiling that binds.
+void report_ceilings(benchmark::State& state, std::optional<double> compute_bound_s,
+                     const char* compute_kind, double bytes, const CacheSizes& caches);
+
+void register_ceilings(const CacheSizes& caches);
+void register_kernels(const CacheSizes& caches);
+void register_sweep(const CacheSizes& caches, bool quick);
+
+// bench's data at other sizes: x = 1, 2, ..., 219, 1, ... and y = 1 / x.
+struct DotData {
+  std::vector<double> x, y;
+};
+DotData dot_data(std::uint32_t n);
+
+// An n x n matrix of bench's pattern and the reciprocals of one of its rows.
+struct MatrixVectorData {
+  std::vector<double> A, x;
+};
+MatrixVectorData matrix_vector_data(std::uint32_t n);
+
+// count * seconds, where the seconds are known.
+std::optional<double> times(std::optional<double> seconds, double count);

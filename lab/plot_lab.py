@@ -1,0 +1,164 @@
+#!/usr/bin/python3
+"""Draws bench-lab's JSON results as one PNG chart.
+
+Left: the rate of A, norm2, scalar_kahan and B against the size of their
+working set, with this machine's cache sizes marked and the ceiling of one
+dependent addition per multiply-add. Right: each kernel at bench's size beside
+the ceiling that binds it and its OpenBLAS counterpart.
+
+usage: plot_lab.py RESULTS.json CHART.png
+"""
+import json
+import os
+import sys
+import tempfile
+
+import matplotlib
+
+matplotlib.use("Agg")
+import matplotlib.pyplot as plt  # noqa: E402
+
+GIBI = 1024.0**3
+KERNELS = [("A", "A: dot"), ("B", "B: mat-vec"), ("C", "C: mat-mat"), ("D", "D: Horner"),
+           ("5A", "5A: norm"), ("5B", "5B: Kahan")]
+TUNED = {"A": "openblas/ddot", "B": "openblas/dgemv", "C": "openblas/dgemm", "5A": "openblas/dnrm2"}
+SWEEPS = [("A", "A: dot product"), ("5A", "5A: norm"), ("5B", "5B: Kahan dot"), ("B", "B: matrix-vector")]
+
+
+class ResultsError(Exception):
+    pass
+
+
+def base_name(run_name):
+    """The benchmark's name without Google Benchmark's suffixes."""
+    return run_name[: -len("/real_time")] if run_name.endswith("/real_time") else run_name
+
+
+def representative_runs(benchmarks):
+    """Per benchmark: its median over the repetitions, or its only run."""
+    runs = {}
+    for entry in benchmarks:
+        if entry.get("error_occurred"):
+            continue
+        name = base_name(entry["run_name"])
+        if entry.get("run_type") == "aggregate":
+            if entry.get("aggregate_name") == "median":
+                runs[name] = entry
+        elif runs.get(name, {}).get("run_type") != "aggregate":
+            runs[name] = entry
+    return runs
+
+
+def cache_marks(context):
+    marks = []
+    for cache in context.get("caches", []):
+        if cache.get("type") == "Instruction":
+            continue
+        name = "L%d%s" % (cache["level"], "d" if cache["level"] == 1 else "")
+        marks.append((name, cache["size"]))
+    return marks
+
+
+def size_text(size):
+    for unit, scale in (("MiB", 1 << 20), ("KiB", 1 << 10)):
+        if size >= scale:
+            return "%g %s" % (size / scale, unit)
+    return "%d B" % size
+
+
+def draw_sweep(axes, runs, context):
+    for key, label in SWEEPS:
+        points = sorted((run["working_set_bytes"], run["GFLOPS"])
+                        for name, run in runs.items() if name.startswith("sweep/%s/" % key))
+        if points:
+            axes.plot([p[0] for p in points], [p[1] for p in points], marker="o", label=label)
+    add = runs.get("ceiling/add_latency")
+    if add:
+        ceiling = 2.0 / add["s_per_step"] / GIBI
+        axes.axhline(ceiling, color="black", linestyle="--", linewidth=1,
+                     label="one dependent addition per multiply-add")
+        axes.axhline(ceiling / 4, color="grey", linestyle=":", linewidth=1,
+                     label="four per element (Kahan)")
+    for name, size in cache_marks(context):
+        axes.axvline(size, color="tab:red", alpha=0.4, linewidth=1)
+        axes.annotate("%s %s" % (name, size_text(size)), (size, 1.0), xycoords=("data", "axes fraction"),
+                      rotation=90, va="top", ha="right", fontsize=8, color="tab:red")
+    axes.set_xscale("log", base=2)
+    axes.set_xlabel("working set (bytes)")
+    axes.set_ylabel("GFLOPS (2^30 operations per second)")
+    axes.set_title("Rate against working-set size")
+    axes.legend(fontsize=8, loc="lower left")
+
+
+def draw_kernels(axes, runs):
+    keys = [key for key, _ in KERNELS if "kernel/" + key in runs]
+    if not keys:
+        raise ResultsError("no kernel results (kernel/...) in the file")
+    width = 0.27
+    for offset, (label, color, rate) in enumerate((
+            ("bench's kernel", "tab:blue", lambda key: runs["kernel/" + key]["GFLOPS"]),
+            ("its ceiling", "tab:gray", lambda key: ceiling_rate(runs["kernel/" + key])),
+            ("OpenBLAS", "tab:green", lambda key: runs[TUNED[key]]["GFLOPS"]
+             if TUNED.get(key) in runs else None))):
+        xs, heights = [], []
+        for index, key in enumerate(keys):
+            value = rate(key)
+            if value:
+                xs.append(index + (offset - 1) * width)
+                heights.append(value)
+        axes.bar(xs, heights, width, label=label, color=color)
+    names = dict(KERNELS)
+    axes.set_xticks(range(len(keys)))
+    axes.set_xticklabels(["%s\n%s" % (names[key], runs["kernel/" + key].get("label", "").replace("bound by ", ""))
+                          for key in keys], fontsize=8)
+    axes.set_yscale("log")
+    axes.set_ylabel("GFLOPS (2^30 operations per second)")
+    axes.set_title("At bench's sizes: kernel, ceiling, OpenBLAS")
+    axes.legend(fontsize=8)
+
+
+def ceiling_rate(run):
+    """The rate the kernel would reach at its binding ceiling."""
+    fraction = run.get("ceiling_fraction")
+    return run["GFLOPS"] / fraction if fraction else None
+
+
+def draw(results, path):
+    runs = representative_runs(results.get("benchmarks", []))
+    figure, (left, right) = plt.subplots(1, 2, figsize=(15, 6))
+    draw_sweep(left, runs, results.get("context", {}))
+    draw_kernels(right, runs)
+    figure.tight_layout()
+    # Written beside the target and renamed into place: never half a file.
+    directory = os.path.dirname(os.path.abspath(path))
+    handle, partial = tempfile.mkstemp(prefix=".plot-lab-", suffix=".png", dir=directory)
+    try:
+        with os.fdopen(handle, "wb") as out:
+            figure.savefig(out, format="png", dpi=100)
+        umask = os.umask(0)
+        os.umask(umask)
+        os.chmod(partial, 0o666 & ~umask)
+        os.replace(partial, path)
+    except BaseException:
+        os.unlink(partial)
+        raise
+
+
+def main(argv):
+    if len(argv) != 3:
+        sys.stderr.write("usage: plot_lab.py RESULTS.json CHART.png\n")
+        return 2
+    results_path, chart_path = argv[1], argv[2]
+    try:
+        with open(results_path) as source:
+            results = json.load(source)
+        draw(results, chart_path)
+    except (OSError, ValueError, KeyError, TypeError, ResultsError) as error:
+        sys.stderr.write("plot_lab: the chart could not be drawn from %s into %s: %s\n"
+                         % (results_path, chart_path, error))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

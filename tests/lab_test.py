@@ -1,0 +1,178 @@
+#!/usr/bin/python3
+"""bench-lab and its chart: a quick run's JSON holds every benchmark and
+counter, the chart is drawn from a small fixture, and neither leaves a
+half-written file behind when it cannot write.
+
+Paths come from the environment: BENCH_LAB, PLOT_LAB, LAB_FIXTURE."""
+import json
+import os
+import resource
+import signal
+import subprocess
+import sys
+import tempfile
+import unittest
+
+BENCH_LAB = os.environ["BENCH_LAB"]
+PLOT_LAB = os.environ["PLOT_LAB"]
+FIXTURE = os.environ["LAB_FIXTURE"]
+
+KERNELS = ["kernel/A", "kernel/B", "kernel/C", "kernel/D", "kernel/5A", "kernel/5B"]
+TUNED = ["openblas/ddot", "openblas/dgemv", "openblas/dgemm", "openblas/dnrm2"]
+CEILINGS = ["ceiling/add_latency", "ceiling/mul_add_latency", "ceiling/mul_add_throughput"]
+SWEEPS = ["sweep/A", "sweep/5A", "sweep/5B", "sweep/B"]
+
+
+def base_name(run_name):
+    return run_name[: -len("/real_time")]
+
+
+def run(command, preexec_fn=None):
+    if command[0] == PLOT_LAB:
+        command = [sys.executable] + command
+    return subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=600,
+                          preexec_fn=preexec_fn)
+
+
+def small_file_limit():
+    """Files of the child may not grow past 1000 bytes: a write past it fails."""
+    signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+    resource.setrlimit(resource.RLIMIT_FSIZE, (1000, 1000))
+
+
+def files_in(directory):
+    return sorted(os.listdir(directory))
+
+
+class QuickRun(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.directory = tempfile.TemporaryDirectory()
+        cls.results_path = os.path.join(cls.directory.name, "results.json")
+        cls.result = run([BENCH_LAB, "--quick", "--json=" + cls.results_path])
+        with open(cls.results_path) as source:
+            cls.results = json.load(source)
+        cls.runs = {base_name(entry["run_name"]): entry for entry in cls.results["benchmarks"]}
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.directory.cleanup()
+
+    def test_exits_zero_and_prints_a_line_per_benchmark(self):
+        self.assertEqual(self.result.returncode, 0, self.result.stderr)
+        for name in KERNELS + TUNED + CEILINGS:
+            self.assertIn(name + "/real_time", self.result.stdout)
+
+    def test_kernels_report_rates_and_their_ceilings(self):
+        for name in KERNELS:
+            entry = self.runs[name]
+            for counter in ("GFLOPS", "GiByte/s", "compute_bound_s", "bandwidth_bound_s", "ceiling_fraction"):
+                self.assertGreater(entry[counter], 0, (name, counter))
+            self.assertRegex(entry["label"], "^bound by (latency|throughput|bandwidth)$", name)
+
+    def test_rates_use_bench_units(self):
+        # GFLOPS is the nominal count over the time, in 2^30 per second.
+        entry = self.runs["kernel/A"]
+        self.assertEqual(entry["time_unit"], "ns")
+        seconds = entry["real_time"] * 1e-9
+        self.assertAlmostEqual(entry["GFLOPS"], 2800000 / seconds / 2**30, delta=entry["GFLOPS"] * 1e-6)
+        self.assertAlmostEqual(entry["GiByte/s"], 8 * entry["GFLOPS"], delta=entry["GFLOPS"] * 1e-6)
+
+    def test_openblas_counterparts_report_speedup_and_difference(self):
+        for name in TUNED:
+            entry = self.runs[name]
+            self.assertGreater(entry["speedup"], 0, name)
+            self.assertGreaterEqual(entry["rel_diff"], 0, name)
+            self.assertLess(entry["rel_diff"], 1e-10, name)
+
+    def test_ceilings_are_measured(self):
+        for name in CEILINGS:
+            self.assertGreater(self.runs[name]["s_per_step"], 0, name)
+        reads = [name for name in self.runs if name.startswith("ceiling/read/")]
+        self.assertTrue(any(name.startswith("ceiling/read/memory/") for name in reads), reads)
+        self.assertGreaterEqual(len(reads), 2, reads)
+
+    def test_sweeps_span_from_4_kib_to_four_times_the_last_cache(self):
+        last_level = max(cache["size"] for cache in self.results["context"]["caches"])
+        for family in SWEEPS:
+            sizes = sorted(int(name.split("/")[2]) for name in self.runs if name.startswith(family + "/"))
+            self.assertEqual(sizes[0], 4096, family)
+            self.assertGreaterEqual(sizes[-1], 4 * last_level, family)
+            for size in sizes:
+                entry = self.runs["%s/%d" % (family, size)]
+                self.assertGreater(entry["GFLOPS"], 0)
+                self.assertGreater(entry["working_set_bytes"], 0)
+
+    def test_leaves_only_the_results_file(self):
+        self.assertEqual(files_in(self.directory.name), ["results.json"])
+
+    def test_its_results_draw_a_chart(self):
+        chart = os.path.join(self.directory.name, "chart.png")
+        result = run([PLOT_LAB, self.results_path, chart])
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with open(chart, "rb") as png:
+            self.assertEqual(png.read(8), b"\x89PNG\r\n\x1a\n")
+        os.unlink(chart)
+
+
+class ResultsThatCannotBeWritten(unittest.TestCase):
+    def test_missing_directory_fails_before_measuring(self):
+        result = run([BENCH_LAB, "--quick", "--json=/nonexistent/results.json"])
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("bench-lab: the results could not be written to /nonexistent/results.json: "
+                      "No such file or directory", result.stderr)
+        self.assertNotIn("ceiling/", result.stdout)
+
+    def test_full_device_fails(self):
+        result = run([BENCH_LAB, "--quick", "--json=/dev/full", "--benchmark_filter=ceiling/add_latency"])
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("bench-lab: the results could not be written to /dev/full: No space left on device",
+                      result.stderr)
+
+    def test_a_write_that_fails_midway_keeps_the_previous_results(self):
+        with tempfile.TemporaryDirectory() as directory:
+            path = os.path.join(directory, "results.json")
+            with open(path, "w") as old:
+                old.write("previous")
+            result = run([BENCH_LAB, "--quick", "--json=" + path, "--benchmark_filter=ceiling/"],
+                         preexec_fn=small_file_limit)
+            self.assertEqual(result.returncode, 1)
+            self.assertIn("bench-lab: the results could not be written to " + path, result.stderr)
+            with open(path) as old:
+                self.assertEqual(old.read(), "previous")
+            self.assertEqual(files_in(directory), ["results.json"])
+
+
+class Chart(unittest.TestCase):
+    def test_draws_the_fixture(self):
+        with tempfile.TemporaryDirectory() as directory:
+            chart = os.path.join(directory, "chart.png")
+            result = run([PLOT_LAB, FIXTURE, chart])
+            self.assertEqual(result.returncode, 0, result.stderr)
+            with open(chart, "rb") as png:
+                self.assertEqual(png.read(8), b"\x89PNG\r\n\x1a\n")
+            self.assertGreater(os.path.getsize(chart), 10000)
+            self.assertEqual(files_in(directory), ["chart.png"])
+
+    def test_unwritable_chart_fails_without_a_file(self):
+        with tempfile.TemporaryDirectory() as directory:
+            missing = os.path.join(directory, "missing", "chart.png")
+            result = run([PLOT_LAB, FIXTURE, missing])
+            self.assertEqual(result.returncode, 1)
+            self.assertIn("plot_lab: the chart could not be drawn", result.stderr)
+            self.assertEqual(files_in(directory), [])
+
+    def test_results_that_are_not_json_fail_without_a_file(self):
+        with tempfile.TemporaryDirectory() as directory:
+            broken = os.path.join(directory, "broken.json")
+            with open(broken, "w") as out:
+                out.write('{"benchmarks": [')
+            chart = os.path.join(directory, "chart.png")
+            result = run([PLOT_LAB, broken, chart])
+            self.assertEqual(result.returncode, 1)
+            self.assertIn("plot_lab: the chart could not be drawn", result.stderr)
+            self.assertEqual(files_in(directory), ["broken.json"])
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
