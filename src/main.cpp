@@ -30,26 +30,33 @@ namespace {
 constexpr std::uint32_t NA = 1400000;
 constexpr std::uint32_t NLOOPSA = 2000;
 
-void block_A() {
-  std::vector<double> xA(NA, 0.0);
-  std::vector<double> yA(NA, 0.0);
-  fill_pattern_and_reciprocals(xA, yA);
-  escape(xA.data());
-  escape(yA.data());
-
+// The timed part and the report of blocks A, 5A and 5B, which share NLOOPSA
+// repetitions, block A's nominal counts and a single value line.
+template <class Repetition>
+void time_and_report_scalar_block(const char* header, const char* label, Repetition repetition) {
   const std::int64_t tA1 = wall_clock_ns();
   double sA = 0.0;
   for (std::uint32_t loop = 0; loop < NLOOPSA; ++loop) {
-    sA = benchmark_A(xA, yA);
+    sA = repetition();
     keep(sA);
   }
   const std::int64_t tA2 = wall_clock_ns();
   const std::int64_t durA = duration_us(tA1, tA2);
   const double tA = seconds_per_repetition(durA, NLOOPSA);
 
-  write_header(std::cout, "\n===== Benchmark A =====\n");
-  write_value_line(std::cout, "<xA,yA> = ", sA);
+  write_header(std::cout, header);
+  write_value_line(std::cout, label, sA);
   write_rate_lines(std::cout, tA, 2800000.0, 22400000.0);
+}
+
+void block_A() {
+  std::vector<double> xA(NA, 0.0);
+  std::vector<double> yA(NA, 0.0);
+  fill_pattern_and_reciprocals(xA, yA);
+  escape(xA.data());
+  escape(yA.data());
+  time_and_report_scalar_block("\n===== Benchmark A =====\n", "<xA,yA> = ",
+                               [&] { return benchmark_A(xA, yA); });
 }
 
 void block_B() {
@@ -146,48 +153,23 @@ void block_D() {
   write_rate_lines(std::cout, tD, flopsD, bytesD);
 }
 
+// Block A's nominal counts, though it reads one vector: the rates compare times.
 void block_5A() {
   std::vector<double> xA(NA, 0.0);
   fill_pattern(xA);
   escape(xA.data());
-
-  const std::int64_t tA1 = wall_clock_ns();
-  double sA = 0.0;
-  for (std::uint32_t loop = 0; loop < NLOOPSA; ++loop) {
-    sA = norm2(xA);
-    keep(sA);
-  }
-  const std::int64_t tA2 = wall_clock_ns();
-  const std::int64_t durA = duration_us(tA1, tA2);
-  const double tA = seconds_per_repetition(durA, NLOOPSA);
-
-  // The nominal counts of block A: the rates compare times, not work.
-  write_header(std::cout, "\n===== Benchmark 5A =====\n");
-  write_value_line(std::cout, "NORM = ", sA);
-  write_rate_lines(std::cout, tA, 2800000.0, 22400000.0);
+  time_and_report_scalar_block("\n===== Benchmark 5A =====\n", "NORM = ", [&] { return norm2(xA); });
 }
 
+// Block A's nominal counts, though Kahan's sum does 5 operations per element.
 void block_5B() {
   std::vector<double> xA(NA, 0.0);
   std::vector<double> yA(NA, 0.0);
   fill_pattern_and_reciprocals(xA, yA);
   escape(xA.data());
   escape(yA.data());
-
-  const std::int64_t tA1 = wall_clock_ns();
-  double sA = 0.0;
-  for (std::uint32_t loop = 0; loop < NLOOPSA; ++loop) {
-    sA = scalar_kahan(xA, yA);
-    keep(sA);
-  }
-  const std::int64_t tA2 = wall_clock_ns();
-  const std::int64_t durA = duration_us(tA1, tA2);
-  const double tA = seconds_per_repetition(durA, NLOOPSA);
-
-  // The nominal counts of block A, though Kahan's sum does 5 operations per element.
-  write_header(std::cout, "\n===== Benchmark 5B =====\n");
-  write_value_line(std::cout, "<xA,yA> = ", sA);
-  write_rate_lines(std::cout, tA, 2800000.0, 22400000.0);
+  time_and_report_scalar_block("\n===== Benchmark 5B =====\n", "<xA,yA> = ",
+                               [&] { return scalar_kahan(xA, yA); });
 }
 
 }  // namespace
