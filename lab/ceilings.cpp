@@ -9,8 +9,11 @@
 
 namespace {
 
-// Steps of one iteration of the latency and throughput probes.
+// Steps of one iteration of the latency probes, and of each chain of the
+// throughput probe, which makes as many steps in all.
 constexpr std::uint64_t probe_steps = 1 << 20;
+constexpr std::uint64_t chain_steps = probe_steps / independent_chains;
+constexpr std::uint64_t throughput_steps = chain_steps * independent_chains;
 
 // One dependent chain: the sum of `step` never leaves the normal range.
 void add_latency(benchmark::State& state) {
@@ -35,13 +38,11 @@ void mul_add_latency(benchmark::State& state) {
 }
 
 void mul_add_throughput(benchmark::State& state) {
-  const std::uint64_t chain_steps = probe_steps / independent_chains;
   for (auto _ : state) {
     benchmark::DoNotOptimize(mul_add_independent(0.5, 1.0, chain_steps));
   }
   state.counters["s_per_step"] = benchmark::Counter(
-      static_cast<double>(chain_steps * independent_chains),
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+      static_cast<double>(throughput_steps), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void read_bandwidth_probe(benchmark::State& state) {
@@ -108,9 +109,7 @@ std::optional<double> add_latency_s() { return seconds_per_step("ceiling/add_lat
 
 std::optional<double> mul_add_latency_s() { return seconds_per_step("ceiling/mul_add_latency", probe_steps); }
 
-std::optional<double> mul_add_throughput_s() {
-  return seconds_per_step("ceiling/mul_add_throughput", probe_steps / independent_chains * independent_chains);
-}
+std::optional<double> mul_add_throughput_s() { return seconds_per_step("ceiling/mul_add_throughput", throughput_steps); }
 
 std::optional<double> read_bandwidth(std::size_t working_set, const CacheSizes& caches) {
   for (const Level& level : levels(caches)) {

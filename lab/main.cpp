@@ -5,7 +5,9 @@
 //
 // --json=FILE writes Google Benchmark's JSON to FILE, whole or not at all.
 // --quick runs every benchmark briefly, once, with a coarser sweep (for CI).
-// The ceilings run first: the kernels compare themselves with them.
+// The ceilings run first: the kernels compare themselves with them. The
+// process is held on the core it starts on, so that all are measured there.
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -114,6 +116,15 @@ int main(int argc, char** argv) {
   if (!results.path.empty()) {
     if (const int status = open_results(results); status != EXIT_SUCCESS) return status;
   }
+  if (const int core = sched_getcpu(); core >= 0) {
+    cpu_set_t this_core;
+    CPU_ZERO(&this_core);
+    CPU_SET(core, &this_core);
+    if (sched_setaffinity(0, sizeof this_core, &this_core) == 0) {
+      benchmark::AddCustomContext("pinned_to_cpu", std::to_string(core));
+    }
+  }
+
   const CacheSizes caches = cache_sizes();
   register_ceilings(caches);
   register_kernels(caches);
