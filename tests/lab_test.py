@@ -85,6 +85,9 @@ class QuickRun(unittest.TestCase):
             self.assertGreaterEqual(entry["rel_diff"], 0, name)
             self.assertLess(entry["rel_diff"], 1e-10, name)
 
+    def test_runs_on_one_core(self):
+        self.assertIn("pinned_to_cpu", self.results["context"])
+
     def test_ceilings_are_measured(self):
         for name in CEILINGS:
             self.assertGreater(self.runs[name]["s_per_step"], 0, name)
