@@ -78,8 +78,7 @@ BenchRun run_bench(const BenchOptions& options) {
       dup2(out_pipe[1], STDOUT_FILENO);
     }
     dup2(err_pipe[1], STDERR_FILENO);
-    close(out_pipe[0]);
-    close(err_pipe[0]);
+    for (int fd : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) close(fd);
     const rlimit limit{options.address_space, options.address_space};
     setrlimit(RLIMIT_AS, &limit);
     execl(BENCH_PATH, BENCH_PATH, static_cast<char*>(nullptr));
