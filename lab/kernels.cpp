@@ -20,6 +20,13 @@ constexpr std::uint32_t MB = 1700, NB = 1700;
 constexpr std::uint32_t MC = 1000, LC = 1000, NC = 1000;
 constexpr std::uint32_t ND = 2000000, p = 14;
 
+// bench's nominal counts per repetition, shared by each kernel and its
+// OpenBLAS counterpart.
+constexpr double flops_A = 2.0 * NA, bytes_A = 16.0 * NA;  // also those of 5A and 5B
+constexpr double flops_B = 2.0 * MB * NB, bytes_B = 8.0 * (MB * NB + NB + MB);
+constexpr double flops_C = 2.0 * MC * LC * NC, bytes_C = 8.0 * (MC * LC + LC * NC + MC * NC);
+constexpr double flops_D = 2.0 * p * ND, bytes_D = 8.0 * (2.0 * ND + p);
+
 double max_abs(const std::vector<double>& v) {
   double largest = 0.0;
   for (double e : v) largest = std::max(largest, std::abs(e));
@@ -61,8 +68,8 @@ void kernel_A(benchmark::State& state, const CacheSizes& caches) {
     sA = benchmark_A(data.x, data.y);
     benchmark::DoNotOptimize(sA);
   }
-  set_rate_counters(state, 2.0 * NA, 16.0 * NA);
-  report_ceilings(state, times(add_latency_s(), NA), "latency", 16.0 * NA, caches);
+  set_rate_counters(state, flops_A, bytes_A);
+  report_ceilings(state, times(add_latency_s(), NA), "latency", bytes_A, caches);
 }
 
 void openblas_ddot(benchmark::State& state) {
@@ -72,7 +79,7 @@ void openblas_ddot(benchmark::State& state) {
     s = scalar_cblas(data.x, data.y);
     benchmark::DoNotOptimize(s);
   }
-  set_rate_counters(state, 2.0 * NA, 16.0 * NA);
+  set_rate_counters(state, flops_A, bytes_A);
   report_tuned(state, "kernel/A", relative_difference(s, benchmark_A(data.x, data.y)));
 }
 
@@ -84,9 +91,8 @@ void kernel_B(benchmark::State& state, const CacheSizes& caches) {
     benchmark::DoNotOptimize(bB.data());
     benchmark::ClobberMemory();
   }
-  const double bytes = 8.0 * (MB * NB + NB + MB);
-  set_rate_counters(state, 2.0 * MB * NB, bytes);
-  report_ceilings(state, times(add_latency_s(), 1.0 * MB * NB), "latency", bytes, caches);
+  set_rate_counters(state, flops_B, bytes_B);
+  report_ceilings(state, times(add_latency_s(), 1.0 * MB * NB), "latency", bytes_B, caches);
 }
 
 void openblas_dgemv(benchmark::State& state) {
@@ -99,7 +105,7 @@ void openblas_dgemv(benchmark::State& state) {
     benchmark::DoNotOptimize(b.data());
     benchmark::ClobberMemory();
   }
-  set_rate_counters(state, 2.0 * MB * NB, 8.0 * (MB * NB + NB + MB));
+  set_rate_counters(state, flops_B, bytes_B);
   report_tuned(state, "kernel/B", relative_difference(b, benchmark_B(data.A, data.x)));
 }
 
@@ -111,9 +117,8 @@ void kernel_C(benchmark::State& state, const CacheSizes& caches) {
     benchmark::DoNotOptimize(CC.data());
     benchmark::ClobberMemory();
   }
-  const double bytes = 8.0 * (MC * LC + LC * NC + MC * NC);
-  set_rate_counters(state, 2.0 * MC * LC * NC, bytes);
-  report_ceilings(state, times(add_latency_s(), 1.0 * MC * LC * NC), "latency", bytes, caches);
+  set_rate_counters(state, flops_C, bytes_C);
+  report_ceilings(state, times(add_latency_s(), 1.0 * MC * LC * NC), "latency", bytes_C, caches);
 }
 
 void openblas_dgemm(benchmark::State& state) {
@@ -126,7 +131,7 @@ void openblas_dgemm(benchmark::State& state) {
     benchmark::DoNotOptimize(C.data());
     benchmark::ClobberMemory();
   }
-  set_rate_counters(state, 2.0 * MC * LC * NC, 8.0 * (MC * LC + LC * NC + MC * NC));
+  set_rate_counters(state, flops_C, bytes_C);
   report_tuned(state, "kernel/C", relative_difference(C, benchmark_C(data.A, data.B, MC)));
 }
 
@@ -144,9 +149,8 @@ void kernel_D(benchmark::State& state, const CacheSizes& caches) {
     benchmark::DoNotOptimize(yD.data());
     benchmark::ClobberMemory();
   }
-  const double bytes = 8.0 * (2.0 * ND + p);
-  set_rate_counters(state, 2.0 * p * ND, bytes);
-  report_ceilings(state, times(mul_add_throughput_s(), 1.0 * ND * (p - 1)), "throughput", bytes, caches);
+  set_rate_counters(state, flops_D, bytes_D);
+  report_ceilings(state, times(mul_add_throughput_s(), 1.0 * ND * (p - 1)), "throughput", bytes_D, caches);
 }
 
 void kernel_5A(benchmark::State& state, const CacheSizes& caches) {
@@ -157,7 +161,7 @@ void kernel_5A(benchmark::State& state, const CacheSizes& caches) {
     sA = norm2(xA);
     benchmark::DoNotOptimize(sA);
   }
-  set_rate_counters(state, 2.0 * NA, 16.0 * NA);  // bench's counts, though it reads one vector
+  set_rate_counters(state, flops_A, bytes_A);  // bench's counts, though it reads one vector
   report_ceilings(state, times(add_latency_s(), NA), "latency", 8.0 * NA, caches);
 }
 
@@ -169,7 +173,7 @@ void openblas_dnrm2(benchmark::State& state) {
     s = cblas_dnrm2(static_cast<blasint>(NA), x.data(), 1);
     benchmark::DoNotOptimize(s);
   }
-  set_rate_counters(state, 2.0 * NA, 16.0 * NA);
+  set_rate_counters(state, flops_A, bytes_A);
   report_tuned(state, "kernel/5A", relative_difference(s, norm2(x)));
 }
 
@@ -180,8 +184,8 @@ void kernel_5B(benchmark::State& state, const CacheSizes& caches) {
     sA = scalar_kahan(data.x, data.y);
     benchmark::DoNotOptimize(sA);
   }
-  set_rate_counters(state, 2.0 * NA, 16.0 * NA);  // bench's counts, though it does 5 operations
-  report_ceilings(state, times(add_latency_s(), 4.0 * NA), "latency", 16.0 * NA, caches);
+  set_rate_counters(state, flops_A, bytes_A);  // bench's counts, though it does 5 operations
+  report_ceilings(state, times(add_latency_s(), 4.0 * NA), "latency", bytes_A, caches);
 }
 
 }  // namespace
