@@ -15,6 +15,12 @@ constexpr std::uint64_t probe_steps = 1 << 20;
 constexpr std::uint64_t chain_steps = probe_steps / independent_chains;
 constexpr std::uint64_t throughput_steps = chain_steps * independent_chains;
 
+// "s_per_step": the measured time over the steps of one iteration.
+void set_seconds_per_step(benchmark::State& state, std::uint64_t steps) {
+  state.counters["s_per_step"] = benchmark::Counter(
+      static_cast<double>(steps), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 // One dependent chain: the sum of `step` never leaves the normal range.
 void add_latency(benchmark::State& state) {
   double s = 1.0;
@@ -22,8 +28,7 @@ void add_latency(benchmark::State& state) {
     s = add_chain(s, 1.0, probe_steps);
     benchmark::DoNotOptimize(s);
   }
-  state.counters["s_per_step"] = benchmark::Counter(
-      static_cast<double>(probe_steps), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  set_seconds_per_step(state, probe_steps);
 }
 
 // s = s * 0.5 + 1 converges to 2 and stays there.
@@ -33,16 +38,14 @@ void mul_add_latency(benchmark::State& state) {
     s = mul_add_chain(s, 0.5, 1.0, probe_steps);
     benchmark::DoNotOptimize(s);
   }
-  state.counters["s_per_step"] = benchmark::Counter(
-      static_cast<double>(probe_steps), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  set_seconds_per_step(state, probe_steps);
 }
 
 void mul_add_throughput(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(mul_add_independent(0.5, 1.0, chain_steps));
   }
-  state.counters["s_per_step"] = benchmark::Counter(
-      static_cast<double>(throughput_steps), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  set_seconds_per_step(state, throughput_steps);
 }
 
 void read_bandwidth_probe(benchmark::State& state) {

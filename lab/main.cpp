@@ -27,11 +27,6 @@
 
 namespace {
 
-int fail(const std::string& what, int error) {
-  std::cerr << "bench-lab: " << what << ": " << std::strerror(error) << '\n';
-  return EXIT_FAILURE;
-}
-
 bool is_regular_or_absent(const std::string& path) {
   struct stat info;
   return stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode);
@@ -44,6 +39,12 @@ struct ResultsFile {
   std::ofstream stream;
 };
 
+int write_failed(const ResultsFile& file, int error) {
+  std::cerr << "bench-lab: the results could not be written to " << file.path << ": " << std::strerror(error)
+            << '\n';
+  return EXIT_FAILURE;
+}
+
 int open_results(ResultsFile& file) {
   file.written = file.path;
   if (is_regular_or_absent(file.path)) {
@@ -51,7 +52,7 @@ int open_results(ResultsFile& file) {
     const std::string dir = slash == std::string::npos ? "." : file.path.substr(0, slash);
     std::string name = dir + "/.bench-lab-XXXXXX";
     const int fd = mkstemp(name.data());
-    if (fd < 0) return fail("the results could not be written to " + file.path, errno);
+    if (fd < 0) return write_failed(file, errno);
     const mode_t umask_bits = umask(0);  // mkstemp makes 0600; give the usual mode
     umask(umask_bits);
     fchmod(fd, 0666 & ~umask_bits);
@@ -59,7 +60,7 @@ int open_results(ResultsFile& file) {
     file.written = name;
   }
   file.stream.open(file.written);
-  if (!file.stream) return fail("the results could not be written to " + file.path, errno);
+  if (!file.stream) return write_failed(file, errno);
   return EXIT_SUCCESS;
 }
 
@@ -69,16 +70,16 @@ int close_results(ResultsFile& file) {
   const int write_error = errno != 0 ? errno : EIO;
   const bool complete = !file.stream.fail();
   if (file.written == file.path) {
-    return complete ? EXIT_SUCCESS : fail("the results could not be written to " + file.path, write_error);
+    return complete ? EXIT_SUCCESS : write_failed(file, write_error);
   }
   if (!complete) {
     std::remove(file.written.c_str());
-    return fail("the results could not be written to " + file.path, write_error);
+    return write_failed(file, write_error);
   }
   if (std::rename(file.written.c_str(), file.path.c_str()) != 0) {
     const int rename_error = errno;
     std::remove(file.written.c_str());
-    return fail("the results could not be written to " + file.path, rename_error);
+    return write_failed(file, rename_error);
   }
   return EXIT_SUCCESS;
 }
