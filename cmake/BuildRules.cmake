@@ -21,10 +21,27 @@ if(BENCH_SANITIZE)
   target_link_options(build_rules INTERFACE -fsanitize=${BENCH_SANITIZE})
 endif()
 
-# Code measured as scalar loops (the kernels, the latency probes): the
-# vectorizers stay off it, also across independent points where the order of
-# each sum would survive.
+# Every timed loop starts on a 64-byte boundary. Where the linker happens to
+# put a function decides whether a 25-byte inner loop lies inside one
+# instruction-fetch block or straddles two, and that alone moved block A's time
+# by 12-17% here. With loop heads aligned the figures belong to the kernels,
+# not to the link order. The padding lies before each loop head: no
+# instruction is added inside an inner loop, only a few no-ops on entering it
+# (once per row or column in B, C and D), negligible beside the loop itself.
+# Both compilers align loops only when optimizing, and g++'s sanitizer checks
+# split a loop into several, so the placement test holds the optimized,
+# uninstrumented builds to it: those that give figures.
+add_library(timed_loop_placement INTERFACE)
+target_compile_options(timed_loop_placement INTERFACE -falign-loops=64)
+
+# Code measured as scalar loops (the kernels, the latency probes): the loop as
+# written. The vectorizers stay off it, also across independent points where
+# the order of each sum would survive, and so does unrolling: clang unrolls an
+# inner loop by four at -O2, which keeps the order but is not the loop being
+# measured and no longer fits one fetch block.
 add_library(scalar_code INTERFACE)
+target_link_libraries(scalar_code INTERFACE timed_loop_placement)
 target_compile_options(scalar_code INTERFACE
+  -fno-unroll-loops
   $<$<CXX_COMPILER_ID:GNU>:-fno-tree-vectorize>
   $<$<CXX_COMPILER_ID:Clang>:-fno-vectorize -fno-slp-vectorize>)

@@ -1,6 +1,7 @@
 // Built as scalar code, like the kernels, so that the chains stay one
 // operation after the other exactly as written.
 #include "fp_rules.h"
+#include "keep.h"
 #include "probes.h"
 
 double add_chain(double s, double step, std::uint64_t n) {
@@ -17,15 +18,36 @@ double mul_add_chain(double s, double a, double b, std::uint64_t n) {
   return s;
 }
 
+namespace {
+
+// One step of a chain, s = s * a + b, whose value then stays in a register.
+inline void pinned_step(double& s, double a, double b) {
+  s = s * a + b;
+  in_register(s);
+}
+
+}  // namespace
+
+// Twelve chains written out, each pinned to a register of its own: an array
+// of chains stays in memory under g++, and clang packs the chains into vector
+// lanes; either way the loop would no longer be twelve scalar pairs.
 double mul_add_independent(double a, double b, std::uint64_t n) {
-  double s[independent_chains];
-  for (int j = 0; j < independent_chains; ++j) s[j] = 1.0 + j;
+  static_assert(independent_chains == 12, "one variable per chain");
+  double s0 = 1.0, s1 = 2.0, s2 = 3.0, s3 = 4.0, s4 = 5.0, s5 = 6.0;
+  double s6 = 7.0, s7 = 8.0, s8 = 9.0, s9 = 10.0, s10 = 11.0, s11 = 12.0;
   for (std::uint64_t i = 0; i < n; ++i) {
-    for (int j = 0; j < independent_chains; ++j) {
-      s[j] = s[j] * a + b;
-    }
+    pinned_step(s0, a, b);
+    pinned_step(s1, a, b);
+    pinned_step(s2, a, b);
+    pinned_step(s3, a, b);
+    pinned_step(s4, a, b);
+    pinned_step(s5, a, b);
+    pinned_step(s6, a, b);
+    pinned_step(s7, a, b);
+    pinned_step(s8, a, b);
+    pinned_step(s9, a, b);
+    pinned_step(s10, a, b);
+    pinned_step(s11, a, b);
   }
-  double sum = 0.0;
-  for (int j = 0; j < independent_chains; ++j) sum = sum + s[j];
-  return sum;
+  return s0 + s1 + s2 + s3 + s4 + s5 + s6 + s7 + s8 + s9 + s10 + s11;
 }

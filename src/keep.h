@@ -9,3 +9,7 @@ inline void escape(const void* p) { asm volatile("" : : "r"(p) : "memory"); }
 
 // The value is used here, and any escaped memory may have changed.
 inline void keep(double value) { asm volatile("" : : "x"(value) : "memory"); }
+
+// The value is in a register of its own here: stops a compiler from packing
+// independent scalar chains into the lanes of one vector register.
+inline void in_register(double& value) { asm volatile("" : "+x"(value)); }
