@@ -1,31 +1,22 @@
 // The kernels of bench at bench's sizes and data, called as bench calls them,
-// each beside its OpenBLAS counterpart where the BLAS has one.
+// each beside its OpenBLAS counterpart where the BLAS has one, and B, C and D
+// beside their bit-identical schedules.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include <cblas.h>
 
 #include "benchmark.h"
+#include "block_sizes.h"
 #include "data_sets.h"
 #include "lab.h"
 #include "mylib.h"
+#include "schedules.h"
 
 namespace {
-
-// bench's sizes.
-constexpr std::uint32_t NA = 1400000;
-constexpr std::uint32_t MB = 1700, NB = 1700;
-constexpr std::uint32_t MC = 1000, LC = 1000, NC = 1000;
-constexpr std::uint32_t ND = 2000000, p = 14;
-
-// bench's nominal counts per repetition, shared by each kernel and its
-// OpenBLAS counterpart.
-constexpr double flops_A = 2.0 * NA, bytes_A = 16.0 * NA;  // also those of 5A and 5B
-constexpr double flops_B = 2.0 * MB * NB, bytes_B = 8.0 * (MB * NB + NB + MB);
-constexpr double flops_C = 2.0 * MC * LC * NC, bytes_C = 8.0 * (MC * LC + LC * NC + MC * NC);
-constexpr double flops_D = 2.0 * p * ND, bytes_D = 8.0 * (2.0 * ND + p);
 
 double max_abs(const std::vector<double>& v) {
   double largest = 0.0;
@@ -42,12 +33,30 @@ double relative_difference(const std::vector<double>& tuned, const std::vector<d
 
 double relative_difference(double tuned, double plain) { return std::abs(tuned - plain) / std::abs(plain); }
 
-// "speedup" (the plain kernel's time over this one's) and "rel_diff".
-void report_tuned(benchmark::State& state, const char* plain_name, double rel_diff) {
+// "speedup": the plain kernel's time over this one's.
+void report_speedup(benchmark::State& state, const char* plain_name) {
   if (const auto plain_s = measured_seconds(plain_name)) {
     state.counters["speedup"] = benchmark::Counter(*plain_s, benchmark::Counter::kIsIterationInvariantRate);
   }
+}
+
+// An OpenBLAS counterpart: "speedup" and "rel_diff".
+void report_tuned(benchmark::State& state, const char* plain_name, double rel_diff) {
+  report_speedup(state, plain_name);
   state.counters["rel_diff"] = rel_diff;
+}
+
+// A schedule: "speedup" and "same_bits", 1 when its result is the plain
+// kernel's bit for bit (a NaN matching any NaN), 0 otherwise.
+void report_schedule(benchmark::State& state, const char* plain_name, const std::vector<double>& scheduled,
+                     const std::vector<double>& plain) {
+  report_speedup(state, plain_name);
+  bool same = scheduled.size() == plain.size();
+  for (std::size_t i = 0; same && i < plain.size(); ++i) {
+    same = std::memcmp(&scheduled[i], &plain[i], sizeof(double)) == 0 ||
+           (std::isnan(scheduled[i]) && std::isnan(plain[i]));
+  }
+  state.counters["same_bits"] = same ? 1.0 : 0.0;
 }
 
 struct MatrixMatrixData {
@@ -68,8 +77,8 @@ void kernel_A(benchmark::State& state, const CacheSizes& caches) {
     sA = benchmark_A(data.x, data.y);
     benchmark::DoNotOptimize(sA);
   }
-  set_rate_counters(state, flops_A, bytes_A);
-  report_ceilings(state, times(add_latency_s(), NA), "latency", bytes_A, caches);
+  set_rate_counters(state, flopsA, bytesA);
+  report_ceilings(state, times(add_latency_s(), NA), "latency", bytesA, caches);
 }
 
 void openblas_ddot(benchmark::State& state) {
@@ -79,7 +88,7 @@ void openblas_ddot(benchmark::State& state) {
     s = scalar_cblas(data.x, data.y);
     benchmark::DoNotOptimize(s);
   }
-  set_rate_counters(state, flops_A, bytes_A);
+  set_rate_counters(state, flopsA, bytesA);
   report_tuned(state, "kernel/A", relative_difference(s, benchmark_A(data.x, data.y)));
 }
 
@@ -91,8 +100,8 @@ void kernel_B(benchmark::State& state, const CacheSizes& caches) {
     benchmark::DoNotOptimize(bB.data());
     benchmark::ClobberMemory();
   }
-  set_rate_counters(state, flops_B, bytes_B);
-  report_ceilings(state, times(add_latency_s(), 1.0 * MB * NB), "latency", bytes_B, caches);
+  set_rate_counters(state, flopsB, bytesB);
+  report_ceilings(state, times(add_latency_s(), 1.0 * MB * NB), "latency", bytesB, caches);
 }
 
 void openblas_dgemv(benchmark::State& state) {
@@ -105,8 +114,20 @@ void openblas_dgemv(benchmark::State& state) {
     benchmark::DoNotOptimize(b.data());
     benchmark::ClobberMemory();
   }
-  set_rate_counters(state, flops_B, bytes_B);
+  set_rate_counters(state, flopsB, bytesB);
   report_tuned(state, "kernel/B", relative_difference(b, benchmark_B(data.A, data.x)));
+}
+
+void schedule_B_benchmark(benchmark::State& state) {
+  const MatrixVectorData data = matrix_vector_data(NB);
+  std::vector<double> bB;
+  for (auto _ : state) {
+    bB = schedule_B(data.A, data.x);
+    benchmark::DoNotOptimize(bB.data());
+    benchmark::ClobberMemory();
+  }
+  set_rate_counters(state, flopsB, bytesB);
+  report_schedule(state, "kernel/B", bB, benchmark_B(data.A, data.x));
 }
 
 void kernel_C(benchmark::State& state, const CacheSizes& caches) {
@@ -117,8 +138,8 @@ void kernel_C(benchmark::State& state, const CacheSizes& caches) {
     benchmark::DoNotOptimize(CC.data());
     benchmark::ClobberMemory();
   }
-  set_rate_counters(state, flops_C, bytes_C);
-  report_ceilings(state, times(add_latency_s(), 1.0 * MC * LC * NC), "latency", bytes_C, caches);
+  set_rate_counters(state, flopsC, bytesC);
+  report_ceilings(state, times(add_latency_s(), 1.0 * MC * LC * NC), "latency", bytesC, caches);
 }
 
 void openblas_dgemm(benchmark::State& state) {
@@ -131,8 +152,20 @@ void openblas_dgemm(benchmark::State& state) {
     benchmark::DoNotOptimize(C.data());
     benchmark::ClobberMemory();
   }
-  set_rate_counters(state, flops_C, bytes_C);
+  set_rate_counters(state, flopsC, bytesC);
   report_tuned(state, "kernel/C", relative_difference(C, benchmark_C(data.A, data.B, MC)));
+}
+
+void schedule_C_benchmark(benchmark::State& state) {
+  const MatrixMatrixData data = matrix_matrix_data();
+  std::vector<double> CC;
+  for (auto _ : state) {
+    CC = schedule_C(data.A, data.B, MC);
+    benchmark::DoNotOptimize(CC.data());
+    benchmark::ClobberMemory();
+  }
+  set_rate_counters(state, flopsC, bytesC);
+  report_schedule(state, "kernel/C", CC, benchmark_C(data.A, data.B, MC));
 }
 
 // Horner's scheme chains 13 multiply-then-add pairs per point, but the points
@@ -149,8 +182,22 @@ void kernel_D(benchmark::State& state, const CacheSizes& caches) {
     benchmark::DoNotOptimize(yD.data());
     benchmark::ClobberMemory();
   }
-  set_rate_counters(state, flops_D, bytes_D);
-  report_ceilings(state, times(mul_add_throughput_s(), 1.0 * ND * (p - 1)), "throughput", bytes_D, caches);
+  set_rate_counters(state, flopsD, bytesD);
+  report_ceilings(state, times(mul_add_throughput_s(), 1.0 * ND * (p - 1)), "throughput", bytesD, caches);
+}
+
+void schedule_D_benchmark(benchmark::State& state) {
+  std::vector<double> coeff(p, 0.0), xD(ND, 0.0);
+  fill_pattern(coeff);
+  fill_pattern(xD);
+  std::vector<double> yD;
+  for (auto _ : state) {
+    yD = schedule_D(coeff, xD);
+    benchmark::DoNotOptimize(yD.data());
+    benchmark::ClobberMemory();
+  }
+  set_rate_counters(state, flopsD, bytesD);
+  report_schedule(state, "kernel/D", yD, benchmark_D(coeff, xD));
 }
 
 void kernel_5A(benchmark::State& state, const CacheSizes& caches) {
@@ -161,7 +208,7 @@ void kernel_5A(benchmark::State& state, const CacheSizes& caches) {
     sA = norm2(xA);
     benchmark::DoNotOptimize(sA);
   }
-  set_rate_counters(state, flops_A, bytes_A);  // bench's counts, though it reads one vector
+  set_rate_counters(state, flopsA, bytesA);  // bench's counts, though it reads one vector
   report_ceilings(state, times(add_latency_s(), NA), "latency", 8.0 * NA, caches);
 }
 
@@ -173,7 +220,7 @@ void openblas_dnrm2(benchmark::State& state) {
     s = cblas_dnrm2(static_cast<blasint>(NA), x.data(), 1);
     benchmark::DoNotOptimize(s);
   }
-  set_rate_counters(state, flops_A, bytes_A);
+  set_rate_counters(state, flopsA, bytesA);
   report_tuned(state, "kernel/5A", relative_difference(s, norm2(x)));
 }
 
@@ -184,8 +231,8 @@ void kernel_5B(benchmark::State& state, const CacheSizes& caches) {
     sA = scalar_kahan(data.x, data.y);
     benchmark::DoNotOptimize(sA);
   }
-  set_rate_counters(state, flops_A, bytes_A);  // bench's counts, though it does 5 operations
-  report_ceilings(state, times(add_latency_s(), 4.0 * NA), "latency", bytes_A, caches);
+  set_rate_counters(state, flopsA, bytesA);  // bench's counts, though it does 5 operations
+  report_ceilings(state, times(add_latency_s(), 4.0 * NA), "latency", bytesA, caches);
 }
 
 }  // namespace
@@ -214,9 +261,12 @@ void register_kernels(const CacheSizes& caches) {
   benchmark::RegisterBenchmark("openblas/ddot", openblas_ddot)->UseRealTime();
   benchmark::RegisterBenchmark("kernel/B", kernel_B, caches)->UseRealTime();
   benchmark::RegisterBenchmark("openblas/dgemv", openblas_dgemv)->UseRealTime();
+  benchmark::RegisterBenchmark("schedule/B", schedule_B_benchmark)->UseRealTime();
   benchmark::RegisterBenchmark("kernel/C", kernel_C, caches)->UseRealTime();
   benchmark::RegisterBenchmark("openblas/dgemm", openblas_dgemm)->UseRealTime();
+  benchmark::RegisterBenchmark("schedule/C", schedule_C_benchmark)->UseRealTime();
   benchmark::RegisterBenchmark("kernel/D", kernel_D, caches)->UseRealTime();
+  benchmark::RegisterBenchmark("schedule/D", schedule_D_benchmark)->UseRealTime();
   benchmark::RegisterBenchmark("kernel/5A", kernel_5A, caches)->UseRealTime();
   benchmark::RegisterBenchmark("openblas/dnrm2", openblas_dnrm2)->UseRealTime();
   benchmark::RegisterBenchmark("kernel/5B", kernel_5B, caches)->UseRealTime();

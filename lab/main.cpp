@@ -24,6 +24,7 @@
 
 #include "lab.h"
 #include "lab_reporter.h"
+#include "schedules.h"
 
 namespace {
 
@@ -126,6 +127,7 @@ int main(int argc, char** argv) {
     }
   }
 
+  benchmark::AddCustomContext("schedule_path", schedule_path_name(chosen_schedule_path()));
   const CacheSizes caches = cache_sizes();
   register_ceilings(caches);
   register_kernels(caches);

@@ -5,7 +5,7 @@
 // when the kernel is inlined (LTO, or a compiler that sees both sides).
 
 // The memory that p points to is read here and may have been changed.
-inline void escape(const void* p) { asm volatile("" : : "r"(p) : "memory"); }
+inline void escape(const void* memory) { asm volatile("" : : "r"(memory) : "memory"); }
 
 // The value is used here, and any escaped memory may have changed.
 inline void keep(double value) { asm volatile("" : : "x"(value) : "memory"); }

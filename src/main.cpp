@@ -19,16 +19,13 @@
 #include <vector>
 
 #include "benchmark.h"
+#include "block_sizes.h"
 #include "data_sets.h"
 #include "keep.h"
 #include "report.h"
 #include "timing.h"
 
 namespace {
-
-// Size and repetitions shared by blocks A, 5A and 5B.
-constexpr std::uint32_t NA = 1400000;
-constexpr std::uint32_t NLOOPSA = 2000;
 
 // The timed part and the report of blocks A, 5A and 5B, which share NLOOPSA
 // repetitions, block A's nominal counts and a single value line.
@@ -46,7 +43,7 @@ void time_and_report_scalar_block(const char* header, const char* label, Repetit
 
   write_header(std::cout, header);
   write_value_line(std::cout, label, sA);
-  write_rate_lines(std::cout, tA, 2800000.0, 22400000.0);
+  write_rate_lines(std::cout, tA, flopsA, bytesA);
 }
 
 void block_A() {
@@ -60,10 +57,6 @@ void block_A() {
 }
 
 void block_B() {
-  constexpr std::uint32_t MB = 1700;
-  constexpr std::uint32_t NB = 1700;
-  constexpr std::uint32_t NLOOPSB = 200;
-
   std::vector<double> AB(MB * NB, 0.0);
   std::vector<double> xB(NB, 0.0);
   fill_matrix(AB, MB, NB);
@@ -84,8 +77,6 @@ void block_B() {
   const std::int64_t tB2 = wall_clock_ns();
   const std::int64_t durB = duration_us(tB1, tB2);
   const double tB = seconds_per_repetition(durB, NLOOPSB);
-  const double flopsB = 2.0 * MB * NB;
-  const double bytesB = 8.0 * (MB * NB + NB + MB);
 
   write_header(std::cout, "\n===== Benchmark B =====\n");
   write_value_line(std::cout, guardB);
@@ -95,11 +86,6 @@ void block_B() {
 
 // Block C, run third and again as the closing block.
 void block_C() {
-  constexpr std::uint32_t MC = 1000;
-  constexpr std::uint32_t LC = 1000;
-  constexpr std::uint32_t NC = 1000;
-  constexpr std::uint32_t NLOOPSC = 5;
-
   std::vector<double> AC(MC * LC, 0.0);
   std::vector<double> BC(LC * NC, 0.0);
   fill_matrix(AC, MC, LC);
@@ -116,8 +102,6 @@ void block_C() {
   const std::int64_t tC2 = wall_clock_ns();
   const std::int64_t durC = duration_us(tC1, tC2);
   const double tC = seconds_per_repetition(durC, NLOOPSC);
-  const double flopsC = 2.0 * MC * LC * NC;
-  const double bytesC = 8.0 * (MC * LC + LC * NC + MC * NC);
 
   write_header(std::cout, "\n===== Benchmark C =====\n");
   write_value_line(std::cout, "bytes: ", bytesC);
@@ -125,10 +109,6 @@ void block_C() {
 }
 
 void block_D() {
-  constexpr std::uint32_t ND = 2000000;
-  constexpr std::uint32_t p = 14;
-  constexpr std::uint32_t NLOOPSD = 100;
-
   std::vector<double> coeff(p, 0.0);
   std::vector<double> xD(ND, 0.0);
   fill_pattern(coeff);  // 1, 2, ..., 14
@@ -145,8 +125,6 @@ void block_D() {
   const std::int64_t tD2 = wall_clock_ns();
   const std::int64_t durD = duration_us(tD1, tD2);
   const double tD = seconds_per_repetition(durD, NLOOPSD);
-  const double flopsD = 2.0 * p * ND;  // two operations per coefficient and point
-  const double bytesD = 8.0 * (2.0 * ND + p);
 
   write_header(std::cout, "\n===== Benchmark D =====\n");
   write_value_line(std::cout, "bytes: ", bytesD);

@@ -112,8 +112,10 @@ def working_loops(instructions):
 
 
 def named(functions, name):
-    """The functions called `name`, whatever their parameters; not their cold parts."""
-    return [full for full in functions if (full == name or full.startswith(name + "(")) and "[clone" not in full]
+    """The functions called `name` in any namespace, whatever their parameters or template
+    arguments; not their cold parts."""
+    pattern = re.compile(r"(^|[\s:])" + re.escape(name) + r"[<(]")
+    return [full for full in functions if (full == name or pattern.search(full)) and "[clone" not in full]
 
 
 def problems(functions, name, within_block):

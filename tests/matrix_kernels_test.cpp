@@ -15,16 +15,6 @@ namespace test_cases {
 
 using Vector = std::vector<double>;
 
-::testing::AssertionResult same_vector(const Vector& actual, const Vector& expected) {
-  if (actual.size() != expected.size()) {
-    return ::testing::AssertionFailure() << actual.size() << " elements, expected " << expected.size();
-  }
-  for (std::size_t i = 0; i < actual.size(); ++i) {
-    if (auto same = same_bits(actual[i], expected[i]); !same) return same << " at element " << i;
-  }
-  return ::testing::AssertionSuccess();
-}
-
 struct MatrixVectorCase {
   std::string name;
   Vector A, x, b;

@@ -25,6 +25,17 @@ inline ::testing::AssertionResult same_bits(double actual, double expected) {
   return ::testing::AssertionFailure() << message.str();
 }
 
+// Element by element, bit for bit (a NaN matches any NaN).
+inline ::testing::AssertionResult same_vector(const std::vector<double>& actual, const std::vector<double>& expected) {
+  if (actual.size() != expected.size()) {
+    return ::testing::AssertionFailure() << actual.size() << " elements, expected " << expected.size();
+  }
+  for (std::size_t i = 0; i < actual.size(); ++i) {
+    if (auto same = same_bits(actual[i], expected[i]); !same) return same << " at element " << i;
+  }
+  return ::testing::AssertionSuccess();
+}
+
 inline double two_to(int exponent) { return std::ldexp(1.0, exponent); }
 
 // (1 + 2^-30)^2 = 1 + 2^-29 + 2^-60: rounded before it meets -(1 + 2^-29) it

@@ -1,0 +1,88 @@
+// The schedules' entry points: the dimensions as the kernels derive them, the
+// result as the kernels create it, and the path of the widest instruction set
+// that this processor executes.
+#include "schedules.h"
+
+#include <cstddef>
+
+#include "fp_rules.h"
+#include "schedules/schedule_path.h"
+
+extern const SchedulePath portable_path;
+#if defined(__x86_64__)
+extern const SchedulePath avx512_path, avx_path;
+#endif
+
+namespace {
+
+struct Candidate {
+  const SchedulePath* path;
+  bool (*runs_here)();
+};
+
+// Widest first; the portable path last, which runs everywhere.
+const Candidate candidates[] = {
+#if defined(__x86_64__)
+    {&avx512_path, [] { return __builtin_cpu_supports("avx512f") != 0; }},
+    {&avx_path, [] { return __builtin_cpu_supports("avx") != 0; }},
+#endif
+    {&portable_path, [] { return true; }},
+};
+
+}  // namespace
+
+std::vector<const SchedulePath*> runnable_schedule_paths() {
+#if defined(__x86_64__)
+  __builtin_cpu_init();  // may run before the constructors, from a static initializer
+#endif
+  std::vector<const SchedulePath*> runnable;
+  for (const Candidate& candidate : candidates) {
+    if (candidate.runs_here()) runnable.push_back(candidate.path);
+  }
+  return runnable;
+}
+
+const SchedulePath& chosen_schedule_path() {
+  static const SchedulePath& chosen = *runnable_schedule_paths().front();
+  return chosen;
+}
+
+const char* schedule_path_name(const SchedulePath& path) { return path.name; }
+
+std::vector<double> schedule_B(const std::vector<double>& A, const std::vector<double>& x, const SchedulePath& path) {
+  const std::size_t N = x.size();
+  const std::size_t M = A.size() / N;
+  std::vector<double> b(M, 0.0);
+  path.matrix_vector(A.data(), x.data(), b.data(), M, N);
+  return b;
+}
+
+std::vector<double> schedule_C(const std::vector<double>& A, const std::vector<double>& B, std::uint32_t M,
+                               const SchedulePath& path) {
+  const std::size_t L = A.size() / M;
+  const std::size_t N = B.size() / L;
+  std::vector<double> C(M * N, 0.0);
+  if (C.empty()) return C;
+  std::vector<double> panel(L * path.panel_columns);
+  path.matrix_matrix(A.data(), B.data(), C.data(), M, L, N, panel.data());
+  return C;
+}
+
+std::vector<double> schedule_D(const std::vector<double>& coeff, const std::vector<double>& x,
+                               const SchedulePath& path) {
+  std::vector<double> y(x.size());
+  if (!y.empty()) path.horner(coeff.data(), coeff.size(), x.data(), y.data(), y.size());  // coeff unread otherwise
+  return y;
+}
+
+std::vector<double> schedule_B(const std::vector<double>& A, const std::vector<double>& x) {
+  return schedule_B(A, x, chosen_schedule_path());
+}
+
+std::vector<double> schedule_C(const std::vector<double>& A, const std::vector<double>& B, std::uint32_t M) {
+  return schedule_C(A, B, M, chosen_schedule_path());
+}
+
+std::vector<double> schedule_D(const std::vector<double>& coeff, const std::vector<double>& x) {
+  return schedule_D(coeff, x, chosen_schedule_path());
+}
