@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "disturbance.h"
 #include "lab.h"
 #include "probes.h"
 
@@ -24,36 +25,36 @@ void set_seconds_per_step(benchmark::State& state, std::uint64_t steps) {
 // One dependent chain: the sum of `step` never leaves the normal range.
 void add_latency(benchmark::State& state) {
   double s = 1.0;
-  for (auto _ : state) {
+  run_iterations(state, [&] {
     s = add_chain(s, 1.0, probe_steps);
     benchmark::DoNotOptimize(s);
-  }
+  });
   set_seconds_per_step(state, probe_steps);
 }
 
 // s = s * 0.5 + 1 converges to 2 and stays there.
 void mul_add_latency(benchmark::State& state) {
   double s = 1.0;
-  for (auto _ : state) {
+  run_iterations(state, [&] {
     s = mul_add_chain(s, 0.5, 1.0, probe_steps);
     benchmark::DoNotOptimize(s);
-  }
+  });
   set_seconds_per_step(state, probe_steps);
 }
 
 void mul_add_throughput(benchmark::State& state) {
-  for (auto _ : state) {
+  run_iterations(state, [&] {
     benchmark::DoNotOptimize(mul_add_independent(0.5, 1.0, chain_steps));
-  }
+  });
   set_seconds_per_step(state, throughput_steps);
 }
 
 void read_bandwidth_probe(benchmark::State& state) {
   const auto bytes = static_cast<std::size_t>(state.range(0));
   const std::vector<std::uint64_t> words(bytes / sizeof(std::uint64_t), 1);
-  for (auto _ : state) {
+  run_iterations(state, [&] {
     benchmark::DoNotOptimize(read_all(words.data(), words.size()));
-  }
+  });
   state.counters["GiByte/s"] = benchmark::Counter(static_cast<double>(bytes) / gibi,
                                                   benchmark::Counter::kIsIterationInvariantRate);
   state.counters["working_set_bytes"] = static_cast<double>(bytes);
@@ -81,7 +82,7 @@ std::vector<Level> levels(const CacheSizes& caches) {
 std::string read_probe_name(const Level& level) { return std::string("ceiling/read/") + level.name; }
 
 std::optional<double> seconds_per_step(const char* probe, std::uint64_t steps) {
-  const auto seconds = measured_seconds(probe);
+  const auto seconds = best_seconds(probe);
   if (!seconds) return std::nullopt;
   return *seconds / static_cast<double>(steps);
 }
@@ -117,7 +118,7 @@ std::optional<double> mul_add_throughput_s() { return seconds_per_step("ceiling/
 std::optional<double> read_bandwidth(std::size_t working_set, const CacheSizes& caches) {
   for (const Level& level : levels(caches)) {
     if (working_set <= level.holds_up_to) {
-      const auto seconds = measured_seconds(read_probe_name(level));
+      const auto seconds = best_seconds(read_probe_name(level));
       if (!seconds) return std::nullopt;
       return static_cast<double>(level.probe_bytes) / *seconds;
     }
@@ -141,13 +142,19 @@ void report_ceilings(benchmark::State& state, std::optional<double> compute_boun
   state.SetLabel(std::string("bound by ") + (compute_binds ? compute_kind : "bandwidth"));
 }
 
+// The fastest repetition, reported beside the usual aggregates.
+double fastest(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+
 void register_ceilings(const CacheSizes& caches) {
-  benchmark::RegisterBenchmark("ceiling/add_latency", add_latency)->UseRealTime();
-  benchmark::RegisterBenchmark("ceiling/mul_add_latency", mul_add_latency)->UseRealTime();
-  benchmark::RegisterBenchmark("ceiling/mul_add_throughput", mul_add_throughput)->UseRealTime();
+  for (const auto& [name, probe] : {std::pair<const char*, void (*)(benchmark::State&)>{"ceiling/add_latency", add_latency},
+                                    {"ceiling/mul_add_latency", mul_add_latency},
+                                    {"ceiling/mul_add_throughput", mul_add_throughput}}) {
+    benchmark::RegisterBenchmark(name, probe)->UseRealTime()->ComputeStatistics("min", fastest);
+  }
   for (const Level& level : levels(caches)) {
     benchmark::RegisterBenchmark(read_probe_name(level).c_str(), read_bandwidth_probe)
         ->Arg(static_cast<std::int64_t>(level.probe_bytes))
-        ->UseRealTime();
+        ->UseRealTime()
+        ->ComputeStatistics("min", fastest);
   }
 }

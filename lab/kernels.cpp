@@ -12,6 +12,7 @@
 #include "benchmark.h"
 #include "block_sizes.h"
 #include "data_sets.h"
+#include "disturbance.h"
 #include "lab.h"
 #include "mylib.h"
 #include "schedules.h"
@@ -73,10 +74,10 @@ MatrixMatrixData matrix_matrix_data() {
 void kernel_A(benchmark::State& state, const CacheSizes& caches) {
   const DotData data = dot_data(NA);
   double sA = 0.0;
-  for (auto _ : state) {
+  run_iterations(state, [&] {
     sA = benchmark_A(data.x, data.y);
     benchmark::DoNotOptimize(sA);
-  }
+  });
   set_rate_counters(state, flopsA, bytesA);
   report_ceilings(state, times(add_latency_s(), NA), "latency", bytesA, caches);
 }
@@ -84,10 +85,10 @@ void kernel_A(benchmark::State& state, const CacheSizes& caches) {
 void openblas_ddot(benchmark::State& state) {
   const DotData data = dot_data(NA);
   double s = 0.0;
-  for (auto _ : state) {
+  run_iterations(state, [&] {
     s = scalar_cblas(data.x, data.y);
     benchmark::DoNotOptimize(s);
-  }
+  });
   set_rate_counters(state, flopsA, bytesA);
   report_tuned(state, "kernel/A", relative_difference(s, benchmark_A(data.x, data.y)));
 }
@@ -95,11 +96,11 @@ void openblas_ddot(benchmark::State& state) {
 void kernel_B(benchmark::State& state, const CacheSizes& caches) {
   const MatrixVectorData data = matrix_vector_data(NB);
   std::vector<double> bB;
-  for (auto _ : state) {
+  run_iterations(state, [&] {
     bB = benchmark_B(data.A, data.x);
     benchmark::DoNotOptimize(bB.data());
     benchmark::ClobberMemory();
-  }
+  });
   set_rate_counters(state, flopsB, bytesB);
   report_ceilings(state, times(add_latency_s(), 1.0 * MB * NB), "latency", bytesB, caches);
 }
@@ -107,13 +108,13 @@ void kernel_B(benchmark::State& state, const CacheSizes& caches) {
 void openblas_dgemv(benchmark::State& state) {
   const MatrixVectorData data = matrix_vector_data(NB);
   std::vector<double> b;
-  for (auto _ : state) {
+  run_iterations(state, [&] {
     b = std::vector<double>(MB);
     cblas_dgemv(CblasRowMajor, CblasNoTrans, MB, NB, 1.0, data.A.data(), NB, data.x.data(), 1, 0.0,
                 b.data(), 1);
     benchmark::DoNotOptimize(b.data());
     benchmark::ClobberMemory();
-  }
+  });
   set_rate_counters(state, flopsB, bytesB);
   report_tuned(state, "kernel/B", relative_difference(b, benchmark_B(data.A, data.x)));
 }
@@ -121,11 +122,11 @@ void openblas_dgemv(benchmark::State& state) {
 void schedule_B_benchmark(benchmark::State& state) {
   const MatrixVectorData data = matrix_vector_data(NB);
   std::vector<double> bB;
-  for (auto _ : state) {
+  run_iterations(state, [&] {
     bB = schedule_B(data.A, data.x);
     benchmark::DoNotOptimize(bB.data());
     benchmark::ClobberMemory();
-  }
+  });
   set_rate_counters(state, flopsB, bytesB);
   report_schedule(state, "kernel/B", bB, benchmark_B(data.A, data.x));
 }
@@ -133,11 +134,11 @@ void schedule_B_benchmark(benchmark::State& state) {
 void kernel_C(benchmark::State& state, const CacheSizes& caches) {
   const MatrixMatrixData data = matrix_matrix_data();
   std::vector<double> CC;
-  for (auto _ : state) {
+  run_iterations(state, [&] {
     CC = benchmark_C(data.A, data.B, MC);
     benchmark::DoNotOptimize(CC.data());
     benchmark::ClobberMemory();
-  }
+  });
   set_rate_counters(state, flopsC, bytesC);
   report_ceilings(state, times(add_latency_s(), 1.0 * MC * LC * NC), "latency", bytesC, caches);
 }
@@ -145,13 +146,13 @@ void kernel_C(benchmark::State& state, const CacheSizes& caches) {
 void openblas_dgemm(benchmark::State& state) {
   const MatrixMatrixData data = matrix_matrix_data();
   std::vector<double> C;
-  for (auto _ : state) {
+  run_iterations(state, [&] {
     C = std::vector<double>(MC * NC);
     cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, MC, NC, LC, 1.0, data.A.data(), LC,
                 data.B.data(), NC, 0.0, C.data(), NC);
     benchmark::DoNotOptimize(C.data());
     benchmark::ClobberMemory();
-  }
+  });
   set_rate_counters(state, flopsC, bytesC);
   report_tuned(state, "kernel/C", relative_difference(C, benchmark_C(data.A, data.B, MC)));
 }
@@ -159,11 +160,11 @@ void openblas_dgemm(benchmark::State& state) {
 void schedule_C_benchmark(benchmark::State& state) {
   const MatrixMatrixData data = matrix_matrix_data();
   std::vector<double> CC;
-  for (auto _ : state) {
+  run_iterations(state, [&] {
     CC = schedule_C(data.A, data.B, MC);
     benchmark::DoNotOptimize(CC.data());
     benchmark::ClobberMemory();
-  }
+  });
   set_rate_counters(state, flopsC, bytesC);
   report_schedule(state, "kernel/C", CC, benchmark_C(data.A, data.B, MC));
 }
@@ -177,11 +178,11 @@ void kernel_D(benchmark::State& state, const CacheSizes& caches) {
   fill_pattern(coeff);
   fill_pattern(xD);
   std::vector<double> yD;
-  for (auto _ : state) {
+  run_iterations(state, [&] {
     yD = benchmark_D(coeff, xD);
     benchmark::DoNotOptimize(yD.data());
     benchmark::ClobberMemory();
-  }
+  });
   set_rate_counters(state, flopsD, bytesD);
   report_ceilings(state, times(mul_add_throughput_s(), 1.0 * ND * (p - 1)), "throughput", bytesD, caches);
 }
@@ -191,11 +192,11 @@ void schedule_D_benchmark(benchmark::State& state) {
   fill_pattern(coeff);
   fill_pattern(xD);
   std::vector<double> yD;
-  for (auto _ : state) {
+  run_iterations(state, [&] {
     yD = schedule_D(coeff, xD);
     benchmark::DoNotOptimize(yD.data());
     benchmark::ClobberMemory();
-  }
+  });
   set_rate_counters(state, flopsD, bytesD);
   report_schedule(state, "kernel/D", yD, benchmark_D(coeff, xD));
 }
@@ -204,10 +205,10 @@ void kernel_5A(benchmark::State& state, const CacheSizes& caches) {
   std::vector<double> xA(NA, 0.0);
   fill_pattern(xA);
   double sA = 0.0;
-  for (auto _ : state) {
+  run_iterations(state, [&] {
     sA = norm2(xA);
     benchmark::DoNotOptimize(sA);
-  }
+  });
   set_rate_counters(state, flopsA, bytesA);  // bench's counts, though it reads one vector
   report_ceilings(state, times(add_latency_s(), NA), "latency", 8.0 * NA, caches);
 }
@@ -216,10 +217,10 @@ void openblas_dnrm2(benchmark::State& state) {
   std::vector<double> x(NA, 0.0);
   fill_pattern(x);
   double s = 0.0;
-  for (auto _ : state) {
+  run_iterations(state, [&] {
     s = cblas_dnrm2(static_cast<blasint>(NA), x.data(), 1);
     benchmark::DoNotOptimize(s);
-  }
+  });
   set_rate_counters(state, flopsA, bytesA);
   report_tuned(state, "kernel/5A", relative_difference(s, norm2(x)));
 }
@@ -227,10 +228,10 @@ void openblas_dnrm2(benchmark::State& state) {
 void kernel_5B(benchmark::State& state, const CacheSizes& caches) {
   const DotData data = dot_data(NA);
   double sA = 0.0;
-  for (auto _ : state) {
+  run_iterations(state, [&] {
     sA = scalar_kahan(data.x, data.y);
     benchmark::DoNotOptimize(sA);
-  }
+  });
   set_rate_counters(state, flopsA, bytesA);  // bench's counts, though it does 5 operations
   report_ceilings(state, times(add_latency_s(), 4.0 * NA), "latency", bytesA, caches);
 }

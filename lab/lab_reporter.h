@@ -19,4 +19,5 @@ class LabReporter : public benchmark::BenchmarkReporter {
   benchmark::ConsoleReporter console_;
   benchmark::JSONReporter json_;
   bool write_json_;
+  int runs_ = 0, disturbed_runs_ = 0;  // repetitions reported, and those disturbed
 };

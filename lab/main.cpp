@@ -22,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "build_info.h"
 #include "lab.h"
 #include "lab_reporter.h"
 #include "schedules.h"
@@ -127,6 +128,9 @@ int main(int argc, char** argv) {
     }
   }
 
+  benchmark::AddCustomContext("compiler", BUILD_COMPILER);
+  benchmark::AddCustomContext("kernel_flags", BUILD_KERNEL_FLAGS);
+  benchmark::AddCustomContext("schedule_flags", BUILD_SCHEDULE_FLAGS);
   benchmark::AddCustomContext("schedule_path", schedule_path_name(chosen_schedule_path()));
   const CacheSizes caches = cache_sizes();
   register_ceilings(caches);

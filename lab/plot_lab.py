@@ -4,7 +4,8 @@
 Left: the rate of A, norm2, scalar_kahan and B against the size of their
 working set, with this machine's cache sizes marked and the ceiling of one
 dependent addition per multiply-add. Right: each kernel at bench's size beside
-the ceiling that binds it and its OpenBLAS counterpart.
+the ceiling that binds it, its bit-identical schedule and its OpenBLAS
+counterpart. Results that a busy machine disturbed are marked in red.
 
 usage: plot_lab.py RESULTS.json CHART.png
 """
@@ -22,6 +23,8 @@ GIBI = 1024.0**3
 KERNELS = [("A", "A: dot"), ("B", "B: mat-vec"), ("C", "C: mat-mat"), ("D", "D: Horner"),
            ("5A", "5A: norm"), ("5B", "5B: Kahan")]
 TUNED = {"A": "openblas/ddot", "B": "openblas/dgemv", "C": "openblas/dgemm", "5A": "openblas/dnrm2"}
+SCHEDULED = {"B": "schedule/B", "C": "schedule/C", "D": "schedule/D"}
+DISTURBED_NOTE = "disturbed: most repetitions lost > 1% of their time"
 SWEEPS = [("A", "A: dot product"), ("5A", "5A: norm"), ("5B", "5B: Kahan dot"), ("B", "B: matrix-vector")]
 
 
@@ -68,10 +71,16 @@ def size_text(size):
 
 def draw_sweep(axes, runs, context):
     for key, label in SWEEPS:
-        points = sorted((run["working_set_bytes"], run["GFLOPS"])
+        points = sorted((run["working_set_bytes"], run["GFLOPS"], disturbed(run))
                         for name, run in runs.items() if name.startswith("sweep/%s/" % key))
         if points:
             axes.plot([p[0] for p in points], [p[1] for p in points], marker="o", label=label)
+            marked = [p for p in points if p[2]]
+            if marked:
+                axes.plot([p[0] for p in marked], [p[1] for p in marked], linestyle="none", marker="x",
+                          markersize=10, color="tab:red")
+    if any(disturbed(run) for name, run in runs.items() if name.startswith("sweep/")):
+        axes.plot([], [], linestyle="none", marker="x", color="tab:red", label=DISTURBED_NOTE)
     add = runs.get("ceiling/add_latency")
     if add:
         ceiling = 2.0 / add["s_per_step"] / GIBI
@@ -94,27 +103,44 @@ def draw_kernels(axes, runs):
     keys = [key for key, _ in KERNELS if "kernel/" + key in runs]
     if not keys:
         raise ResultsError("no kernel results (kernel/...) in the file")
-    width = 0.27
-    for offset, (label, color, rate) in enumerate((
-            ("bench's kernel", "tab:blue", lambda key: runs["kernel/" + key]["GFLOPS"]),
-            ("its ceiling", "tab:gray", lambda key: ceiling_rate(runs["kernel/" + key])),
-            ("OpenBLAS", "tab:green", lambda key: runs[TUNED[key]]["GFLOPS"]
-             if TUNED.get(key) in runs else None))):
-        xs, heights = [], []
+    width = 0.2
+    kernel = lambda key: runs["kernel/" + key]  # noqa: E731
+    bars = (("bench's kernel", "tab:blue", lambda key: kernel(key)["GFLOPS"], kernel),
+            ("its ceiling", "tab:gray", lambda key: ceiling_rate(kernel(key)), lambda key: None),
+            ("bit-identical schedule", "tab:orange", lambda key: rate_of(runs, SCHEDULED.get(key)),
+             lambda key: runs.get(SCHEDULED.get(key))),
+            ("OpenBLAS", "tab:green", lambda key: rate_of(runs, TUNED.get(key)), lambda key: runs.get(TUNED.get(key))))
+    for offset, (label, color, rate, source) in enumerate(bars):
+        xs, heights, hatches = [], [], []
         for index, key in enumerate(keys):
             value = rate(key)
             if value:
-                xs.append(index + (offset - 1) * width)
+                xs.append(index + (offset - (len(bars) - 1) / 2) * width)
                 heights.append(value)
-        axes.bar(xs, heights, width, label=label, color=color)
+                hatches.append("xx" if disturbed(source(key)) else "")
+        for x, height, hatch in zip(xs, heights, hatches):
+            axes.bar(x, height, width, color=color, hatch=hatch, edgecolor="tab:red" if hatch else color)
+        axes.bar([], [], width, label=label, color=color)
+    if any(disturbed(source(key)) for key in keys for _, _, _, source in bars):
+        axes.bar([], [], width, color="white", hatch="xx", edgecolor="tab:red", label=DISTURBED_NOTE)
     names = dict(KERNELS)
     axes.set_xticks(range(len(keys)))
     axes.set_xticklabels(["%s\n%s" % (names[key], runs["kernel/" + key].get("label", "").replace("bound by ", ""))
                           for key in keys], fontsize=8)
     axes.set_yscale("log")
     axes.set_ylabel("GFLOPS (2^30 operations per second)")
-    axes.set_title("At bench's sizes: kernel, ceiling, OpenBLAS")
+    axes.set_title("At bench's sizes: kernel, ceiling, same-bits schedule, OpenBLAS")
     axes.legend(fontsize=8)
+
+
+def disturbed(run):
+    """Whether most repetitions of the run lost more than 1% of their time to other work."""
+    return bool(run) and run.get("disturbed", 0) >= 0.5
+
+
+def rate_of(runs, name):
+    """The rate of the named benchmark, where it ran."""
+    return runs[name]["GFLOPS"] if name in runs else None
 
 
 def ceiling_rate(run):

@@ -6,6 +6,7 @@
 
 #include "benchmark.h"
 #include "data_sets.h"
+#include "disturbance.h"
 #include "lab.h"
 
 namespace {
@@ -24,7 +25,7 @@ std::uint32_t elements(const benchmark::State& state, std::size_t bytes_per_elem
 void sweep_A(benchmark::State& state, const CacheSizes& caches) {
   const std::uint32_t n = elements(state, 16);
   const DotData data = dot_data(n);
-  for (auto _ : state) benchmark::DoNotOptimize(benchmark_A(data.x, data.y));
+  run_iterations(state, [&] { benchmark::DoNotOptimize(benchmark_A(data.x, data.y)); });
   set_sweep_counters(state, 2.0 * n, 16.0 * n, times(add_latency_s(), n), caches);
 }
 
@@ -32,14 +33,14 @@ void sweep_norm2(benchmark::State& state, const CacheSizes& caches) {
   const std::uint32_t n = elements(state, 8);
   std::vector<double> x(n, 0.0);
   fill_pattern(x);
-  for (auto _ : state) benchmark::DoNotOptimize(norm2(x));
+  run_iterations(state, [&] { benchmark::DoNotOptimize(norm2(x)); });
   set_sweep_counters(state, 2.0 * n, 8.0 * n, times(add_latency_s(), n), caches);
 }
 
 void sweep_kahan(benchmark::State& state, const CacheSizes& caches) {
   const std::uint32_t n = elements(state, 16);
   const DotData data = dot_data(n);
-  for (auto _ : state) benchmark::DoNotOptimize(scalar_kahan(data.x, data.y));
+  run_iterations(state, [&] { benchmark::DoNotOptimize(scalar_kahan(data.x, data.y)); });
   set_sweep_counters(state, 2.0 * n, 16.0 * n, times(add_latency_s(), 4.0 * n), caches);
 }
 
@@ -48,11 +49,11 @@ void sweep_B(benchmark::State& state, const CacheSizes& caches) {
   const auto n = static_cast<std::uint32_t>(std::sqrt(static_cast<double>(state.range(0)) / 8.0));
   const MatrixVectorData data = matrix_vector_data(n);
   std::vector<double> b;
-  for (auto _ : state) {
+  run_iterations(state, [&] {
     b = benchmark_B(data.A, data.x);
     benchmark::DoNotOptimize(b.data());
     benchmark::ClobberMemory();
-  }
+  });
   set_sweep_counters(state, 2.0 * n * n, 8.0 * (1.0 * n * n + 2.0 * n), times(add_latency_s(), 1.0 * n * n),
                      caches);
 }

@@ -19,6 +19,7 @@ FIXTURE = os.environ["LAB_FIXTURE"]
 
 KERNELS = ["kernel/A", "kernel/B", "kernel/C", "kernel/D", "kernel/5A", "kernel/5B"]
 TUNED = ["openblas/ddot", "openblas/dgemv", "openblas/dgemm", "openblas/dnrm2"]
+SCHEDULES = ["schedule/B", "schedule/C", "schedule/D"]
 CEILINGS = ["ceiling/add_latency", "ceiling/mul_add_latency", "ceiling/mul_add_throughput"]
 SWEEPS = ["sweep/A", "sweep/5A", "sweep/5B", "sweep/B"]
 
@@ -60,7 +61,7 @@ class QuickRun(unittest.TestCase):
 
     def test_exits_zero_and_prints_a_line_per_benchmark(self):
         self.assertEqual(self.result.returncode, 0, self.result.stderr)
-        for name in KERNELS + TUNED + CEILINGS:
+        for name in KERNELS + TUNED + SCHEDULES + CEILINGS:
             self.assertIn(name + "/real_time", self.result.stdout)
 
     def test_kernels_report_rates_and_their_ceilings(self):
@@ -84,6 +85,28 @@ class QuickRun(unittest.TestCase):
             self.assertGreater(entry["speedup"], 0, name)
             self.assertGreaterEqual(entry["rel_diff"], 0, name)
             self.assertLess(entry["rel_diff"], 1e-10, name)
+
+    def test_schedules_report_speedup_and_the_same_bits(self):
+        for name in SCHEDULES:
+            entry = self.runs[name]
+            self.assertGreater(entry["speedup"], 0, name)
+            self.assertEqual(entry["same_bits"], 1, name)
+            self.assertGreater(entry["GFLOPS"], 0, name)
+        self.assertIn(self.results["context"]["schedule_path"], ["avx512f", "avx", "sse2", "neon", "generic"])
+
+    def test_every_result_says_whether_it_was_disturbed(self):
+        for name, entry in self.runs.items():
+            for counter in ("preempted", "steal_s", "off_cpu_s"):
+                self.assertGreaterEqual(entry[counter], 0, (name, counter))
+            self.assertIn(entry["disturbed"], (0, 1), name)
+        self.assertRegex(self.result.stdout, r"bench-lab: \d+ of %d runs were disturbed" % len(self.runs))
+
+    def test_context_says_how_the_kernels_were_built(self):
+        context = self.results["context"]
+        self.assertRegex(context["compiler"], r"^(GNU|Clang) \d+")
+        for flags in (context["kernel_flags"], context["schedule_flags"]):
+            self.assertIn("-ffp-contract=off", flags)
+            self.assertIn("-falign-loops=64", flags)
 
     def test_runs_on_one_core(self):
         self.assertIn("pinned_to_cpu", self.results["context"])
@@ -116,6 +139,58 @@ class QuickRun(unittest.TestCase):
         with open(chart, "rb") as png:
             self.assertEqual(png.read(8), b"\x89PNG\r\n\x1a\n")
         os.unlink(chart)
+
+
+def iterations(results, prefix):
+    return [entry for entry in results["benchmarks"]
+            if entry["run_type"] == "iteration" and entry["run_name"].startswith(prefix)]
+
+
+class Disturbance(unittest.TestCase):
+    """A short run on one core, alone and beside a busy process pinned to the same core."""
+    FILTER = "--benchmark_filter=ceiling/add_latency|ceiling/read/|kernel/A/|schedule/D"
+
+    def run_on_core(self, with_competitor):
+        core = max(os.sched_getaffinity(0))
+        pin = lambda: os.sched_setaffinity(0, {core})  # noqa: E731
+        with tempfile.TemporaryDirectory() as directory:
+            path = os.path.join(directory, "results.json")
+            busy = subprocess.Popen([sys.executable, "-c", "while True: pass"], preexec_fn=pin) \
+                if with_competitor else None
+            try:
+                result = run([BENCH_LAB, "--json=" + path, self.FILTER, "--benchmark_repetitions=3",
+                              "--benchmark_min_time=0.05"], preexec_fn=pin)
+            finally:
+                if busy:
+                    busy.kill()
+                    busy.wait()
+            self.assertEqual(result.returncode, 0, result.stderr)
+            with open(path) as source:
+                results = json.load(source)
+        self.assertEqual(results["context"]["pinned_to_cpu"], str(core))
+        return result, results
+
+    def test_a_competitor_on_the_same_core_shows(self):
+        result, results = self.run_on_core(with_competitor=True)
+        runs = iterations(results, "")
+        for entry in runs:
+            self.assertGreater(entry["preempted"], 0, entry["run_name"])
+            self.assertGreater(entry["off_cpu_s"], 0, entry["run_name"])
+        disturbed = sum(entry["disturbed"] == 1 for entry in runs)
+        self.assertGreaterEqual(disturbed, 2 * len(runs) / 3)
+        self.assertIn("bench-lab: %d of %d runs were disturbed" % (disturbed, len(runs)), result.stdout)
+        self.assertIn("quieter machine", result.stdout)
+
+    def test_a_quiet_run_is_mostly_undisturbed_and_ceilings_come_from_the_fastest_repetition(self):
+        _, results = self.run_on_core(with_competitor=False)
+        runs = iterations(results, "")
+        self.assertGreaterEqual(sum(entry["preempted"] == 0 for entry in runs), len(runs) // 2)
+        fastest_step = min(entry["s_per_step"] for entry in iterations(results, "ceiling/add_latency"))
+        for entry in iterations(results, "kernel/A/"):
+            self.assertAlmostEqual(entry["compute_bound_s"], 1400000 * fastest_step, delta=1e-9 * entry["compute_bound_s"])
+        minimum = [entry for entry in results["benchmarks"]
+                   if entry["run_name"].startswith("ceiling/add_latency") and entry.get("aggregate_name") == "min"]
+        self.assertEqual(len(minimum), 1)
 
 
 class ResultsThatCannotBeWritten(unittest.TestCase):

@@ -1,0 +1,63 @@
+#include "disturbance.h"
+
+#include <sched.h>
+#include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+double seconds(clockid_t clock) {
+  timespec now{};
+  clock_gettime(clock, &now);
+  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+// The steal time of this core so far, from its line of /proc/stat: the eighth
+// count after the name, in clock ticks. Zero where the kernel reports none.
+double steal_seconds() {
+  const int core = sched_getcpu();
+  if (core < 0) return 0.0;
+  std::ifstream stat("/proc/stat");
+  const std::string name = "cpu" + std::to_string(core);
+  for (std::string line; std::getline(stat, line);) {
+    std::istringstream fields(line);
+    std::string first;
+    fields >> first;
+    if (first != name) continue;
+    unsigned long long count = 0, steal = 0;
+    for (int field = 1; field <= 8 && fields >> count; ++field) {
+      if (field == 8) steal = count;
+    }
+    return static_cast<double>(steal) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  }
+  return 0.0;
+}
+
+long involuntary_switches() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_nivcsw;
+}
+
+}  // namespace
+
+DisturbanceStart disturbance_start() {
+  return {involuntary_switches(), steal_seconds(), seconds(CLOCK_MONOTONIC), seconds(CLOCK_THREAD_CPUTIME_ID)};
+}
+
+void report_disturbance(benchmark::State& state, const DisturbanceStart& start) {
+  const double wall_s = seconds(CLOCK_MONOTONIC) - start.wall_s;
+  const double off_cpu_s = wall_s - (seconds(CLOCK_THREAD_CPUTIME_ID) - start.cpu_s);
+  const double steal_s = steal_seconds() - start.steal_s;
+  state.counters["preempted"] = static_cast<double>(involuntary_switches() - start.involuntary_switches);
+  state.counters["steal_s"] = steal_s;
+  state.counters["off_cpu_s"] = off_cpu_s > 0.0 ? off_cpu_s : 0.0;
+  // Where the kernel accounts steal time, it is off-processor time too: the larger of the two.
+  const double lost_s = off_cpu_s > steal_s ? off_cpu_s : steal_s;
+  state.counters["disturbed"] = lost_s > disturbed_share * wall_s ? 1.0 : 0.0;
+}

@@ -1,0 +1,31 @@
+#pragma once
+// What took the core away from a benchmark while its iterations ran, read
+// before and after them and never within: the involuntary context switches of
+// its thread, the steal time of its core (the hypervisor running another
+// guest there), and the time it was off the processor.
+#include <benchmark/benchmark.h>
+
+// A run is disturbed when it was off the processor or stolen from for more
+// than this share of its wall time: its time is then too slow by about that.
+constexpr double disturbed_share = 0.01;
+
+struct DisturbanceStart {
+  long involuntary_switches;
+  double steal_s, wall_s, cpu_s;
+};
+
+DisturbanceStart disturbance_start();
+
+// Sets the counters "preempted" (involuntary context switches), "steal_s",
+// "off_cpu_s" (wall time minus the thread's processor time) and "disturbed"
+// (1 above disturbed_share, else 0) for the iterations since start.
+void report_disturbance(benchmark::State& state, const DisturbanceStart& start);
+
+// Runs the timed iterations of a benchmark, one call of body each, with the
+// disturbance counters read around them. body is inlined into the loop.
+template <class Body>
+void run_iterations(benchmark::State& state, Body&& body) {
+  const DisturbanceStart start = disturbance_start();
+  for (auto _ : state) body();
+  report_disturbance(state, start);
+}
