@@ -18,6 +18,7 @@ import matplotlib
 
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
+from matplotlib.patches import Patch  # noqa: E402
 
 GIBI = 1024.0**3
 KERNELS = [("A", "A: dot"), ("B", "B: mat-vec"), ("C", "C: mat-mat"), ("D", "D: Horner"),
@@ -110,6 +111,7 @@ def draw_kernels(axes, runs):
             ("bit-identical schedule", "tab:orange", lambda key: rate_of(runs, SCHEDULED.get(key)),
              lambda key: runs.get(SCHEDULED.get(key))),
             ("OpenBLAS", "tab:green", lambda key: rate_of(runs, TUNED.get(key)), lambda key: runs.get(TUNED.get(key))))
+    legend = []
     for offset, (label, color, rate, source) in enumerate(bars):
         xs, heights, hatches = [], [], []
         for index, key in enumerate(keys):
@@ -120,9 +122,9 @@ def draw_kernels(axes, runs):
                 hatches.append("xx" if disturbed(source(key)) else "")
         for x, height, hatch in zip(xs, heights, hatches):
             axes.bar(x, height, width, color=color, hatch=hatch, edgecolor="tab:red" if hatch else color)
-        axes.bar([], [], width, label=label, color=color)
+        legend.append(Patch(facecolor=color, label=label))
     if any(disturbed(source(key)) for key in keys for _, _, _, source in bars):
-        axes.bar([], [], width, color="white", hatch="xx", edgecolor="tab:red", label=DISTURBED_NOTE)
+        legend.append(Patch(facecolor="white", hatch="xx", edgecolor="tab:red", label=DISTURBED_NOTE))
     names = dict(KERNELS)
     axes.set_xticks(range(len(keys)))
     axes.set_xticklabels(["%s\n%s" % (names[key], runs["kernel/" + key].get("label", "").replace("bound by ", ""))
@@ -130,7 +132,7 @@ def draw_kernels(axes, runs):
     axes.set_yscale("log")
     axes.set_ylabel("GFLOPS (2^30 operations per second)")
     axes.set_title("At bench's sizes: kernel, ceiling, same-bits schedule, OpenBLAS")
-    axes.legend(fontsize=8)
+    axes.legend(handles=legend, fontsize=8)
 
 
 def disturbed(run):

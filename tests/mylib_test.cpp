@@ -118,6 +118,13 @@ TEST(DotInPieces, EveryElementOnceInOrderedPieces) {
   EXPECT_EQ(max_blas_length, static_cast<std::size_t>(std::numeric_limits<blasint>::max()));
 }
 
+// qemu's user-mode emulation runs one helper thread of its own in the process.
+#if defined(UNDER_EMULATOR)
+constexpr int emulator_threads = 1;
+#else
+constexpr int emulator_threads = 0;
+#endif
+
 TEST(Blas, IsTheSingleThreadedBuild) {
   EXPECT_EQ(openblas_get_parallel(), 0);
   std::ifstream status("/proc/self/status");
@@ -126,7 +133,7 @@ TEST(Blas, IsTheSingleThreadedBuild) {
   while (status >> key) {
     if (key == "Threads:") status >> threads;
   }
-  EXPECT_EQ(threads, 1);
+  EXPECT_EQ(threads, 1 + emulator_threads);
 }
 
 struct LengthCheckCase {
@@ -138,6 +145,11 @@ struct LengthCheckCase {
 class LengthCheck : public ::testing::TestWithParam<LengthCheckCase> {};
 
 TEST_P(LengthCheck, MismatchAbortsWithTheAssertionMessage) {
+#if defined(UNDER_EMULATOR)
+  // A death test either runs the test binary again, which the host cannot
+  // execute, or forks qemu's threaded process, whose child then never ends.
+  GTEST_SKIP() << "death tests do not run under qemu's user-mode emulation";
+#endif
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(GetParam().call(), ::testing::KilledBySignal(SIGABRT), GetParam().diagnostic);
 }
