@@ -142,19 +142,15 @@ void report_ceilings(benchmark::State& state, std::optional<double> compute_boun
   state.SetLabel(std::string("bound by ") + (compute_binds ? compute_kind : "bandwidth"));
 }
 
-// The fastest repetition, reported beside the usual aggregates.
-double fastest(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
-
 void register_ceilings(const CacheSizes& caches) {
   for (const auto& [name, probe] : {std::pair<const char*, void (*)(benchmark::State&)>{"ceiling/add_latency", add_latency},
                                     {"ceiling/mul_add_latency", mul_add_latency},
                                     {"ceiling/mul_add_throughput", mul_add_throughput}}) {
-    benchmark::RegisterBenchmark(name, probe)->UseRealTime()->ComputeStatistics("min", fastest);
+    benchmark::RegisterBenchmark(name, probe)->UseRealTime();
   }
   for (const Level& level : levels(caches)) {
     benchmark::RegisterBenchmark(read_probe_name(level).c_str(), read_bandwidth_probe)
         ->Arg(static_cast<std::int64_t>(level.probe_bytes))
-        ->UseRealTime()
-        ->ComputeStatistics("min", fastest);
+        ->UseRealTime();
   }
 }

@@ -16,8 +16,9 @@ constexpr double gibi = 1024.0 * 1024.0 * 1024.0;
 // in this process: the median over its repetitions, or its only run.
 std::optional<double> measured_seconds(const std::string& name);
 
-// The same from its fastest repetition. A ceiling is what the core can do, and
-// a disturbance only ever slows a probe down, so ceilings are taken from this.
+// The same from its fastest repetition (the median where only aggregates were
+// reported). A ceiling is what the core can do, and a disturbance only ever
+// slows a probe down, so ceilings are taken from this.
 std::optional<double> best_seconds(const std::string& name);
 
 // "GFLOPS" and "GiByte/s": operations and bytes per iteration as rates in

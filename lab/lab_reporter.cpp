@@ -40,7 +40,10 @@ benchmark::ConsoleReporter::OutputOptions console_options() {
 
 std::optional<double> measured_seconds(const std::string& name) { return find(seconds_by_name(), name); }
 
-std::optional<double> best_seconds(const std::string& name) { return find(best_seconds_by_name(), name); }
+std::optional<double> best_seconds(const std::string& name) {
+  const auto best = find(best_seconds_by_name(), name);
+  return best ? best : measured_seconds(name);  // no repetition reported: only aggregates
+}
 
 LabReporter::LabReporter(std::ostream* json_out)
     : console_(console_options()), write_json_(json_out != nullptr) {
@@ -62,8 +65,8 @@ void LabReporter::ReportRuns(const std::vector<Run>& runs) {
     const double seconds = seconds_per_iteration(run);
     const bool repetition = run.run_type == Run::RT_Iteration;
     if (repetition || run.aggregate_name == "median") seconds_by_name()[name] = seconds;
-    if (repetition || run.aggregate_name == "min") {
-      const auto best = best_seconds(name);
+    if (repetition) {
+      const auto best = find(best_seconds_by_name(), name);
       best_seconds_by_name()[name] = best && *best < seconds ? *best : seconds;
     }
     if (repetition) {

@@ -10,11 +10,11 @@ constexpr std::size_t words_per_lanes = sizeof(Lanes) / sizeof(std::uint64_t);
 }  // namespace
 
 std::uint64_t read_all(const std::uint64_t* words, std::size_t count) {
-  Lanes sum[4] = {};
-  const std::size_t block = 4 * words_per_lanes;
+  Lanes sum[8] = {};
+  const std::size_t block = 8 * words_per_lanes;
   std::size_t i = 0;
   for (; i + block <= count; i += block) {
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < 8; ++k) {
       Lanes loaded;
       std::memcpy(&loaded, words + i + static_cast<std::size_t>(k) * words_per_lanes, sizeof loaded);
       sum[k] += loaded;

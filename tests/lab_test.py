@@ -188,9 +188,6 @@ class Disturbance(unittest.TestCase):
         fastest_step = min(entry["s_per_step"] for entry in iterations(results, "ceiling/add_latency"))
         for entry in iterations(results, "kernel/A/"):
             self.assertAlmostEqual(entry["compute_bound_s"], 1400000 * fastest_step, delta=1e-9 * entry["compute_bound_s"])
-        minimum = [entry for entry in results["benchmarks"]
-                   if entry["run_name"].startswith("ceiling/add_latency") and entry.get("aggregate_name") == "min"]
-        self.assertEqual(len(minimum), 1)
 
 
 class ResultsThatCannotBeWritten(unittest.TestCase):
