@@ -70,7 +70,15 @@ def size_text(size):
     return "%d B" % size
 
 
-def draw_sweep(axes, runs, context):
+def fastest_step(benchmarks, name):
+    """A probe's seconds per step in its fastest repetition, as bench-lab takes its ceilings."""
+    steps = [entry["s_per_step"] for entry in benchmarks
+             if base_name(entry["run_name"]) == name and entry.get("run_type") != "aggregate"
+             and not entry.get("error_occurred")]
+    return min(steps) if steps else None
+
+
+def draw_sweep(axes, runs, benchmarks, context):
     for key, label in SWEEPS:
         points = sorted((run["working_set_bytes"], run["GFLOPS"], disturbed(run))
                         for name, run in runs.items() if name.startswith("sweep/%s/" % key))
@@ -82,9 +90,9 @@ def draw_sweep(axes, runs, context):
                           markersize=10, color="tab:red")
     if any(disturbed(run) for name, run in runs.items() if name.startswith("sweep/")):
         axes.plot([], [], linestyle="none", marker="x", color="tab:red", label=DISTURBED_NOTE)
-    add = runs.get("ceiling/add_latency")
-    if add:
-        ceiling = 2.0 / add["s_per_step"] / GIBI
+    add_s = fastest_step(benchmarks, "ceiling/add_latency")
+    if add_s:
+        ceiling = 2.0 / add_s / GIBI
         axes.axhline(ceiling, color="black", linestyle="--", linewidth=1,
                      label="one dependent addition per multiply-add")
         axes.axhline(ceiling / 4, color="grey", linestyle=":", linewidth=1,
@@ -154,7 +162,7 @@ def ceiling_rate(run):
 def draw(results, path):
     runs = representative_runs(results.get("benchmarks", []))
     figure, (left, right) = plt.subplots(1, 2, figsize=(15, 6))
-    draw_sweep(left, runs, results.get("context", {}))
+    draw_sweep(left, runs, results.get("benchmarks", []), results.get("context", {}))
     draw_kernels(right, runs)
     figure.tight_layout()
     # Written beside the target and renamed into place: never half a file.

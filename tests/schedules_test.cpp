@@ -84,7 +84,7 @@ TEST_P(Schedules, MatrixMatrixWithFewerElementsThanOneRowOfB) {
 }
 
 TEST_P(Schedules, HornerShapes) {
-  for (const std::size_t count : {1, 2, 3, 7, 14, 31}) {
+  for (const std::size_t count : {1u, 2u, 3u, 7u, 14u, 31u}) {
     for (std::size_t N = 0; N <= 70; ++N) {
       const Vector coeff = mixed(count, random);
       for (const double scale : {1.0, 0.5}) {  // |x| around 1, where every term counts
@@ -163,3 +163,6 @@ TEST(SchedulePaths, TheChosenIsTheWidestAndThePortableOneIsLast) {
 }
 
 }  // namespace
+
+// Test names and messages show a path by its name.
+void PrintTo(const SchedulePath* path, std::ostream* out) { *out << schedule_path_name(*path); }
