@@ -68,8 +68,6 @@ void LabReporter::ReportRuns(const std::vector<Run>& runs) {
     if (repetition) {
       const auto best = find(best_seconds_by_name(), name);
       best_seconds_by_name()[name] = best && *best < seconds ? *best : seconds;
-    }
-    if (repetition) {
       ++runs_;
       const auto disturbed = run.counters.find("disturbed");
       if (disturbed != run.counters.end() && disturbed->second.value > 0.0) ++disturbed_runs_;
