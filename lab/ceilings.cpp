@@ -143,11 +143,9 @@ void report_ceilings(benchmark::State& state, std::optional<double> compute_boun
 }
 
 void register_ceilings(const CacheSizes& caches) {
-  for (const auto& [name, probe] : {std::pair<const char*, void (*)(benchmark::State&)>{"ceiling/add_latency", add_latency},
-                                    {"ceiling/mul_add_latency", mul_add_latency},
-                                    {"ceiling/mul_add_throughput", mul_add_throughput}}) {
-    benchmark::RegisterBenchmark(name, probe)->UseRealTime();
-  }
+  benchmark::RegisterBenchmark("ceiling/add_latency", add_latency)->UseRealTime();
+  benchmark::RegisterBenchmark("ceiling/mul_add_latency", mul_add_latency)->UseRealTime();
+  benchmark::RegisterBenchmark("ceiling/mul_add_throughput", mul_add_throughput)->UseRealTime();
   for (const Level& level : levels(caches)) {
     benchmark::RegisterBenchmark(read_probe_name(level).c_str(), read_bandwidth_probe)
         ->Arg(static_cast<std::int64_t>(level.probe_bytes))

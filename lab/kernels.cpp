@@ -71,6 +71,18 @@ MatrixMatrixData matrix_matrix_data() {
   return data;
 }
 
+// bench's polynomial, 1, 2, ..., 14, and its points.
+struct HornerData {
+  std::vector<double> coeff, x;
+};
+
+HornerData horner_data() {
+  HornerData data{std::vector<double>(p, 0.0), std::vector<double>(ND, 0.0)};
+  fill_pattern(data.coeff);
+  fill_pattern(data.x);
+  return data;
+}
+
 void kernel_A(benchmark::State& state, const CacheSizes& caches) {
   const DotData data = dot_data(NA);
   double sA = 0.0;
@@ -174,12 +186,10 @@ void schedule_C_benchmark(benchmark::State& state) {
 // points, so the fixed order binds each point, not the loop. Its ceiling is
 // the rate at which the core issues independent pairs.
 void kernel_D(benchmark::State& state, const CacheSizes& caches) {
-  std::vector<double> coeff(p, 0.0), xD(ND, 0.0);
-  fill_pattern(coeff);
-  fill_pattern(xD);
+  const HornerData data = horner_data();
   std::vector<double> yD;
   run_iterations(state, [&] {
-    yD = benchmark_D(coeff, xD);
+    yD = benchmark_D(data.coeff, data.x);
     benchmark::DoNotOptimize(yD.data());
     benchmark::ClobberMemory();
   });
@@ -188,17 +198,15 @@ void kernel_D(benchmark::State& state, const CacheSizes& caches) {
 }
 
 void schedule_D_benchmark(benchmark::State& state) {
-  std::vector<double> coeff(p, 0.0), xD(ND, 0.0);
-  fill_pattern(coeff);
-  fill_pattern(xD);
+  const HornerData data = horner_data();
   std::vector<double> yD;
   run_iterations(state, [&] {
-    yD = schedule_D(coeff, xD);
+    yD = schedule_D(data.coeff, data.x);
     benchmark::DoNotOptimize(yD.data());
     benchmark::ClobberMemory();
   });
   set_rate_counters(state, flopsD, bytesD);
-  report_schedule(state, "kernel/D", yD, benchmark_D(coeff, xD));
+  report_schedule(state, "kernel/D", yD, benchmark_D(data.coeff, data.x));
 }
 
 void kernel_5A(benchmark::State& state, const CacheSizes& caches) {
