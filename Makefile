@@ -3,26 +3,41 @@
 # `make lab` runs bench-lab and draws its chart into build/<preset>/lab/.
 # `make test-arm64` cross-builds for 64-bit Arm and runs the unit tests under
 # qemu-aarch64.
+# `make test-debian13` runs `make test` in a fresh Debian 13 root (debootstrap).
 # PRESET picks another configuration of CMakePresets.json, e.g. PRESET=clang.
+# LAB=OFF leaves bench-lab and its tests out, and with them Google Benchmark
+# and matplotlib.
 PRESET ?= release
+LAB ?= ON
 BUILD_DIR := build/$(PRESET)
 LAB_DIR := $(BUILD_DIR)/lab
 # Debian's own Python 3, the one that python3-matplotlib installs into.
 LAB_PYTHON := /usr/bin/python3
 
-.PHONY: run test lab test-arm64 build deps chart-deps clean
+ifeq ($(LAB),ON)
+LAB_PACKAGES := libbenchmark-dev
+TEST_PACKAGES := python3-matplotlib
+else
+LAB_PACKAGES :=
+TEST_PACKAGES := python3
+endif
+
+.PHONY: run test lab test-arm64 test-debian13 build deps test-deps clean
 
 run: build
 	$(BUILD_DIR)/bench
 
-test: build chart-deps
+test: build test-deps
 	ctest --preset $(PRESET)
 
-lab: build chart-deps
+lab: build test-deps
 	mkdir -p $(LAB_DIR)
 	$(BUILD_DIR)/bench-lab --json=$(LAB_DIR)/bench-lab.json
 	$(LAB_PYTHON) lab/plot_lab.py $(LAB_DIR)/bench-lab.json $(LAB_DIR)/bench-lab.png
 	@echo "results: $(LAB_DIR)/bench-lab.json, chart: $(LAB_DIR)/bench-lab.png"
+
+test-debian13:
+	scripts/test-in-debian-root trixie "make test LAB=OFF" "make test"
 
 test-arm64:
 	@scripts/install-cross-deps
@@ -31,14 +46,14 @@ test-arm64:
 	ctest --preset arm64
 
 build: deps
-	cmake --preset $(PRESET)
+	cmake --preset $(PRESET) -DBENCH_LAB=$(LAB)
 	cmake --build --preset $(PRESET)
 
 deps:
-	@scripts/install-deps
+	@scripts/install-deps $(LAB_PACKAGES)
 
-chart-deps:
-	@scripts/install-deps python3-matplotlib
+test-deps:
+	@scripts/install-deps $(TEST_PACKAGES)
 
 clean:
 	rm -rf build

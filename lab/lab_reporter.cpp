@@ -8,6 +8,7 @@
 
 #include "disturbance.h"
 #include "lab.h"
+#include "run_outcome.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ bool LabReporter::ReportContext(const Context& context) {
 
 void LabReporter::ReportRuns(const std::vector<Run>& runs) {
   for (const Run& run : runs) {
-    if (run.error_occurred) continue;
+    if (run_measured_nothing(run)) continue;
     const std::string& name = run.run_name.function_name;
     const double seconds = seconds_per_iteration(run);
     const bool repetition = run.run_type == Run::RT_Iteration;
