@@ -36,8 +36,9 @@ lab: build test-deps
 	$(LAB_PYTHON) lab/plot_lab.py $(LAB_DIR)/bench-lab.json $(LAB_DIR)/bench-lab.png
 	@echo "results: $(LAB_DIR)/bench-lab.json, chart: $(LAB_DIR)/bench-lab.png"
 
+# First without the lab, before anything has installed Google Benchmark.
 test-debian13:
-	scripts/test-in-debian-root trixie "make test LAB=OFF" "make test"
+	scripts/test-in-debian-root trixie "! dpkg -s libbenchmark-dev >/dev/null 2>&1 && make test LAB=OFF" "make test"
 
 test-arm64:
 	@scripts/install-cross-deps
