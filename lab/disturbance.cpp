@@ -19,7 +19,7 @@ double seconds(clockid_t clock) {
 
 // The steal time of this core so far, from its line of /proc/stat: the eighth
 // count after the name, in clock ticks. Zero where the kernel reports none.
-double steal_seconds() {
+unsigned long long steal_ticks() {
   const int core = sched_getcpu();
   if (core < 0) return 0.0;
   std::ifstream stat("/proc/stat");
@@ -33,10 +33,12 @@ double steal_seconds() {
     for (int field = 1; field <= 8 && fields >> count; ++field) {
       if (field == 8) steal = count;
     }
-    return static_cast<double>(steal) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    return steal;
   }
-  return 0.0;
+  return 0;
 }
+
+double tick_seconds() { return 1.0 / static_cast<double>(sysconf(_SC_CLK_TCK)); }
 
 long involuntary_switches() {
   rusage usage{};
@@ -46,18 +48,22 @@ long involuntary_switches() {
 
 }  // namespace
 
+bool is_disturbed(double wall_s, double off_cpu_s, unsigned long long stolen_ticks, double steal_s) {
+  const double allowed_s = disturbed_share * wall_s;
+  return off_cpu_s > allowed_s || (stolen_ticks >= min_steal_ticks && steal_s > allowed_s);
+}
+
 DisturbanceStart disturbance_start() {
-  return {involuntary_switches(), steal_seconds(), seconds(CLOCK_MONOTONIC), seconds(CLOCK_THREAD_CPUTIME_ID)};
+  return {involuntary_switches(), steal_ticks(), seconds(CLOCK_MONOTONIC), seconds(CLOCK_THREAD_CPUTIME_ID)};
 }
 
 void report_disturbance(benchmark::State& state, const DisturbanceStart& start) {
   const double wall_s = seconds(CLOCK_MONOTONIC) - start.wall_s;
   const double off_cpu_s = wall_s - (seconds(CLOCK_THREAD_CPUTIME_ID) - start.cpu_s);
-  const double steal_s = steal_seconds() - start.steal_s;
+  const unsigned long long stolen_ticks = steal_ticks() - start.steal_ticks;
+  const double steal_s = static_cast<double>(stolen_ticks) * tick_seconds();
   state.counters["preempted"] = static_cast<double>(involuntary_switches() - start.involuntary_switches);
   state.counters["steal_s"] = steal_s;
   state.counters["off_cpu_s"] = off_cpu_s > 0.0 ? off_cpu_s : 0.0;
-  // Where the kernel accounts steal time, it is off-processor time too: the larger of the two.
-  const double lost_s = off_cpu_s > steal_s ? off_cpu_s : steal_s;
-  state.counters["disturbed"] = lost_s > disturbed_share * wall_s ? 1.0 : 0.0;
+  state.counters["disturbed"] = is_disturbed(wall_s, off_cpu_s, stolen_ticks, steal_s) ? 1.0 : 0.0;
 }

@@ -9,16 +9,24 @@
 // than this share of its wall time: its time is then too slow by about that.
 constexpr double disturbed_share = 0.01;
 
+// Steal time is counted in whole clock ticks (10 ms at the usual 100 Hz), so
+// one tick may be a sliver of real steal rounded up: steal alone flags a run
+// only from two ticks on, and only beyond the share above.
+constexpr unsigned long long min_steal_ticks = 2;
+
+bool is_disturbed(double wall_s, double off_cpu_s, unsigned long long stolen_ticks, double steal_s);
+
 struct DisturbanceStart {
   long involuntary_switches;
-  double steal_s, wall_s, cpu_s;
+  unsigned long long steal_ticks;
+  double wall_s, cpu_s;
 };
 
 DisturbanceStart disturbance_start();
 
 // Sets the counters "preempted" (involuntary context switches), "steal_s",
 // "off_cpu_s" (wall time minus the thread's processor time) and "disturbed"
-// (1 above disturbed_share, else 0) for the iterations since start.
+// (is_disturbed: 1, else 0) for the iterations since start.
 void report_disturbance(benchmark::State& state, const DisturbanceStart& start);
 
 // Runs the timed iterations of a benchmark, one call of body each, with the
