@@ -49,8 +49,8 @@ void mul_add_throughput(benchmark::State& state) {
   set_seconds_per_step(state, throughput_steps);
 }
 
-void read_bandwidth_probe(benchmark::State& state) {
-  const auto bytes = static_cast<std::size_t>(state.range(0));
+// Named by its level alone, the same on every machine; its size is a counter.
+void read_bandwidth_probe(benchmark::State& state, std::size_t bytes) {
   const std::vector<std::uint64_t> words(bytes / sizeof(std::uint64_t), 1);
   run_iterations(state, [&] {
     benchmark::DoNotOptimize(read_all(words.data(), words.size()));
@@ -80,6 +80,14 @@ std::vector<Level> levels(const CacheSizes& caches) {
 }
 
 std::string read_probe_name(const Level& level) { return std::string("ceiling/read/") + level.name; }
+
+// The level that holds a working set: main memory holds any.
+std::optional<Level> holding_level(std::size_t working_set, const CacheSizes& caches) {
+  for (const Level& level : levels(caches)) {
+    if (working_set <= level.holds_up_to) return level;
+  }
+  return std::nullopt;
+}
 
 std::optional<double> seconds_per_step(const char* probe, std::uint64_t steps) {
   const auto seconds = best_seconds(probe);
@@ -116,19 +124,16 @@ std::optional<double> mul_add_latency_s() { return seconds_per_step("ceiling/mul
 std::optional<double> mul_add_throughput_s() { return seconds_per_step("ceiling/mul_add_throughput", throughput_steps); }
 
 std::optional<double> read_bandwidth(std::size_t working_set, const CacheSizes& caches) {
-  for (const Level& level : levels(caches)) {
-    if (working_set <= level.holds_up_to) {
-      const auto seconds = best_seconds(read_probe_name(level));
-      if (!seconds) return std::nullopt;
-      return static_cast<double>(level.probe_bytes) / *seconds;
-    }
-  }
-  return std::nullopt;
+  const auto level = holding_level(working_set, caches);
+  const auto seconds = best_seconds(read_probe_name(*level));
+  if (!seconds) return std::nullopt;
+  return static_cast<double>(level->probe_bytes) / *seconds;
 }
 
 void report_ceilings(benchmark::State& state, std::optional<double> compute_bound_s,
                      const char* compute_kind, double bytes, const CacheSizes& caches) {
-  const auto bandwidth = read_bandwidth(static_cast<std::size_t>(bytes), caches);
+  const auto working_set = static_cast<std::size_t>(bytes);
+  const auto bandwidth = read_bandwidth(working_set, caches);
   if (!compute_bound_s || !bandwidth) {
     state.SetLabel("ceilings not measured in this run");
     return;
@@ -139,16 +144,19 @@ void report_ceilings(benchmark::State& state, std::optional<double> compute_boun
   state.counters["bandwidth_bound_s"] = bandwidth_bound_s;
   state.counters["ceiling_fraction"] = benchmark::Counter(
       std::max(*compute_bound_s, bandwidth_bound_s), benchmark::Counter::kIsIterationInvariantRate);
+  const char* compute_probe =
+      std::string(compute_kind) == "throughput" ? "ceiling/mul_add_throughput" : "ceiling/add_latency";
+  const auto read_level = holding_level(working_set, caches);
+  state.counters["ceiling_disturbed"] =
+      fastest_was_disturbed(compute_probe) || fastest_was_disturbed(read_probe_name(*read_level)) ? 1.0 : 0.0;
   state.SetLabel(std::string("bound by ") + (compute_binds ? compute_kind : "bandwidth"));
 }
 
 void register_ceilings(const CacheSizes& caches) {
-  benchmark::RegisterBenchmark("ceiling/add_latency", add_latency)->UseRealTime();
-  benchmark::RegisterBenchmark("ceiling/mul_add_latency", mul_add_latency)->UseRealTime();
-  benchmark::RegisterBenchmark("ceiling/mul_add_throughput", mul_add_throughput)->UseRealTime();
+  register_lab_benchmark("ceiling/add_latency", add_latency);
+  register_lab_benchmark("ceiling/mul_add_latency", mul_add_latency);
+  register_lab_benchmark("ceiling/mul_add_throughput", mul_add_throughput);
   for (const Level& level : levels(caches)) {
-    benchmark::RegisterBenchmark(read_probe_name(level).c_str(), read_bandwidth_probe)
-        ->Arg(static_cast<std::int64_t>(level.probe_bytes))
-        ->UseRealTime();
+    register_lab_benchmark(read_probe_name(level), read_bandwidth_probe, level.probe_bytes);
   }
 }

@@ -14,6 +14,10 @@ constexpr double disturbed_share = 0.01;
 // only from two ticks on, and only beyond the share above.
 constexpr unsigned long long min_steal_ticks = 2;
 
+// A result whose repetitions' times have a coefficient of variation above
+// this is unstable: the host's noise does not always show in the counters.
+constexpr double unstable_spread = 0.05;
+
 bool is_disturbed(double wall_s, double off_cpu_s, unsigned long long stolen_ticks, double steal_s);
 
 struct DisturbanceStart {

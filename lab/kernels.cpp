@@ -266,17 +266,17 @@ std::optional<double> times(std::optional<double> seconds, double count) {
 }
 
 void register_kernels(const CacheSizes& caches) {
-  benchmark::RegisterBenchmark("kernel/A", kernel_A, caches)->UseRealTime();
-  benchmark::RegisterBenchmark("openblas/ddot", openblas_ddot)->UseRealTime();
-  benchmark::RegisterBenchmark("kernel/B", kernel_B, caches)->UseRealTime();
-  benchmark::RegisterBenchmark("openblas/dgemv", openblas_dgemv)->UseRealTime();
-  benchmark::RegisterBenchmark("schedule/B", schedule_B_benchmark)->UseRealTime();
-  benchmark::RegisterBenchmark("kernel/C", kernel_C, caches)->UseRealTime();
-  benchmark::RegisterBenchmark("openblas/dgemm", openblas_dgemm)->UseRealTime();
-  benchmark::RegisterBenchmark("schedule/C", schedule_C_benchmark)->UseRealTime();
-  benchmark::RegisterBenchmark("kernel/D", kernel_D, caches)->UseRealTime();
-  benchmark::RegisterBenchmark("schedule/D", schedule_D_benchmark)->UseRealTime();
-  benchmark::RegisterBenchmark("kernel/5A", kernel_5A, caches)->UseRealTime();
-  benchmark::RegisterBenchmark("openblas/dnrm2", openblas_dnrm2)->UseRealTime();
-  benchmark::RegisterBenchmark("kernel/5B", kernel_5B, caches)->UseRealTime();
+  register_lab_benchmark("kernel/A", kernel_A, caches);
+  register_lab_benchmark("openblas/ddot", openblas_ddot);
+  register_lab_benchmark("kernel/B", kernel_B, caches);
+  register_lab_benchmark("openblas/dgemv", openblas_dgemv);
+  register_lab_benchmark("schedule/B", schedule_B_benchmark);
+  register_lab_benchmark("kernel/C", kernel_C, caches);
+  register_lab_benchmark("openblas/dgemm", openblas_dgemm);
+  register_lab_benchmark("schedule/C", schedule_C_benchmark);
+  register_lab_benchmark("kernel/D", kernel_D, caches);
+  register_lab_benchmark("schedule/D", schedule_D_benchmark);
+  register_lab_benchmark("kernel/5A", kernel_5A, caches);
+  register_lab_benchmark("openblas/dnrm2", openblas_dnrm2);
+  register_lab_benchmark("kernel/5B", kernel_5B, caches);
 }

@@ -3,6 +3,7 @@
 // bench's units, and the cache sizes that place a working set.
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,24 @@ std::optional<double> measured_seconds(const std::string& name);
 // reported). A ceiling is what the core can do, and a disturbance only ever
 // slows a probe down, so ceilings are taken from this.
 std::optional<double> best_seconds(const std::string& name);
+
+// Whether the fastest repetition of that benchmark was disturbed.
+bool fastest_was_disturbed(const std::string& name);
+
+// Registers a benchmark of the lab, timed in real time. A failed allocation in
+// it ends that benchmark as an error ("out of memory") instead of the process.
+template <class Function, class... Args>
+benchmark::internal::Benchmark* register_lab_benchmark(const std::string& name, Function function, Args... args) {
+  return benchmark::RegisterBenchmark(name.c_str(),
+                                      [=](benchmark::State& state) {
+                                        try {
+                                          function(state, args...);
+                                        } catch (const std::bad_alloc&) {
+                                          state.SkipWithError("out of memory");
+                                        }
+                                      })
+      ->UseRealTime();
+}
 
 // "GFLOPS" and "GiByte/s": operations and bytes per iteration as rates in
 // 2^30 per second, from the same nominal counts as bench.
@@ -43,7 +62,10 @@ std::optional<double> read_bandwidth(std::size_t working_set, const CacheSizes& 
 // (compute_bound, of the kind named) and the time to move its bytes at the
 // read bandwidth of the level that holds them. Sets "compute_bound_s",
 // "bandwidth_bound_s", "ceiling_fraction" (the binding bound over the measured
-// time; 1 means at the ceiling) and the label naming the ceiling that binds.
+// time; 1 means at the ceiling), "ceiling_disturbed" (1 where the fastest
+// repetition of either ceiling was disturbed) and the label naming the ceiling
+// that binds. compute_kind is "latency" (of one addition) or "throughput" (of
+// independent multiply-then-add pairs).
 void report_ceilings(benchmark::State& state, std::optional<double> compute_bound_s,
                      const char* compute_kind, double bytes, const CacheSizes& caches);
 

@@ -2,23 +2,30 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <iostream>
 #include <map>
 #include <string>
 
 #include "disturbance.h"
+#include "json_text.h"
 #include "lab.h"
 #include "run_outcome.h"
 
 namespace {
+
+struct Fastest {
+  double seconds;
+  bool disturbed;
+};
 
 std::map<std::string, double>& seconds_by_name() {
   static std::map<std::string, double> table;
   return table;
 }
 
-std::map<std::string, double>& best_seconds_by_name() {
-  static std::map<std::string, double> table;
+std::map<std::string, Fastest>& fastest_by_name() {
+  static std::map<std::string, Fastest> table;
   return table;
 }
 
@@ -32,6 +39,22 @@ std::optional<double> find(const std::map<std::string, double>& table, const std
   return found->second;
 }
 
+bool counter_set(const benchmark::BenchmarkReporter::Run& run, const char* name) {
+  const auto found = run.counters.find(name);
+  return found != run.counters.end() && found->second.value > 0.0;
+}
+
+// The coefficient of variation of the repetitions' times; 0 for fewer than two.
+double spread(const std::vector<double>& seconds) {
+  if (seconds.size() < 2) return 0.0;
+  double mean = 0.0;
+  for (double s : seconds) mean += s;
+  mean /= static_cast<double>(seconds.size());
+  double squares = 0.0;
+  for (double s : seconds) squares += (s - mean) * (s - mean);
+  return std::sqrt(squares / static_cast<double>(seconds.size() - 1)) / mean;
+}
+
 benchmark::ConsoleReporter::OutputOptions console_options() {
   return isatty(STDOUT_FILENO) ? benchmark::ConsoleReporter::OO_ColorTabular
                                : benchmark::ConsoleReporter::OO_Tabular;
@@ -42,50 +65,108 @@ benchmark::ConsoleReporter::OutputOptions console_options() {
 std::optional<double> measured_seconds(const std::string& name) { return find(seconds_by_name(), name); }
 
 std::optional<double> best_seconds(const std::string& name) {
-  const auto best = find(best_seconds_by_name(), name);
-  return best ? best : measured_seconds(name);  // no repetition reported: only aggregates
+  const auto found = fastest_by_name().find(name);
+  if (found == fastest_by_name().end()) return measured_seconds(name);  // no repetition reported
+  return found->second.seconds;
 }
 
-LabReporter::LabReporter(std::ostream* json_out)
-    : console_(console_options()), write_json_(json_out != nullptr) {
-  if (write_json_) {
-    json_.SetOutputStream(json_out);
-    json_.SetErrorStream(&std::cerr);
-  }
+bool fastest_was_disturbed(const std::string& name) {
+  const auto found = fastest_by_name().find(name);
+  return found != fastest_by_name().end() && found->second.disturbed;
+}
+
+LabReporter::LabReporter(const ReporterOptions& options) : console_(console_options()), options_(options) {
+  json_.SetOutputStream(&json_text_);
+  json_.SetErrorStream(&std::cerr);
 }
 
 bool LabReporter::ReportContext(const Context& context) {
   const bool console_ok = console_.ReportContext(context);
-  return (!write_json_ || json_.ReportContext(context)) && console_ok;
+  return (!options_.write_json || json_.ReportContext(context)) && console_ok;
 }
 
-void LabReporter::ReportRuns(const std::vector<Run>& runs) {
+void LabReporter::ReportRuns(const std::vector<Run>& reported) {
+  std::vector<Run> runs = reported;
+  std::vector<double> repetition_seconds;
+  bool has_aggregates = false, ceiling = false;
   for (const Run& run : runs) {
-    if (run_measured_nothing(run)) continue;
     const std::string& name = run.run_name.function_name;
-    const double seconds = seconds_per_iteration(run);
-    const bool repetition = run.run_type == Run::RT_Iteration;
-    if (repetition || run.aggregate_name == "median") seconds_by_name()[name] = seconds;
-    if (repetition) {
-      const auto best = find(best_seconds_by_name(), name);
-      best_seconds_by_name()[name] = best && *best < seconds ? *best : seconds;
-      ++runs_;
-      const auto disturbed = run.counters.find("disturbed");
-      if (disturbed != run.counters.end() && disturbed->second.value > 0.0) ++disturbed_runs_;
+    if (run_measured_nothing(run)) {
+      const std::string failure = run_failure_message(run) + " in " + name;
+      if (failures_.empty() || failures_.back() != failure) {
+        failures_.push_back(failure);
+        std::cerr << "bench-lab: " << failure << '\n';
+      }
+      continue;
     }
+    ceiling = name.rfind("ceiling/", 0) == 0;
+    const double seconds = seconds_per_iteration(run);
+    has_aggregates = has_aggregates || run.run_type == Run::RT_Aggregate;
+    if (run.run_type == Run::RT_Aggregate) {
+      if (run.aggregate_name == "median") seconds_by_name()[name] = seconds;
+      continue;
+    }
+    seconds_by_name()[name] = seconds;
+    repetition_seconds.push_back(seconds);
+    const bool disturbed = counter_set(run, "disturbed");
+    const auto fastest = fastest_by_name().find(name);
+    if (fastest == fastest_by_name().end() || seconds < fastest->second.seconds) {
+      fastest_by_name()[name] = {seconds, disturbed};
+    }
+    ++runs_;
+    if (disturbed) ++disturbed_runs_;
   }
-  console_.ReportRuns(runs);
-  if (write_json_) json_.ReportRuns(runs);
+  if (repetition_seconds.empty()) {
+    console_.ReportRuns(reported);
+    if (options_.write_json) json_.ReportRuns(reported);
+    return;
+  }
+  const std::string& name = runs.front().run_name.function_name;
+  const bool unstable = spread(repetition_seconds) > unstable_spread;
+  if (unstable) ++unstable_;
+  if (ceiling) {
+    ++ceilings_;
+    if (fastest_was_disturbed(name)) ++disturbed_ceilings_;
+  }
+  const bool affected_by_short_run = options_.short_run && (ceiling || counter_set(runs.front(), "ceiling_fraction"));
+  std::vector<Run> shown;
+  for (Run& run : runs) {
+    run.counters["unstable"] = unstable ? 1.0 : 0.0;
+    if (affected_by_short_run) run.counters["short_run"] = 1.0;
+    if (!options_.aggregates_only || !has_aggregates || run.run_type == Run::RT_Aggregate) shown.push_back(run);
+  }
+  console_.ReportRuns(shown);
+  if (options_.write_json) json_.ReportRuns(runs);
 }
 
 void LabReporter::Finalize() {
   console_.Finalize();
-  if (write_json_) json_.Finalize();
+  if (options_.write_json) json_.Finalize();
   std::cout << "bench-lab: " << disturbed_runs_ << " of " << runs_ << " runs were disturbed";
   if (disturbed_runs_ > 0) {
     std::cout << " (off the processor or stolen by the hypervisor for more than " << 100 * disturbed_share
               << "% of their time; \"disturbed\" is 1): their times are too slow. Run on a quieter machine,"
                  " or with more repetitions (--benchmark_repetitions=N) and compare the fastest";
   }
-  std::cout << '.' << std::endl;
+  std::cout << ".\n";
+  if (disturbed_ceilings_ > 0) {
+    std::cout << "bench-lab: " << disturbed_ceilings_ << " of " << ceilings_
+              << " ceilings were disturbed in their fastest repetition: the fractions divided by them are too"
+                 " low (\"ceiling_disturbed\" is 1).\n";
+  }
+  if (unstable_ > 0) {
+    std::cout << "bench-lab: " << unstable_ << " results were unstable: their repetitions spread by more than "
+              << 100 * unstable_spread << "% (\"unstable\" is 1), with or without a counter that explains it.\n";
+  }
+  std::cout << std::flush;
+}
+
+std::string LabReporter::json() const {
+  std::string text = with_null_for_non_numbers(json_text_.str());
+  if (!failures_.empty()) {
+    std::string what;
+    for (const std::string& failure : failures_) what += (what.empty() ? "" : "; ") + failure;
+    text = with_context_entry(text, "incomplete", what);
+  }
+  return text;
 }

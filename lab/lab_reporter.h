@@ -1,23 +1,40 @@
 #pragma once
-// The reporter of bench-lab: Google Benchmark's console output as progress,
-// its JSON into a stream of ours (so that a failed write is seen), and the
-// times that later benchmarks compare themselves with.
-#include <ostream>
+// The reporter of bench-lab: Google Benchmark's console table as progress
+// (only the aggregates where asked), every repetition into the JSON text, the
+// runs marked where their figures cannot be trusted, and the times that later
+// benchmarks compare themselves with.
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+struct ReporterOptions {
+  bool write_json = false;
+  bool aggregates_only = false;  // on the console; the JSON keeps every repetition
+  bool short_run = false;        // a minimum time too short for the ceilings
+};
+
 class LabReporter : public benchmark::BenchmarkReporter {
  public:
-  explicit LabReporter(std::ostream* json_out);
+  explicit LabReporter(const ReporterOptions& options);
 
   bool ReportContext(const Context& context) override;
   void ReportRuns(const std::vector<Run>& runs) override;
   void Finalize() override;
 
+  int measured_runs() const { return runs_; }
+  const std::vector<std::string>& failures() const { return failures_; }
+  // The results as strict JSON, marked incomplete where a benchmark failed.
+  std::string json() const;
+
  private:
   benchmark::ConsoleReporter console_;
   benchmark::JSONReporter json_;
-  bool write_json_;
-  int runs_ = 0, disturbed_runs_ = 0;  // repetitions reported, and those disturbed
+  std::ostringstream json_text_;
+  ReporterOptions options_;
+  int runs_ = 0, disturbed_runs_ = 0;        // repetitions reported, and those disturbed
+  int ceilings_ = 0, disturbed_ceilings_ = 0;  // ceilings, and those whose fastest repetition was disturbed
+  int unstable_ = 0;                         // benchmarks whose repetitions spread widely
+  std::vector<std::string> failures_;        // "out of memory in kernel/C"
 };

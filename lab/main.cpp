@@ -1,133 +1,97 @@
 // bench-lab: bench's kernels measured with Google Benchmark against the
 // ceilings of this core and against OpenBLAS, with JSON results.
 //
-//   bench-lab [--json=FILE] [--quick] [Google Benchmark flags]
+//   bench-lab [--json=FILE] [--quick] [Google Benchmark flags]   (--help lists them)
 //
-// --json=FILE writes Google Benchmark's JSON to FILE, whole or not at all.
-// --quick runs every benchmark briefly, once, with a coarser sweep (for CI).
 // The ceilings run first: the kernels compare themselves with them. The
 // process is held on the core it starts on, so that all are measured there.
+// Exit status: 0 when every benchmark asked for was measured and its results
+// reached the console or FILE; 1 when results were lost, incomplete or
+// nothing was measured although FILE was asked for; 2 for invalid flags.
+#include <fcntl.h>
 #include <sched.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
+#include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "build_info.h"
+#include "command_line.h"
 #include "lab.h"
 #include "lab_reporter.h"
+#include "results_file.h"
 #include "schedules.h"
 
 namespace {
 
-bool is_regular_or_absent(const std::string& path) {
-  struct stat info;
-  return stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode);
+// Standard descriptors closed at start are opened on /dev/null, so that no
+// file opened later takes their number and receives the console's output.
+// Returns whether standard output was among them.
+bool reopen_closed_standard_descriptors() {
+  bool output_was_closed = false;
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      if (fd == STDOUT_FILENO) output_was_closed = true;
+      const int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+      if (opened != fd && opened >= 0) close(opened);  // only the lowest free number is wanted
+    }
+  }
+  return output_was_closed;
 }
 
-// A file is written under a temporary name beside it and renamed into place
-// once complete; a device or pipe is written directly.
-struct ResultsFile {
-  std::string path, written;
-  std::ofstream stream;
-};
-
-int write_failed(const ResultsFile& file, int error) {
-  std::cerr << "bench-lab: the results could not be written to " << file.path << ": " << std::strerror(error)
-            << '\n';
-  return EXIT_FAILURE;
+void hold_to_this_core() {
+  const int core = sched_getcpu();
+  if (core < 0) return;
+  cpu_set_t this_core;
+  CPU_ZERO(&this_core);
+  CPU_SET(core, &this_core);
+  if (sched_setaffinity(0, sizeof this_core, &this_core) == 0) {
+    benchmark::AddCustomContext("pinned_to_cpu", std::to_string(core));
+  }
 }
 
-int open_results(ResultsFile& file) {
-  file.written = file.path;
-  if (is_regular_or_absent(file.path)) {
-    const std::string::size_type slash = file.path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : file.path.substr(0, slash);
-    std::string name = dir + "/.bench-lab-XXXXXX";
-    const int fd = mkstemp(name.data());
-    if (fd < 0) return write_failed(file, errno);
-    const mode_t umask_bits = umask(0);  // mkstemp makes 0600; give the usual mode
-    umask(umask_bits);
-    fchmod(fd, 0666 & ~umask_bits);
-    close(fd);
-    file.written = name;
-  }
-  file.stream.open(file.written);
-  if (!file.stream) return write_failed(file, errno);
-  return EXIT_SUCCESS;
-}
-
-int close_results(ResultsFile& file) {
-  errno = 0;
-  file.stream.close();
-  const int write_error = errno != 0 ? errno : EIO;
-  const bool complete = !file.stream.fail();
-  if (file.written == file.path) {
-    return complete ? EXIT_SUCCESS : write_failed(file, write_error);
-  }
-  if (!complete) {
-    std::remove(file.written.c_str());
-    return write_failed(file, write_error);
-  }
-  if (std::rename(file.written.c_str(), file.path.c_str()) != 0) {
-    const int rename_error = errno;
-    std::remove(file.written.c_str());
-    return write_failed(file, rename_error);
-  }
-  return EXIT_SUCCESS;
+int fail(const std::string& message, int status = EXIT_FAILURE) {
+  std::cerr << "bench-lab: " << message << '\n';
+  return status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  ResultsFile results;
-  bool quick = false;
-  std::vector<std::string> given;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg.rfind("--json=", 0) == 0) {
-      results.path = arg.substr(7);
-    } else if (arg == "--quick") {
-      quick = true;
-    } else {
-      given.push_back(arg);
-    }
-  }
-  // Defaults first, so that the same flags given on the command line win.
-  std::vector<std::string> flags = {argv[0]};
-  if (quick) {
-    flags.insert(flags.end(), {"--benchmark_repetitions=1", "--benchmark_min_time=0.001"});
-  } else {
-    flags.insert(flags.end(), {"--benchmark_repetitions=5", "--benchmark_min_time=0.2"});
-  }
-  flags.insert(flags.end(), given.begin(), given.end());
+  const bool output_was_closed = reopen_closed_standard_descriptors();
+  LabOptions options;
+  if (const auto invalid = parse_command_line(argc, argv, options)) return fail(*invalid, 2);
+  if (options.help) std::cout << lab_usage << std::flush;
+
   std::vector<char*> args;
-  for (std::string& flag : flags) args.push_back(flag.data());
+  for (std::string& flag : options.benchmark_flags) args.push_back(flag.data());
   int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return EXIT_FAILURE;
+  benchmark::Initialize(&count, args.data());  // --help prints Google Benchmark's flags and exits here
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 2;
 
-  if (!results.path.empty()) {
-    if (const int status = open_results(results); status != EXIT_SUCCESS) return status;
+  if (output_was_closed && !options.json_path && !options.list_only) {
+    return fail("standard output is closed and no --json=FILE was given: the results would be lost");
   }
-  if (const int core = sched_getcpu(); core >= 0) {
-    cpu_set_t this_core;
-    CPU_ZERO(&this_core);
-    CPU_SET(core, &this_core);
-    if (sched_setaffinity(0, sizeof this_core, &this_core) == 0) {
-      benchmark::AddCustomContext("pinned_to_cpu", std::to_string(core));
-    }
+  std::optional<ResultsFile> results;
+  if (options.json_path) {
+    results.emplace(*options.json_path);
+    if (!results->open()) return EXIT_FAILURE;
+  }
+  if (options.short_run) {
+    std::cerr << "bench-lab: a minimum time below " << min_time_warning_s
+              << " s runs each ceiling an iteration or two, cold: the ceilings and the fractions divided by them"
+                 " are distorted (\"short_run\" is 1)\n";
   }
 
+  hold_to_this_core();
   benchmark::AddCustomContext("compiler", BUILD_COMPILER);
   benchmark::AddCustomContext("kernel_flags", BUILD_KERNEL_FLAGS);
   benchmark::AddCustomContext("schedule_flags", BUILD_SCHEDULE_FLAGS);
@@ -135,10 +99,40 @@ int main(int argc, char** argv) {
   const CacheSizes caches = cache_sizes();
   register_ceilings(caches);
   register_kernels(caches);
-  register_sweep(caches, quick);
+  register_sweep(caches, options.quick);
 
-  LabReporter reporter(results.path.empty() ? nullptr : &results.stream);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  LabReporter reporter({options.json_path.has_value(), options.aggregates_only, options.short_run});
+  try {
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+  } catch (const std::bad_alloc&) {  // outside any one benchmark: the rest is not run
+    std::cerr << "bench-lab: out of memory between benchmarks\n";
+    reporter.Finalize();
+  }
   benchmark::Shutdown();
-  return results.path.empty() ? EXIT_SUCCESS : close_results(results);
+
+  std::cout.flush();
+  const int console_error = std::cout.fail() ? (errno != 0 ? errno : EIO) : 0;
+  if (reporter.measured_runs() == 0) {
+    const std::string why = options.list_only ? "--benchmark_list_tests lists the benchmarks and measures none"
+                                              : "no benchmark was measured: --benchmark_filter=" + options.filter +
+                                                    " matches none, or is not a valid pattern";
+    if (!results) {
+      if (!options.list_only) std::cerr << "bench-lab: " << why << '\n';
+      return EXIT_SUCCESS;
+    }
+    results->discard();
+    return fail(why + "; " + results->path() + " was left as it was");
+  }
+  if (results && !results->commit(reporter.json())) return EXIT_FAILURE;
+  if (console_error != 0) {
+    if (!results) return fail(std::string("the results could not be written to standard output: ") +
+                              std::strerror(console_error));
+    std::cerr << "bench-lab: the console output was lost (" << std::strerror(console_error) << "); the results are in "
+              << results->path() << '\n';
+  }
+  if (!reporter.failures().empty()) {
+    return fail(std::string("the run is incomplete: the benchmarks that failed have no results") +
+                (results ? "; " + results->path() + " holds the others, marked \"incomplete\"" : ""));
+  }
+  return EXIT_SUCCESS;
 }

@@ -67,7 +67,7 @@ void register_sweep(const CacheSizes& caches, bool quick) {
   const std::pair<const char*, void (*)(benchmark::State&, const CacheSizes&)> families[] = {
       {"sweep/A", sweep_A}, {"sweep/5A", sweep_norm2}, {"sweep/5B", sweep_kahan}, {"sweep/B", sweep_B}};
   for (const auto& [name, function] : families) {
-    auto* family = benchmark::RegisterBenchmark(name, function, caches)->UseRealTime();
+    auto* family = register_lab_benchmark(name, function, caches);
     for (std::int64_t bytes = smallest; bytes < largest * multiplier; bytes *= multiplier) {
       family->Arg(bytes);
     }

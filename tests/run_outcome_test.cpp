@@ -3,6 +3,8 @@
 // version this is built against.
 #include "run_outcome.h"
 
+#include <string>
+
 #include <benchmark/benchmark.h>
 #include <gtest/gtest.h>
 
@@ -10,11 +12,13 @@ namespace {
 
 struct RunBefore18 {
   bool error_occurred = false;
+  std::string error_message;
 };
 
 enum Skipped : unsigned { NotSkipped = 0, SkippedWithMessage, SkippedWithError };
 struct RunSince18 {
   Skipped skipped = NotSkipped;
+  std::string skip_message;
 };
 
 TEST(RunOutcome, DetectsWhichShapeTheRunHas) {
@@ -26,7 +30,9 @@ TEST(RunOutcome, BeforeVersion18AnErrorMeansNothingWasMeasured) {
   RunBefore18 run;
   EXPECT_FALSE(run_measured_nothing(run));
   run.error_occurred = true;
+  run.error_message = "out of memory";
   EXPECT_TRUE(run_measured_nothing(run));
+  EXPECT_EQ(run_failure_message(run), "out of memory");
 }
 
 TEST(RunOutcome, SinceVersion18AnySkipMeansNothingWasMeasured) {
@@ -37,7 +43,9 @@ TEST(RunOutcome, SinceVersion18AnySkipMeansNothingWasMeasured) {
   for (const Case& c : {Case{NotSkipped, false}, Case{SkippedWithMessage, true}, Case{SkippedWithError, true}}) {
     RunSince18 run;
     run.skipped = c.skipped;
+    run.skip_message = "out of memory";
     EXPECT_EQ(run_measured_nothing(run), c.nothing) << c.skipped;
+    EXPECT_EQ(run_failure_message(run), "out of memory");
   }
 }
 
