@@ -85,10 +85,12 @@ bool LabReporter::ReportContext(const Context& context) {
   return (!options_.write_json || json_.ReportContext(context)) && console_ok;
 }
 
+// Google Benchmark reports a benchmark's repetitions in one call and, where
+// there are two or more, their aggregates in the next.
 void LabReporter::ReportRuns(const std::vector<Run>& reported) {
+  if (reported.empty()) return;
   std::vector<Run> runs = reported;
   std::vector<double> repetition_seconds;
-  bool has_aggregates = false, ceiling = false;
   for (const Run& run : runs) {
     const std::string& name = run.run_name.function_name;
     if (run_measured_nothing(run)) {
@@ -99,9 +101,7 @@ void LabReporter::ReportRuns(const std::vector<Run>& reported) {
       }
       continue;
     }
-    ceiling = name.rfind("ceiling/", 0) == 0;
     const double seconds = seconds_per_iteration(run);
-    has_aggregates = has_aggregates || run.run_type == Run::RT_Aggregate;
     if (run.run_type == Run::RT_Aggregate) {
       if (run.aggregate_name == "median") seconds_by_name()[name] = seconds;
       continue;
@@ -116,26 +116,28 @@ void LabReporter::ReportRuns(const std::vector<Run>& reported) {
     ++runs_;
     if (disturbed) ++disturbed_runs_;
   }
-  if (repetition_seconds.empty()) {
-    console_.ReportRuns(reported);
-    if (options_.write_json) json_.ReportRuns(reported);
-    return;
-  }
+
   const std::string& name = runs.front().run_name.function_name;
-  const bool unstable = spread(repetition_seconds) > unstable_spread;
-  if (unstable) ++unstable_;
-  if (ceiling) {
-    ++ceilings_;
-    if (fastest_was_disturbed(name)) ++disturbed_ceilings_;
+  const bool aggregates = runs.front().run_type == Run::RT_Aggregate;
+  if (!repetition_seconds.empty()) {
+    const bool ceiling = name.rfind("ceiling/", 0) == 0;
+    Marks& marks = marks_[name];
+    marks.unstable = spread(repetition_seconds) > unstable_spread;
+    marks.short_run = options_.short_run && (ceiling || counter_set(runs.front(), "ceiling_fraction"));
+    if (marks.unstable) ++unstable_;
+    if (ceiling) {
+      ++ceilings_;
+      if (fastest_was_disturbed(name)) ++disturbed_ceilings_;
+    }
   }
-  const bool affected_by_short_run = options_.short_run && (ceiling || counter_set(runs.front(), "ceiling_fraction"));
-  std::vector<Run> shown;
-  for (Run& run : runs) {
-    run.counters["unstable"] = unstable ? 1.0 : 0.0;
-    if (affected_by_short_run) run.counters["short_run"] = 1.0;
-    if (!options_.aggregates_only || !has_aggregates || run.run_type == Run::RT_Aggregate) shown.push_back(run);
+  if (const auto marks = marks_.find(name); marks != marks_.end()) {
+    for (Run& run : runs) {
+      run.counters["unstable"] = marks->second.unstable ? 1.0 : 0.0;
+      if (marks->second.short_run) run.counters["short_run"] = 1.0;
+    }
   }
-  console_.ReportRuns(shown);
+  const bool aggregates_follow = !aggregates && repetition_seconds.size() > 1;
+  if (!options_.aggregates_only || !aggregates_follow) console_.ReportRuns(runs);
   if (options_.write_json) json_.ReportRuns(runs);
 }
 

@@ -3,6 +3,7 @@
 // (only the aggregates where asked), every repetition into the JSON text, the
 // runs marked where their figures cannot be trusted, and the times that later
 // benchmarks compare themselves with.
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,4 +38,8 @@ class LabReporter : public benchmark::BenchmarkReporter {
   int ceilings_ = 0, disturbed_ceilings_ = 0;  // ceilings, and those whose fastest repetition was disturbed
   int unstable_ = 0;                         // benchmarks whose repetitions spread widely
   std::vector<std::string> failures_;        // "out of memory in kernel/C"
+  struct Marks {
+    bool unstable = false, short_run = false;
+  };
+  std::map<std::string, Marks> marks_;  // by benchmark, for its aggregates too
 };

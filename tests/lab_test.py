@@ -272,6 +272,155 @@ class ResultsThatCannotBeWritten(unittest.TestCase):
             self.assertEqual(files_in(directory), ["results.json"])
 
 
+def strict_json(path):
+    """The file parsed as strict JSON: NaN and Infinity are refused."""
+    def refuse(token):
+        raise ValueError("not strict JSON: " + token)
+    with open(path) as source:
+        return json.load(source, parse_constant=refuse)
+
+
+def closed_output():
+    on_the_core()
+    os.close(1)
+
+
+def closed_error():
+    on_the_core()
+    os.close(2)
+
+
+def output_to_dev_full():
+    on_the_core()
+    full = os.open("/dev/full", os.O_WRONLY)
+    os.dup2(full, 1)
+    os.close(full)
+
+
+def memory_limit(kib):
+    def limit():
+        on_the_core()
+        resource.setrlimit(resource.RLIMIT_AS, (kib * 1024, kib * 1024))
+    return limit
+
+
+OLD_RESULTS = '{"previous": "results"}\n'
+ONE = "--benchmark_filter=ceiling/add_latency"
+
+
+class BadInput(unittest.TestCase):
+    """Each case: the command, the exit status, a message, and what becomes of an
+    existing results file: "kept" byte for byte, or "replaced" by strict JSON."""
+    CASES = [
+        # name, flags after bench-lab (RESULTS: the results path), child setup, status, message, old file
+        ("stdout_closed_with_json", ["--quick", ONE, "--json=RESULTS"], closed_output, 0, "", "replaced"),
+        ("stderr_closed_with_json", ["--quick", ONE, "--json=RESULTS"], closed_error, 0, "", "replaced"),
+        ("stdout_closed_no_json", ["--quick", ONE], closed_output, 1, "standard output is closed", "kept"),
+        ("stdout_full_no_json", ["--quick", ONE], output_to_dev_full, 1,
+         "could not be written to standard output: No space left on device", "kept"),
+        ("filter_matches_nothing", ["--quick", "--benchmark_filter=nothing", "--json=RESULTS"], None, 1,
+         "no benchmark was measured", "kept"),
+        ("filter_invalid", ["--quick", "--benchmark_filter=(", "--json=RESULTS"], None, 1,
+         "no benchmark was measured", "kept"),
+        ("list_tests", ["--benchmark_list_tests=true", "--json=RESULTS"], None, 1,
+         "--benchmark_list_tests lists the benchmarks and measures none", "kept"),
+        ("json_empty", ["--quick", ONE, "--json="], None, 2, "--json= names no file", "kept"),
+        ("zero_repetitions", ["--benchmark_repetitions=0", "--json=RESULTS"], None, 2,
+         "--benchmark_repetitions=0: the number of repetitions must be", "kept"),
+        ("negative_repetitions", ["--benchmark_repetitions=-3", "--json=RESULTS"], None, 2,
+         "--benchmark_repetitions=-3: the number of repetitions must be", "kept"),
+        ("min_time_below_the_clock", ["--benchmark_min_time=1e-9", "--json=RESULTS"], None, 2,
+         "--benchmark_min_time=1e-9: the minimum time must be", "kept"),
+        ("min_time_short", [ONE, "--benchmark_min_time=0.0001", "--benchmark_repetitions=1", "--json=RESULTS"],
+         None, 0, "are distorted", "replaced"),
+        ("csv_format", ["--quick", ONE, "--benchmark_format=csv", "--json=RESULTS"], None, 2,
+         "--benchmark_format=csv: only the console table", "kept"),
+        ("out_of_memory", ["--quick", "--benchmark_filter=kernel/|ceiling/add", "--json=RESULTS"],
+         memory_limit(60000), 1, "out of memory in kernel/", "replaced"),
+    ]
+
+    def test_each_case(self):
+        for name, flags, setup, status, message, old in self.CASES:
+            with self.subTest(name), tempfile.TemporaryDirectory() as directory:
+                path = os.path.join(directory, "results.json")
+                with open(path, "w") as out:
+                    out.write(OLD_RESULTS)
+                result = run([BENCH_LAB] + [flag.replace("RESULTS", path) for flag in flags],
+                             preexec_fn=setup or on_the_core)
+                self.assertEqual(result.returncode, status, result.stderr)
+                self.assertIn(message, result.stderr)
+                if old == "kept":
+                    with open(path) as kept:
+                        self.assertEqual(kept.read(), OLD_RESULTS)
+                else:
+                    results = strict_json(path)
+                    self.assertTrue(results["benchmarks"], name)
+                self.assertEqual(files_in(directory), ["results.json"])
+
+    def test_out_of_memory_keeps_what_was_measured_marked_incomplete(self):
+        with tempfile.TemporaryDirectory() as directory:
+            path = os.path.join(directory, "results.json")
+            result = run([BENCH_LAB, "--quick", "--benchmark_filter=ceiling/add|kernel/", "--json=" + path],
+                         preexec_fn=memory_limit(60000))
+            self.assertEqual(result.returncode, 1, result.stderr)
+            results = strict_json(path)
+            self.assertIn("out of memory in kernel/", results["context"]["incomplete"])
+            measured = [entry["run_name"] for entry in results["benchmarks"] if not entry.get("error_occurred")]
+            self.assertIn("ceiling/add_latency/real_time", measured)
+
+    def test_signals_remove_the_temporary_file_and_keep_the_old_results(self):
+        for signal_number, status in ((signal.SIGINT, 130), (signal.SIGTERM, 143)):
+            with self.subTest(signal_number), tempfile.TemporaryDirectory() as directory:
+                path = os.path.join(directory, "results.json")
+                with open(path, "w") as out:
+                    out.write(OLD_RESULTS)
+                child = subprocess.Popen([BENCH_LAB, "--json=" + path], stdout=subprocess.PIPE,
+                                         stderr=subprocess.DEVNULL, preexec_fn=on_the_core)
+                child.stdout.readline()  # the first console line: the temporary file exists
+                self.assertEqual(len(files_in(directory)), 2)
+                child.send_signal(signal_number)
+                child.stdout.close()
+                self.assertEqual(child.wait(timeout=60), status)
+                self.assertEqual(files_in(directory), ["results.json"])
+                with open(path) as kept:
+                    self.assertEqual(kept.read(), OLD_RESULTS)
+
+    def test_an_existing_file_keeps_its_mode_and_a_link_is_followed(self):
+        with tempfile.TemporaryDirectory() as directory, tempfile.TemporaryDirectory() as elsewhere:
+            target = os.path.join(elsewhere, "results.json")
+            with open(target, "w") as out:
+                out.write(OLD_RESULTS)
+            os.chmod(target, 0o600)
+            link = os.path.join(directory, "link.json")
+            os.symlink(target, link)
+            result = run([BENCH_LAB, "--quick", ONE, "--json=" + link])
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertTrue(os.path.islink(link))
+            self.assertEqual(os.stat(target).st_mode & 0o777, 0o600)
+            self.assertIn("ceiling/add_latency/real_time", str(strict_json(target)))
+            self.assertEqual(files_in(elsewhere), ["results.json"])
+
+    def test_the_file_keeps_every_repetition_whatever_the_console_shows(self):
+        for flag in ("--benchmark_display_aggregates_only=true", "--benchmark_report_aggregates_only=true"):
+            with self.subTest(flag), tempfile.TemporaryDirectory() as directory:
+                path = os.path.join(directory, "results.json")
+                result = run([BENCH_LAB, ONE, "--benchmark_repetitions=3", "--benchmark_min_time=0.01", flag,
+                              "--json=" + path])
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(len(iterations(strict_json(path), "ceiling/add_latency")), 3)
+                self.assertNotIn("ceiling/add_latency/real_time ", result.stdout)  # no repetition row shown
+                self.assertIn("ceiling/add_latency/real_time_median", result.stdout)
+                self.assertIn("bench-lab: ", result.stdout)
+                self.assertRegex(result.stdout, r"bench-lab: \d+ of 3 runs were disturbed")
+
+    def test_help_names_the_labs_flags_before_google_benchmarks(self):
+        result = run([BENCH_LAB, "--help"])
+        self.assertEqual(result.returncode, 0, result.stderr)
+        for flag in ("--json=FILE", "--quick", "taskset"):
+            self.assertIn(flag, result.stdout)
+        self.assertLess(result.stdout.index("--json=FILE"), result.stdout.index("--benchmark_filter"))
+
+
 class Chart(unittest.TestCase):
     def test_draws_the_fixture(self):
         with tempfile.TemporaryDirectory() as directory:
