@@ -14,15 +14,20 @@ LAB_DIR := $(BUILD_DIR)/lab
 # Debian's own Python 3, the one that python3-matplotlib installs into.
 LAB_PYTHON := /usr/bin/python3
 
+# `make compare BASE=a.json NEW=b.json` prints two lab runs side by side and
+# draws CHART (default build/<preset>/lab/compare.png).
+CHART ?= $(LAB_DIR)/compare.png
+COMPARE_PACKAGES := python3-matplotlib python3-scipy libbenchmark-tools
+
 ifeq ($(LAB),ON)
 LAB_PACKAGES := libbenchmark-dev
-TEST_PACKAGES := python3-matplotlib
+TEST_PACKAGES := $(COMPARE_PACKAGES)
 else
 LAB_PACKAGES :=
 TEST_PACKAGES := python3
 endif
 
-.PHONY: run test lab test-arm64 test-debian13 build deps test-deps clean
+.PHONY: run test lab compare test-arm64 test-debian13 build deps test-deps clean
 
 run: build
 	$(BUILD_DIR)/bench
@@ -37,6 +42,12 @@ lab: build test-deps
 	@echo "results: $(LAB_DIR)/bench-lab.json, chart: $(LAB_DIR)/bench-lab.png"
 
 # First without the lab, before anything has installed Google Benchmark.
+compare:
+	@test -n "$(BASE)" -a -n "$(NEW)" || { echo "usage: make compare BASE=a.json NEW=b.json [CHART=c.png]" >&2; exit 2; }
+	@scripts/install-deps $(COMPARE_PACKAGES)
+	mkdir -p "$(dir $(CHART))"
+	$(LAB_PYTHON) lab/compare_lab.py "$(BASE)" "$(NEW)" "$(CHART)"
+
 test-debian13:
 	scripts/test-in-debian-root trixie "! dpkg -s libbenchmark-dev >/dev/null 2>&1 && make test LAB=OFF" "make test"
 

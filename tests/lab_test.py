@@ -3,9 +3,10 @@
 counter, the chart is drawn from a small fixture, and neither leaves a
 half-written file behind when it cannot write.
 
-Paths come from the environment: BENCH_LAB, PLOT_LAB, LAB_FIXTURE."""
+Paths come from the environment: BENCH_LAB, PLOT_LAB, COMPARE_LAB, FIXTURES."""
 import json
 import os
+import re
 import resource
 import signal
 import subprocess
@@ -16,7 +17,9 @@ import unittest
 
 BENCH_LAB = os.environ["BENCH_LAB"]
 PLOT_LAB = os.environ["PLOT_LAB"]
-FIXTURE = os.environ["LAB_FIXTURE"]
+COMPARE_LAB = os.environ["COMPARE_LAB"]
+FIXTURES = os.environ["FIXTURES"]
+FIXTURE = os.path.join(FIXTURES, "lab-small.json")
 
 KERNELS = ["kernel/A", "kernel/B", "kernel/C", "kernel/D", "kernel/5A", "kernel/5B"]
 TUNED = ["openblas/ddot", "openblas/dgemv", "openblas/dgemm", "openblas/dnrm2"]
@@ -56,7 +59,7 @@ def base_name(run_name):
 
 
 def run(command, preexec_fn=on_the_core):
-    if command[0] == PLOT_LAB:
+    if command[0] in (PLOT_LAB, COMPARE_LAB):
         command = [sys.executable] + command
     return subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=600,
                           preexec_fn=preexec_fn)
@@ -79,8 +82,7 @@ class QuickRun(unittest.TestCase):
         cls.directory = tempfile.TemporaryDirectory()
         cls.results_path = os.path.join(cls.directory.name, "results.json")
         cls.result = run([BENCH_LAB, "--quick", "--json=" + cls.results_path])
-        with open(cls.results_path) as source:
-            cls.results = json.load(source)
+        cls.results = strict_json(cls.results_path)  # no bare NaN, whatever the counters
         cls.runs = {base_name(entry["run_name"]): entry for entry in cls.results["benchmarks"]}
 
     @classmethod
@@ -160,6 +162,13 @@ class QuickRun(unittest.TestCase):
     def test_leaves_only_the_results_file(self):
         self.assertEqual(files_in(self.directory.name), ["results.json"])
 
+    def test_compared_with_itself_every_benchmark_has_ratio_one(self):
+        result = run([COMPARE_LAB, self.results_path, self.results_path])
+        self.assertEqual(result.returncode, 0, result.stderr)
+        for name in self.runs:
+            self.assertRegex(result.stdout, r"(?m)^%s +\S+ \S+ +\S+ \S+ +1\.000 " % re.escape(name))
+        self.assertNotIn("only in", result.stdout)
+
     def test_its_results_draw_a_chart(self):
         chart = os.path.join(self.directory.name, "chart.png")
         result = run([PLOT_LAB, self.results_path, chart])
@@ -210,8 +219,7 @@ class Disturbance(unittest.TestCase):
                     busy.kill()
                     busy.wait()
             self.assertEqual(result.returncode, 0, result.stderr)
-            with open(path) as source:
-                results = json.load(source)
+            results = strict_json(path)
         self.assertEqual(results["context"]["pinned_to_cpu"], str(CORE))
         return result, results
 
@@ -419,6 +427,44 @@ class BadInput(unittest.TestCase):
         for flag in ("--json=FILE", "--quick", "taskset"):
             self.assertIn(flag, result.stdout)
         self.assertLess(result.stdout.index("--json=FILE"), result.stdout.index("--benchmark_filter"))
+
+
+class Compare(unittest.TestCase):
+    """Two small runs from different machines: one has a benchmark the other lacks."""
+    BASE = os.path.join(FIXTURES, "compare-base.json")
+    NEW = os.path.join(FIXTURES, "compare-new.json")
+
+    def row(self, stdout, name):
+        found = [line.split("  ") for line in stdout.splitlines() if line.startswith(name + " ")]
+        self.assertEqual(len(found), 1, stdout)
+        return [cell.strip() for cell in found[0] if cell.strip()]
+
+    def test_prints_times_ratios_u_test_and_the_labs_counters(self):
+        with tempfile.TemporaryDirectory() as directory:
+            chart = os.path.join(directory, "compare.png")
+            result = run([COMPARE_LAB, self.BASE, self.NEW, chart])
+            self.assertEqual(result.returncode, 0, result.stderr)
+            # best 1.4 -> 1.2 ms, median 1.41 -> 1.21 ms; one repetition of the new run disturbed
+            self.assertEqual(self.row(result.stdout, "kernel/A"),
+                             ["kernel/A", "1.4 ms", "1.2 ms", "0.857", "1.41 ms", "1.21 ms", "0.858", "0.0284",
+                              "0.95 -> 0.97", "0 -> 1"])
+            self.assertEqual(self.row(result.stdout, "openblas/ddot")[-2:], ["4.6 -> 4", "0 -> 0"])
+            # the read probe has one name on both machines, though their L1d differ
+            self.assertEqual(self.row(result.stdout, "ceiling/read/L1d")[-3:], ["0.0284", "119 -> 150", "0 -> 0"])
+            self.assertIn("only in base: schedule/B\n", result.stdout)
+            self.assertIn("only in new: kernel/C\n", result.stdout)
+            with open(chart, "rb") as png:
+                self.assertEqual(png.read(8), b"\x89PNG\r\n\x1a\n")
+            self.assertEqual(files_in(directory), ["compare.png"])
+
+    def test_a_file_that_is_not_strict_json_fails(self):
+        with tempfile.TemporaryDirectory() as directory:
+            broken = os.path.join(directory, "nan.json")
+            with open(broken, "w") as out:
+                out.write('{"benchmarks": [{"name": "x", "real_time": NaN}]}')
+            result = run([COMPARE_LAB, self.BASE, broken])
+            self.assertEqual(result.returncode, 1)
+            self.assertIn("compare_lab: the results could not be read", result.stderr)
 
 
 class Chart(unittest.TestCase):

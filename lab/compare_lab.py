@@ -1,0 +1,182 @@
+#!/usr/bin/python3
+"""Two bench-lab results files side by side: per benchmark present in both,
+the best and the median time of its repetitions and their ratios (new over
+base: below 1 is faster), the Mann-Whitney U test of Google Benchmark's own
+compare.py where both have two or more repetitions, and the lab's counters
+that compare.py does not show. Benchmarks present in only one file are listed.
+
+    compare_lab.py BASE.json NEW.json [CHART.png]
+
+The chart shows each common benchmark's median time in the new run over the
+base's, beside the base at 1. Exit status: 0, or 1 where a file cannot be read
+or the chart cannot be drawn."""
+import json
+import os
+import statistics
+import sys
+import tempfile
+
+# Google Benchmark's tools, as Debian's libbenchmark-tools installs them.
+GBENCH_TOOLS = "/usr/share/benchmark"
+
+COUNTERS = [("GiByte/s", "GiB/s"), ("speedup", "speedup"), ("ceiling_fraction", "ceiling"),
+            ("disturbed", "disturbed")]
+UNIT_SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+
+
+def strict_load(path):
+    def refuse(token):
+        raise ValueError("%s is not strict JSON: %s" % (path, token))
+    with open(path) as source:
+        return json.load(source, parse_constant=refuse)
+
+
+def repetitions(results):
+    """{benchmark name: [its repetitions]}, in the file's order."""
+    found = {}
+    for entry in results.get("benchmarks", []):
+        if entry.get("run_type", "iteration") == "iteration" and not entry.get("error_occurred"):
+            found.setdefault(entry["name"], []).append(entry)
+    return found
+
+
+def summary(name, entries):
+    seconds = [entry["real_time"] * UNIT_SECONDS[entry["time_unit"]] for entry in entries]
+    counters = {}
+    for key, _ in COUNTERS:
+        if key == "GiByte/s" and not name.startswith("ceiling/read/"):
+            continue  # a probe's bandwidth; a kernel's is its time again
+        values = [entry[key] for entry in entries if isinstance(entry.get(key), (int, float))]
+        if values:
+            counters[key] = max(values) if key == "disturbed" else statistics.median(values)
+    return {"best": min(seconds), "median": statistics.median(seconds), "counters": counters}
+
+
+def u_test_p_values(base, new):
+    """{benchmark name: the U test's p-value of the real times}, from compare.py's
+    own report; empty where its tools or SciPy are not installed."""
+    sys.path.insert(0, GBENCH_TOOLS)
+    try:
+        from gbench import report
+    except ImportError:
+        return None
+    values = {}
+    for row in report.get_difference_report(base, new, utest=True):
+        if row.get("utest"):
+            values[row["name"]] = row["utest"]["time_pvalue"]
+    return values
+
+
+def short_name(name):
+    return name[: -len("/real_time")] if name.endswith("/real_time") else name
+
+
+def format_seconds(seconds):
+    for unit, scale in (("s", 1.0), ("ms", 1e-3), ("us", 1e-6), ("ns", 1e-9)):
+        if seconds >= scale:
+            return "%.4g %s" % (seconds / scale, unit)
+    return "%.4g ns" % (seconds / 1e-9)
+
+
+def format_counter(base, new, key):
+    if key not in base and key not in new:
+        return ""
+    show = lambda value: "-" if value is None else "%.4g" % value  # noqa: E731
+    return "%s -> %s" % (show(base.get(key)), show(new.get(key)))
+
+
+def comparison(base, new):
+    """The table's rows, the names only in one file, and the common summaries."""
+    base_runs, new_runs = repetitions(base), repetitions(new)
+    p_values = u_test_p_values(base, new)
+    common = [name for name in base_runs if name in new_runs]
+    rows, summaries = [], {}
+    for name in common:
+        old, now = summary(name, base_runs[name]), summary(name, new_runs[name])
+        summaries[name] = (old, now)
+        p = None if p_values is None else p_values.get(name)
+        rows.append([short_name(name), format_seconds(old["best"]), format_seconds(now["best"]),
+                     "%.3f" % (now["best"] / old["best"]), format_seconds(old["median"]),
+                     format_seconds(now["median"]), "%.3f" % (now["median"] / old["median"]),
+                     "" if p is None else "%.4f" % p]
+                    + [format_counter(old["counters"], now["counters"], key) for key, _ in COUNTERS])
+    only_base = [name for name in base_runs if name not in new_runs]
+    only_new = [name for name in new_runs if name not in base_runs]
+    return rows, only_base, only_new, summaries, p_values is not None
+
+
+def print_table(rows, only_base, only_new, with_u_test, out):
+    header = ["benchmark", "best base", "best new", "ratio", "median base", "median new", "ratio",
+              "U test p"] + [title for _, title in COUNTERS]
+    widths = [max(len(str(row[i])) for row in [header] + rows) for i in range(len(header))]
+    for row in [header] + rows:
+        print("  ".join(str(cell).ljust(width) for cell, width in zip(row, widths)).rstrip(), file=out)
+    print("ratio: new over base, below 1 is faster. U test p: Mann-Whitney, from Google Benchmark's compare.py,"
+          " where both runs have 2 or more repetitions (9 or more for a reliable value)." if with_u_test else
+          "ratio: new over base, below 1 is faster. No U test: install libbenchmark-tools and python3-scipy.",
+          file=out)
+    for label, names in (("only in base", only_base), ("only in new", only_new)):
+        for name in names:
+            print("%s: %s" % (label, short_name(name)), file=out)
+
+
+def draw(summaries, base_label, new_label, path):
+    import matplotlib
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+
+    names = list(summaries)
+    ratios = [now["median"] / old["median"] for old, now in summaries.values()]
+    disturbed = [now["counters"].get("disturbed", 0) > 0 or old["counters"].get("disturbed", 0) > 0
+                 for old, now in summaries.values()]
+    figure, axes = plt.subplots(figsize=(10, 0.28 * len(names) + 1.5))
+    positions = range(len(names))
+    axes.barh([p + 0.2 for p in positions], [1.0] * len(names), height=0.4, color="tab:gray", label=base_label)
+    bars = axes.barh([p - 0.2 for p in positions], ratios, height=0.4, color="tab:blue", label=new_label)
+    for bar, marked in zip(bars, disturbed):
+        if marked:
+            bar.set_hatch("//")
+            bar.set_edgecolor("tab:red")
+    axes.set_yticks(list(positions))
+    axes.set_yticklabels([short_name(name) for name in names], fontsize=7)
+    axes.invert_yaxis()
+    axes.axvline(1.0, color="black", linewidth=0.8)
+    axes.set_xlabel("median time over the base's (below 1: faster; red hatching: a run was disturbed)")
+    axes.set_title("bench-lab: two runs side by side", loc="left")
+    axes.legend(loc="lower right", bbox_to_anchor=(1.0, 1.0), ncol=2, fontsize=8, frameon=False)
+    figure.tight_layout()
+    directory = os.path.dirname(os.path.abspath(path))
+    handle, temporary = tempfile.mkstemp(dir=directory, prefix=".compare_lab-", suffix=".png")
+    os.close(handle)
+    try:
+        figure.savefig(temporary, format="png", dpi=110)
+        os.replace(temporary, path)
+    finally:
+        if os.path.exists(temporary):
+            os.unlink(temporary)
+
+
+def main(arguments):
+    if len(arguments) not in (2, 3):
+        print("usage: compare_lab.py BASE.json NEW.json [CHART.png]", file=sys.stderr)
+        return 2
+    try:
+        base, new = strict_load(arguments[0]), strict_load(arguments[1])
+    except (OSError, ValueError) as error:
+        print("compare_lab: the results could not be read: %s" % error, file=sys.stderr)
+        return 1
+    rows, only_base, only_new, summaries, with_u_test = comparison(base, new)
+    print("base: %s\nnew:  %s" % (arguments[0], arguments[1]))
+    print_table(rows, only_base, only_new, with_u_test, sys.stdout)
+    if len(arguments) == 3:
+        try:
+            draw(summaries, os.path.basename(arguments[0]), os.path.basename(arguments[1]), arguments[2])
+        except (OSError, ValueError) as error:
+            print("compare_lab: the chart could not be drawn: %s" % error, file=sys.stderr)
+            return 1
+        print("chart: %s" % arguments[2])
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
