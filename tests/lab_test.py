@@ -144,9 +144,13 @@ class QuickRun(unittest.TestCase):
     def test_ceilings_are_measured(self):
         for name in CEILINGS:
             self.assertGreater(self.runs[name]["s_per_step"], 0, name)
+        # named by the level alone, the same on every machine, with the size as a counter
         reads = [name for name in self.runs if name.startswith("ceiling/read/")]
-        self.assertTrue(any(name.startswith("ceiling/read/memory/") for name in reads), reads)
+        self.assertIn("ceiling/read/memory", reads)
         self.assertGreaterEqual(len(reads), 2, reads)
+        for name in reads:
+            self.assertRegex(name, r"^ceiling/read/(L1d|L2|L3|memory)$")
+            self.assertGreater(self.runs[name]["working_set_bytes"], 0, name)
 
     def test_sweeps_span_from_4_kib_to_four_times_the_last_cache(self):
         last_level = max(cache["size"] for cache in self.results["context"]["caches"])
