@@ -41,7 +41,6 @@ lab: build test-deps
 	$(LAB_PYTHON) lab/plot_lab.py $(LAB_DIR)/bench-lab.json $(LAB_DIR)/bench-lab.png
 	@echo "results: $(LAB_DIR)/bench-lab.json, chart: $(LAB_DIR)/bench-lab.png"
 
-# First without the lab, before anything has installed Google Benchmark.
 compare:
 	@test -n "$(BASE)" -a -n "$(NEW)" || { echo "usage: make compare BASE=a.json NEW=b.json [CHART=c.png]" >&2; exit 2; }
 	@scripts/install-deps $(COMPARE_PACKAGES)
@@ -49,7 +48,7 @@ compare:
 	$(LAB_PYTHON) lab/compare_lab.py "$(BASE)" "$(NEW)" "$(CHART)"
 
 test-debian13:
-	scripts/test-in-debian-root trixie "! dpkg -s libbenchmark-dev >/dev/null 2>&1 && make test LAB=OFF" "make test"
+	scripts/test-in-debian-root trixie "make test"
 
 test-arm64:
 	@scripts/install-cross-deps

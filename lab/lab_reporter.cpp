@@ -130,6 +130,14 @@ void LabReporter::ReportRuns(const std::vector<Run>& reported) {
       if (fastest_was_disturbed(name)) ++disturbed_ceilings_;
     }
   }
+  // Ratios computed as rates (a time over the measured time) print as plain numbers, not per second.
+  for (Run& run : runs) {
+    for (const char* ratio : {"speedup", "ceiling_fraction"}) {
+      if (const auto found = run.counters.find(ratio); found != run.counters.end()) {
+        found->second.flags = benchmark::Counter::kDefaults;
+      }
+    }
+  }
   if (const auto marks = marks_.find(name); marks != marks_.end()) {
     for (Run& run : runs) {
       run.counters["unstable"] = marks->second.unstable ? 1.0 : 0.0;

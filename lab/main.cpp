@@ -22,6 +22,7 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <cblas.h>
 
 #include "build_info.h"
 #include "command_line.h"
@@ -45,6 +46,17 @@ bool reopen_closed_standard_descriptors() {
     }
   }
   return output_was_closed;
+}
+
+// Which kernels OpenBLAS runs: its own choice for this processor, unless the
+// environment names a core type (OPENBLAS_CORETYPE), which it then follows.
+void describe_openblas() {
+  benchmark::AddCustomContext("openblas_corename", openblas_get_corename());
+  benchmark::AddCustomContext("openblas_config", openblas_get_config());
+  for (const char* variable : {"OPENBLAS_CORETYPE", "OPENBLAS_L2_SIZE"}) {
+    const char* value = std::getenv(variable);
+    benchmark::AddCustomContext(std::string("env_") + variable, value ? value : "(unset)");
+  }
 }
 
 void hold_to_this_core() {
@@ -96,6 +108,7 @@ int main(int argc, char** argv) {
   benchmark::AddCustomContext("kernel_flags", BUILD_KERNEL_FLAGS);
   benchmark::AddCustomContext("schedule_flags", BUILD_SCHEDULE_FLAGS);
   benchmark::AddCustomContext("schedule_path", schedule_path_name(chosen_schedule_path()));
+  describe_openblas();
   const CacheSizes caches = cache_sizes();
   register_ceilings(caches);
   register_kernels(caches);

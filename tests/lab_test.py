@@ -138,6 +138,19 @@ class QuickRun(unittest.TestCase):
             self.assertIn("-ffp-contract=off", flags)
             self.assertIn("-falign-loops=64", flags)
 
+    def test_context_says_which_kernels_openblas_ran(self):
+        context = self.results["context"]
+        self.assertTrue(context["openblas_corename"], context)
+        self.assertIn("OpenBLAS", context["openblas_config"])
+        for variable in ("OPENBLAS_CORETYPE", "OPENBLAS_L2_SIZE"):
+            self.assertEqual(context["env_" + variable], os.environ.get(variable, "(unset)"))
+
+    def test_ratios_print_as_plain_numbers(self):
+        # GFLOPS and GiByte/s are rates; speedup and ceiling_fraction are not
+        for name in ("kernel/A", "openblas/ddot", "schedule/B"):
+            line = next(line for line in self.result.stdout.splitlines() if line.startswith(name + "/real_time "))
+            self.assertEqual(line.count("/s"), 2, line)
+
     def test_runs_on_one_core(self):
         self.assertIn("pinned_to_cpu", self.results["context"])
 

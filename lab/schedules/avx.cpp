@@ -1,5 +1,6 @@
 // Built with -mavx: four doubles a vector, 16 vector registers, a tile of
 // 4 x 12 elements of C.
+#include "fp_rules.h"
 #include "schedule_loops.h"
 
 using Lanes4 = double __attribute__((vector_size(32)));

@@ -1,6 +1,7 @@
 // The portable path: two doubles a vector, which every x86-64 processor
 // (SSE2) and every 64-bit Arm processor (NEON) executes, and which the
 // compiler splits into scalars elsewhere. A tile of 4 x 4 elements of C.
+#include "fp_rules.h"
 #include "schedule_loops.h"
 
 #if defined(__x86_64__)
