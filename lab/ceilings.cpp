@@ -1,12 +1,21 @@
 // The ceilings of this core, measured first in every run, and the comparison
 // of a kernel with them.
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <new>
 #include <vector>
 
+#include "block_sizes.h"
+#include "data_sets.h"
 #include "disturbance.h"
 #include "lab.h"
 #include "probes.h"
+#include "schedules.h"
+#include "schedules/schedule_path.h"
 
 namespace {
 
@@ -15,6 +24,8 @@ namespace {
 constexpr std::uint64_t probe_steps = 1 << 20;
 constexpr std::uint64_t chain_steps = probe_steps / independent_chains;
 constexpr std::uint64_t throughput_steps = chain_steps * independent_chains;
+// Steps of one iteration of the vector probes: a multiple of every chain count.
+constexpr std::uint64_t vector_steps = 720720;
 
 // "s_per_step": the measured time over the steps of one iteration.
 void set_seconds_per_step(benchmark::State& state, std::uint64_t steps) {
@@ -50,10 +61,24 @@ void mul_add_throughput(benchmark::State& state) {
 }
 
 // Named by its level alone, the same on every machine; its size is a counter.
-void read_bandwidth_probe(benchmark::State& state, std::size_t bytes) {
-  const std::vector<std::uint64_t> words(bytes / sizeof(std::uint64_t), 1);
+// Doubles in a buffer that starts on a 64-byte boundary, so that no vector load crosses a cache line.
+struct AlignedDoubles {
+  std::unique_ptr<double, decltype(&std::free)> data;
+  std::size_t count;
+};
+
+AlignedDoubles aligned_ones(std::size_t count) {
+  const std::size_t bytes = (count * sizeof(double) + 63) / 64 * 64;
+  auto* data = static_cast<double*>(std::aligned_alloc(64, bytes));
+  if (data == nullptr) throw std::bad_alloc();
+  std::fill(data, data + count, 1.0);
+  return {{data, &std::free}, count};
+}
+
+void read_bandwidth_probe(benchmark::State& state, std::size_t bytes, const SchedulePath* path) {
+  const AlignedDoubles values = aligned_ones(bytes / sizeof(double));
   run_iterations(state, [&] {
-    benchmark::DoNotOptimize(read_all(words.data(), words.size()));
+    benchmark::DoNotOptimize(path->read_all(values.data.get(), values.count));
   });
   state.counters["GiByte/s"] = benchmark::Counter(static_cast<double>(bytes) / gibi,
                                                   benchmark::Counter::kIsIterationInvariantRate);
@@ -123,6 +148,27 @@ std::optional<double> mul_add_latency_s() { return seconds_per_step("ceiling/mul
 
 std::optional<double> mul_add_throughput_s() { return seconds_per_step("ceiling/mul_add_throughput", throughput_steps); }
 
+std::optional<double> vector_mul_add_throughput_s() {
+  return seconds_per_step("ceiling/vector/mul_add_throughput", vector_steps);
+}
+
+std::optional<double> copy_s() { return best_seconds("ceiling/copy"); }
+
+std::string read_ceiling_name(std::size_t working_set, const CacheSizes& caches) {
+  return read_probe_name(*holding_level(working_set, caches));
+}
+
+void report_bound(benchmark::State& state, std::optional<double> bound_s, const std::string& ceiling) {
+  if (!bound_s) {
+    state.SetLabel("ceilings not measured in this run");
+    return;
+  }
+  state.counters["bound_s"] = *bound_s;
+  state.counters["ceiling_fraction"] = benchmark::Counter(*bound_s, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["ceiling_disturbed"] = fastest_was_disturbed(ceiling) ? 1.0 : 0.0;
+  state.SetLabel("bound by " + ceiling);
+}
+
 std::optional<double> read_bandwidth(std::size_t working_set, const CacheSizes& caches) {
   const auto level = holding_level(working_set, caches);
   const auto seconds = best_seconds(read_probe_name(*level));
@@ -152,11 +198,82 @@ void report_ceilings(benchmark::State& state, std::optional<double> compute_boun
   state.SetLabel(std::string("bound by ") + (compute_binds ? compute_kind : "bandwidth"));
 }
 
-void register_ceilings(const CacheSizes& caches) {
+namespace {
+
+// The fastest chain count of a vector probe, at the first call: each count
+// runs a short while, timed by the clock, its best of three kept, so that
+// every repetition then measures the same loop.
+std::size_t fastest_chain_count(const SchedulePath& path) {
+  static std::map<const SchedulePath*, std::size_t> chosen;
+  if (const auto found = chosen.find(&path); found != chosen.end()) return found->second;
+  std::size_t fastest = 0;
+  double best_s_per_step = 0.0;
+  for (std::size_t n = 0; n < SchedulePath::chain_counts; ++n) {
+    const std::uint64_t steps = vector_steps / 4 / path.mul_add_chains[n];
+    double best = 0.0;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      const auto start = std::chrono::steady_clock::now();
+      benchmark::DoNotOptimize(path.mul_add[n](0.5, 1.0, steps));
+      const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+      const double s_per_step = took.count() / static_cast<double>(steps * path.mul_add_chains[n]);
+      if (attempt == 0 || s_per_step < best) best = s_per_step;
+    }
+    if (n == 0 || best < best_s_per_step) {
+      fastest = n;
+      best_s_per_step = best;
+    }
+  }
+  return chosen[&path] = fastest;
+}
+
+// Independent vector multiply-then-add pairs, unfused: the issue rate that a
+// schedule may reach. A step is one pair of vectors, `lanes` pairs of doubles.
+void vector_mul_add_throughput(benchmark::State& state, const SchedulePath* path) {
+  const std::size_t n = fastest_chain_count(*path);
+  const std::uint64_t steps = vector_steps / path->mul_add_chains[n];
+  run_iterations(state, [&] { benchmark::DoNotOptimize(path->mul_add[n](0.5, 1.0, steps)); });
+  set_seconds_per_step(state, vector_steps);
+  state.counters["chains"] = static_cast<double>(path->mul_add_chains[n]);
+  state.counters["lanes"] = static_cast<double>(path->lanes);
+}
+
+// The same fused into one rounding: what the fixed order forbids.
+void vector_fused_throughput(benchmark::State& state, const SchedulePath* path) {
+  const std::uint64_t steps = vector_steps / path->fused_chains;
+  run_iterations(state, [&] { benchmark::DoNotOptimize(path->fused_mul_add(0.5, 1.0, steps)); });
+  set_seconds_per_step(state, vector_steps);
+  state.counters["chains"] = static_cast<double>(path->fused_chains);
+  state.counters["lanes"] = static_cast<double>(path->lanes);
+}
+
+// bench's D points read and written into a freshly built vector: the least
+// memory traffic that any schedule of D has.
+void copy_into_fresh_vector(benchmark::State& state) {
+  std::vector<double> x(ND, 0.0);
+  fill_pattern(x);
+  std::vector<double> y;
+  run_iterations(state, [&] {
+    y = std::vector<double>();
+    y.reserve(x.size());
+    y.insert(y.end(), x.begin(), x.end());
+    benchmark::DoNotOptimize(y.data());
+    benchmark::ClobberMemory();
+  });
+  state.counters["GiByte/s"] = benchmark::Counter(16.0 * ND / gibi, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+}  // namespace
+
+void register_ceilings(const CacheSizes& caches, const SchedulePath& path) {
   register_lab_benchmark("ceiling/add_latency", add_latency);
   register_lab_benchmark("ceiling/mul_add_latency", mul_add_latency);
   register_lab_benchmark("ceiling/mul_add_throughput", mul_add_throughput);
+  register_lab_benchmark("ceiling/vector/mul_add_throughput", vector_mul_add_throughput, &path);
+  if (path.fused_mul_add != nullptr && path.fused_runs_here()) {
+    register_lab_benchmark("ceiling/vector/fused_throughput", vector_fused_throughput, &path);
+  }
+  register_lab_benchmark("ceiling/copy", copy_into_fresh_vector);
   for (const Level& level : levels(caches)) {
-    register_lab_benchmark(read_probe_name(level), read_bandwidth_probe, level.probe_bytes);
+    register_lab_benchmark(read_probe_name(level), read_bandwidth_probe, level.probe_bytes, &path);
   }
 }

@@ -9,6 +9,8 @@ const char lab_usage[] =
     "bench-lab's own flags:\n"
     "  --json=FILE   write the results as JSON to FILE, whole or not at all (an old FILE is kept on failure)\n"
     "  --quick       every benchmark briefly, once, with a coarser sweep\n"
+    "  --schedule_path=NAME  run the schedules and the vector ceilings on that path (avx512f, avx, sse2,\n"
+    "                neon) instead of the widest this processor runs\n"
     "  --help        this text, then Google Benchmark's flags\n"
     "The process holds itself to the core it starts on: choose it with taskset -c N.\n"
     "The console shows a table; --benchmark_format takes only 'console'.\n"
@@ -69,6 +71,8 @@ std::optional<std::string> parse_command_line(int argc, char** argv, LabOptions&
     if (name == "--json" && has_value) {
       if (value.empty()) return "--json= names no file: give --json=FILE";
       options.json_path = value;
+    } else if (name == "--schedule_path" && has_value) {
+      options.schedule_path = value;
     } else if (arg == "--quick") {
       options.quick = true;
     } else if (arg == "--help") {

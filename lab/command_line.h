@@ -9,6 +9,7 @@
 struct LabOptions {
   std::optional<std::string> json_path;  // --json=FILE
   bool quick = false;                    // --quick
+  std::optional<std::string> schedule_path;  // --schedule_path=NAME
   bool help = false;                     // --help
   bool list_only = false;                // --benchmark_list_tests: lists, measures nothing
   bool aggregates_only = false;          // the console shows only aggregates; the file keeps every repetition

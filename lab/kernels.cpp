@@ -16,6 +16,7 @@
 #include "lab.h"
 #include "mylib.h"
 #include "schedules.h"
+#include "schedules/schedule_path.h"
 
 namespace {
 
@@ -131,16 +132,20 @@ void openblas_dgemv(benchmark::State& state) {
   report_tuned(state, "kernel/B", relative_difference(b, benchmark_B(data.A, data.x)));
 }
 
-void schedule_B_benchmark(benchmark::State& state) {
+// Bound by reading its matrix at the bandwidth of the level that holds it.
+void schedule_B_benchmark(benchmark::State& state, const CacheSizes& caches, const SchedulePath* path) {
   const MatrixVectorData data = matrix_vector_data(NB);
   std::vector<double> bB;
   run_iterations(state, [&] {
-    bB = schedule_B(data.A, data.x);
+    bB = schedule_B(data.A, data.x, *path);
     benchmark::DoNotOptimize(bB.data());
     benchmark::ClobberMemory();
   });
   set_rate_counters(state, flopsB, bytesB);
   report_schedule(state, "kernel/B", bB, benchmark_B(data.A, data.x));
+  const auto bandwidth = read_bandwidth(static_cast<std::size_t>(bytesB), caches);
+  report_bound(state, bandwidth ? std::optional<double>(bytesB / *bandwidth) : std::nullopt,
+               read_ceiling_name(static_cast<std::size_t>(bytesB), caches));
 }
 
 void kernel_C(benchmark::State& state, const CacheSizes& caches) {
@@ -169,16 +174,19 @@ void openblas_dgemm(benchmark::State& state) {
   report_tuned(state, "kernel/C", relative_difference(C, benchmark_C(data.A, data.B, MC)));
 }
 
-void schedule_C_benchmark(benchmark::State& state) {
+// Bound by issuing its multiply-then-add pairs, lanes at a time.
+void schedule_C_benchmark(benchmark::State& state, const SchedulePath* path) {
   const MatrixMatrixData data = matrix_matrix_data();
   std::vector<double> CC;
   run_iterations(state, [&] {
-    CC = schedule_C(data.A, data.B, MC);
+    CC = schedule_C(data.A, data.B, MC, *path);
     benchmark::DoNotOptimize(CC.data());
     benchmark::ClobberMemory();
   });
   set_rate_counters(state, flopsC, bytesC);
   report_schedule(state, "kernel/C", CC, benchmark_C(data.A, data.B, MC));
+  report_bound(state, times(vector_mul_add_throughput_s(), 1.0 * MC * LC * NC / static_cast<double>(path->lanes)),
+               "ceiling/vector/mul_add_throughput");
 }
 
 // Horner's scheme chains 13 multiply-then-add pairs per point, but the points
@@ -197,16 +205,25 @@ void kernel_D(benchmark::State& state, const CacheSizes& caches) {
   report_ceilings(state, times(mul_add_throughput_s(), 1.0 * ND * (p - 1)), "throughput", bytesD, caches);
 }
 
-void schedule_D_benchmark(benchmark::State& state) {
+// Bound by the larger of issuing its pairs, lanes at a time, and copying its
+// points into a fresh result.
+void schedule_D_benchmark(benchmark::State& state, const SchedulePath* path) {
   const HornerData data = horner_data();
   std::vector<double> yD;
   run_iterations(state, [&] {
-    yD = schedule_D(data.coeff, data.x);
+    yD = schedule_D(data.coeff, data.x, *path);
     benchmark::DoNotOptimize(yD.data());
     benchmark::ClobberMemory();
   });
   set_rate_counters(state, flopsD, bytesD);
   report_schedule(state, "kernel/D", yD, benchmark_D(data.coeff, data.x));
+  const auto compute_s = times(vector_mul_add_throughput_s(), 1.0 * ND * (p - 1) / static_cast<double>(path->lanes));
+  const auto copy = copy_s();
+  if (compute_s && copy && *copy > *compute_s) {
+    report_bound(state, copy, "ceiling/copy");
+  } else {
+    report_bound(state, compute_s, "ceiling/vector/mul_add_throughput");
+  }
 }
 
 void kernel_5A(benchmark::State& state, const CacheSizes& caches) {
@@ -265,17 +282,17 @@ std::optional<double> times(std::optional<double> seconds, double count) {
   return *seconds * count;
 }
 
-void register_kernels(const CacheSizes& caches) {
+void register_kernels(const CacheSizes& caches, const SchedulePath& path) {
   register_lab_benchmark("kernel/A", kernel_A, caches);
   register_lab_benchmark("openblas/ddot", openblas_ddot);
   register_lab_benchmark("kernel/B", kernel_B, caches);
   register_lab_benchmark("openblas/dgemv", openblas_dgemv);
-  register_lab_benchmark("schedule/B", schedule_B_benchmark);
+  register_lab_benchmark("schedule/B", schedule_B_benchmark, caches, &path);
   register_lab_benchmark("kernel/C", kernel_C, caches);
   register_lab_benchmark("openblas/dgemm", openblas_dgemm);
-  register_lab_benchmark("schedule/C", schedule_C_benchmark);
+  register_lab_benchmark("schedule/C", schedule_C_benchmark, &path);
   register_lab_benchmark("kernel/D", kernel_D, caches);
-  register_lab_benchmark("schedule/D", schedule_D_benchmark);
+  register_lab_benchmark("schedule/D", schedule_D_benchmark, &path);
   register_lab_benchmark("kernel/5A", kernel_5A, caches);
   register_lab_benchmark("openblas/dnrm2", openblas_dnrm2);
   register_lab_benchmark("kernel/5B", kernel_5B, caches);

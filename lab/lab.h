@@ -57,6 +57,17 @@ std::optional<double> add_latency_s();         // one dependent addition
 std::optional<double> mul_add_latency_s();     // one dependent multiply-then-add pair
 std::optional<double> mul_add_throughput_s();  // one pair among independent ones
 std::optional<double> read_bandwidth(std::size_t working_set, const CacheSizes& caches);  // bytes/s
+// The read probe of the level that holds the working set.
+std::string read_ceiling_name(std::size_t working_set, const CacheSizes& caches);
+// One pair of vectors (of the path's lanes) among independent ones, unfused.
+std::optional<double> vector_mul_add_throughput_s();
+// bench's D points copied into a freshly built vector.
+std::optional<double> copy_s();
+
+// Compares a schedule with its own bound, the time of the ceiling named:
+// "bound_s", "ceiling_fraction" (the bound over the measured time),
+// "ceiling_disturbed", and the label "bound by <ceiling>".
+void report_bound(benchmark::State& state, std::optional<double> bound_s, const std::string& ceiling);
 
 // Compares a kernel with its two ceilings: the time its fixed order allows
 // (compute_bound, of the kind named) and the time to move its bytes at the
@@ -69,8 +80,10 @@ std::optional<double> read_bandwidth(std::size_t working_set, const CacheSizes& 
 void report_ceilings(benchmark::State& state, std::optional<double> compute_bound_s,
                      const char* compute_kind, double bytes, const CacheSizes& caches);
 
-void register_ceilings(const CacheSizes& caches);
-void register_kernels(const CacheSizes& caches);
+struct SchedulePath;
+// The ceilings and the schedules run on the path given.
+void register_ceilings(const CacheSizes& caches, const SchedulePath& path);
+void register_kernels(const CacheSizes& caches, const SchedulePath& path);
 void register_sweep(const CacheSizes& caches, bool quick);
 
 // bench's data at other sizes: x = 1, 2, ..., 219, 1, ... and y = 1 / x.

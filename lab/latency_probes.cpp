@@ -28,13 +28,14 @@ inline void pinned_step(double& s, double a, double b) {
 
 }  // namespace
 
-// Twelve chains written out, each pinned to a register of its own: an array
-// of chains stays in memory under g++, and clang packs the chains into vector
-// lanes; either way the loop would no longer be twelve scalar pairs.
+// Fourteen chains written out, each pinned to a register of its own (with a
+// and b, all 16 of x86-64's): an array of chains stays in memory under g++,
+// and clang packs the chains into vector lanes; either way the loop would no
+// longer be scalar pairs. Twelve only just covered a 6-cycle pair latency.
 double mul_add_independent(double a, double b, std::uint64_t n) {
-  static_assert(independent_chains == 12, "one variable per chain");
-  double s0 = 1.0, s1 = 2.0, s2 = 3.0, s3 = 4.0, s4 = 5.0, s5 = 6.0;
-  double s6 = 7.0, s7 = 8.0, s8 = 9.0, s9 = 10.0, s10 = 11.0, s11 = 12.0;
+  static_assert(independent_chains == 14, "one variable per chain");
+  double s0 = 1.0, s1 = 2.0, s2 = 3.0, s3 = 4.0, s4 = 5.0, s5 = 6.0, s6 = 7.0;
+  double s7 = 8.0, s8 = 9.0, s9 = 10.0, s10 = 11.0, s11 = 12.0, s12 = 13.0, s13 = 14.0;
   for (std::uint64_t i = 0; i < n; ++i) {
     pinned_step(s0, a, b);
     pinned_step(s1, a, b);
@@ -48,6 +49,8 @@ double mul_add_independent(double a, double b, std::uint64_t n) {
     pinned_step(s9, a, b);
     pinned_step(s10, a, b);
     pinned_step(s11, a, b);
+    pinned_step(s12, a, b);
+    pinned_step(s13, a, b);
   }
-  return s0 + s1 + s2 + s3 + s4 + s5 + s6 + s7 + s8 + s9 + s10 + s11;
+  return s0 + s1 + s2 + s3 + s4 + s5 + s6 + s7 + s8 + s9 + s10 + s11 + s12 + s13;
 }

@@ -1,7 +1,7 @@
 // bench-lab: bench's kernels measured with Google Benchmark against the
 // ceilings of this core and against OpenBLAS, with JSON results.
 //
-//   bench-lab [--json=FILE] [--quick] [Google Benchmark flags]   (--help lists them)
+//   bench-lab [--json=FILE] [--quick] [--schedule_path=NAME] [Google Benchmark flags]   (--help lists them)
 //
 // The ceilings run first: the kernels compare themselves with them. The
 // process is held on the core it starts on, so that all are measured there.
@@ -75,6 +75,16 @@ int fail(const std::string& message, int status = EXIT_FAILURE) {
   return status;
 }
 
+// The path named, among those this processor runs; null where none has that name.
+const SchedulePath* runnable_path(const std::string& name, std::string& runnable_names) {
+  const SchedulePath* found = nullptr;
+  for (const SchedulePath* path : runnable_schedule_paths()) {
+    if (schedule_path_name(*path) == name) found = path;
+    runnable_names += (runnable_names.empty() ? "" : ", ") + std::string(schedule_path_name(*path));
+  }
+  return found;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -82,6 +92,16 @@ int main(int argc, char** argv) {
   LabOptions options;
   if (const auto invalid = parse_command_line(argc, argv, options)) return fail(*invalid, 2);
   if (options.help) std::cout << lab_usage << std::flush;
+  const SchedulePath* path = &chosen_schedule_path();
+  if (options.schedule_path) {
+    std::string runnable;
+    path = runnable_path(*options.schedule_path, runnable);
+    if (path == nullptr) {
+      return fail("--schedule_path=" + *options.schedule_path + ": not a path that this processor runs; it runs " +
+                      runnable,
+                  2);
+    }
+  }
 
   std::vector<char*> args;
   for (std::string& flag : options.benchmark_flags) args.push_back(flag.data());
@@ -107,11 +127,11 @@ int main(int argc, char** argv) {
   benchmark::AddCustomContext("compiler", BUILD_COMPILER);
   benchmark::AddCustomContext("kernel_flags", BUILD_KERNEL_FLAGS);
   benchmark::AddCustomContext("schedule_flags", BUILD_SCHEDULE_FLAGS);
-  benchmark::AddCustomContext("schedule_path", schedule_path_name(chosen_schedule_path()));
+  benchmark::AddCustomContext("schedule_path", schedule_path_name(*path));
   describe_openblas();
   const CacheSizes caches = cache_sizes();
-  register_ceilings(caches);
-  register_kernels(caches);
+  register_ceilings(caches, *path);
+  register_kernels(caches, *path);
   register_sweep(caches, options.quick);
 
   LabReporter reporter({options.json_path.has_value(), options.aggregates_only, options.short_run});

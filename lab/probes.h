@@ -1,6 +1,7 @@
 #pragma once
 // Plain loops that measure the ceilings of this core: what one dependent
-// operation costs, how many independent ones it issues, and how fast it reads.
+// operation costs and how many independent ones it issues. The vector
+// ceilings and the read probe are each path's (schedules/probe_loops.h).
 #include <cstddef>
 #include <cstdint>
 
@@ -12,12 +13,8 @@ double add_chain(double s, double step, std::uint64_t n);
 double mul_add_chain(double s, double a, double b, std::uint64_t n);
 
 // The number of independent chains that mul_add_independent runs side by side.
-constexpr int independent_chains = 12;
+constexpr int independent_chains = 14;
 
 // independent_chains chains of s = s * a + b, n steps each, interleaved:
 // as many pairs in flight as the core can issue. Returns the sum of the chains.
 double mul_add_independent(double a, double b, std::uint64_t n);
-
-// Reads count 64-bit words with the widest loads the build allows, keeping
-// several sums so that only the loads limit it. Returns their sum.
-std::uint64_t read_all(const std::uint64_t* words, std::size_t count);

@@ -63,15 +63,26 @@ std::vector<double> schedule_C(const std::vector<double>& A, const std::vector<d
   const std::size_t N = B.size() / L;
   std::vector<double> C(M * N, 0.0);
   if (C.empty()) return C;
-  std::vector<double> panel(L * path.panel_columns);
-  path.matrix_matrix(A.data(), B.data(), C.data(), M, L, N, panel.data());
+  const std::size_t padded_rows = (M + path.tile_rows - 1) / path.tile_rows * path.tile_rows;
+  std::vector<double> b_panel(L * path.tile_columns), a_panels(padded_rows * L);
+  path.matrix_matrix(A.data(), B.data(), C.data(), M, L, N, b_panel.data(), a_panels.data());
   return C;
 }
 
 std::vector<double> schedule_D(const std::vector<double>& coeff, const std::vector<double>& x,
                                const SchedulePath& path) {
-  std::vector<double> y(x.size());
-  if (!y.empty()) path.horner(coeff.data(), coeff.size(), x.data(), y.data(), y.size());  // coeff unread otherwise
+  // The result is written once: each chunk of points is evaluated into a
+  // buffer that stays in L1 and appended, so that no element of the fresh
+  // result is first zeroed and then overwritten.
+  const std::size_t chunk_points = horner_chunk_points(path);
+  std::vector<double> y;
+  y.reserve(x.size());
+  double chunk[horner_chunk_capacity];
+  for (std::size_t i = 0; i < x.size(); i += chunk_points) {  // coeff is unread for no points
+    const std::size_t points = x.size() - i < chunk_points ? x.size() - i : chunk_points;
+    path.horner(coeff.data(), coeff.size(), x.data() + i, chunk, points);
+    y.insert(y.end(), chunk, chunk + points);
+  }
   return y;
 }
 

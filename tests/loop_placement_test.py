@@ -23,10 +23,10 @@ INSTRUCTION = re.compile(r"^\s*([0-9a-f]+):\s+(\S+)\s*(.*)$")
 TARGET = re.compile(r"(?:\b|0x)([0-9a-f]+) <")
 # Branches of x86-64 and AArch64.
 BRANCH = re.compile(r"^(j[a-z]+|b(\.[a-z]+)?|cbn?z|tbn?z)$")
-# The work of a timed loop: floating-point arithmetic, scalar or vector, and
-# integer vector additions (the read probe).
-X86_WORK = re.compile(r"^v?((add|sub|mul)[sp]d|padd[bwdq])$")
-ARM_WORK = re.compile(r"^f(add|sub|mul)$")
+# The work of a timed loop: floating-point arithmetic, scalar or vector, fused
+# multiply-adds (the fused ceiling), and integer vector additions.
+X86_WORK = re.compile(r"^v?((add|sub|mul)[sp]d|padd[bwdq]|fmadd\d+[sp]d)$")
+ARM_WORK = re.compile(r"^f(add|sub|mul|mla)$")
 ARM_VECTOR_ADD = re.compile(r"^add$")
 
 

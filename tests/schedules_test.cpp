@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <initializer_list>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "block_sizes.h"
 #include "data_sets.h"
 #include "schedules.h"
+#include "schedules/schedule_path.h"
 #include "test_support.h"
 
 namespace {
@@ -45,8 +48,17 @@ Vector with_specials(std::size_t count, std::mt19937_64& random) {
   return v;
 }
 
-// Lengths that leave every remainder for blocking factors 2 to 24.
-const std::size_t widths[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 15, 16, 17, 23, 24, 25, 31, 33, 47, 48, 49, 70};
+// Sizes that cross each blocking factor of a path: every size up to the
+// factor, and one below, at and above each of its first three multiples. Taken
+// from the path itself, so that a changed factor keeps its tails tested.
+std::vector<std::size_t> crossing(std::initializer_list<std::size_t> factors) {
+  std::set<std::size_t> sizes;
+  for (const std::size_t factor : factors) {
+    for (std::size_t n = 1; n <= factor; ++n) sizes.insert(n);
+    for (std::size_t k = 1; k <= 3; ++k) sizes.insert({k * factor - 1, k * factor, k * factor + 1});
+  }
+  return {sizes.begin(), sizes.end()};
+}
 
 class Schedules : public ::testing::TestWithParam<const SchedulePath*> {
  protected:
@@ -55,8 +67,9 @@ class Schedules : public ::testing::TestWithParam<const SchedulePath*> {
 };
 
 TEST_P(Schedules, MatrixVectorShapes) {
-  for (std::size_t M = 1; M <= 70; ++M) {
-    for (const std::size_t N : widths) {
+  // rows advanced together, and the columns of a transposed block (one vector)
+  for (const std::size_t M : crossing({path().matrix_vector_rows})) {
+    for (const std::size_t N : crossing({path().lanes, 8})) {
       for (const std::size_t beyond : {std::size_t{0}, N - 1}) {  // elements past the last whole row
         const Vector A = mixed(M * N + beyond, random), x = mixed(N, random);
         ASSERT_TRUE(same_vector(schedule_B(A, x, path()), benchmark_B(A, x))) << M << " x " << N << " + " << beyond;
@@ -72,10 +85,13 @@ TEST_P(Schedules, MatrixMatrixShapes) {
     ASSERT_TRUE(same_vector(schedule_C(A, B, rows, path()), benchmark_C(A, B, rows)))
         << M << " x " << L << " times " << L << " x " << N << ", +" << beyond_A << " +" << beyond_B;
   };
-  for (std::size_t M = 1; M <= 70; ++M) {
-    for (const std::size_t N : widths) check(M, 1 + (7 * M + 3 * N) % 70, N, M - 1, 0);
+  // the register tile's rows and columns, and its vectors of columns
+  for (const std::size_t M : crossing({path().tile_rows})) {
+    for (const std::size_t N : crossing({path().tile_columns, path().lanes})) {
+      check(M, 1 + (7 * M + 3 * N) % 70, N, M - 1, 0);
+    }
   }
-  for (std::size_t L = 1; L <= 70; ++L) check(9, L, 25, 0, L - 1);
+  for (std::size_t L = 1; L <= 70; ++L) check(path().tile_rows + 1, L, path().tile_columns + 1, 0, L - 1);
 }
 
 TEST_P(Schedules, MatrixMatrixWithFewerElementsThanOneRowOfB) {
@@ -84,8 +100,11 @@ TEST_P(Schedules, MatrixMatrixWithFewerElementsThanOneRowOfB) {
 }
 
 TEST_P(Schedules, HornerShapes) {
+  // points advanced together, and the chunks the result is written in
+  std::vector<std::size_t> sizes = crossing({path().horner_points, horner_chunk_points(path())});
+  sizes.insert(sizes.begin(), 0);
   for (const std::size_t count : {1u, 2u, 3u, 7u, 14u, 31u}) {
-    for (std::size_t N = 0; N <= 70; ++N) {
+    for (const std::size_t N : sizes) {
       const Vector coeff = mixed(count, random);
       for (const double scale : {1.0, 0.5}) {  // |x| around 1, where every term counts
         Vector x = mixed(N, random);
@@ -142,6 +161,48 @@ TEST_P(Schedules, BenchSizesAndData) {
   fill_pattern(coeff);
   fill_pattern(xD);
   EXPECT_TRUE(same_vector(schedule_D(coeff, xD, path()), benchmark_D(coeff, xD)));
+}
+
+// The vector ceilings of the path: the read probe's sum at every misalignment
+// and tail length, and the throughput probes' chains, every step of each.
+TEST_P(Schedules, ReadProbeSumsEveryElementAtAnyAlignment) {
+  const std::size_t most = 64 * path().lanes + 17;
+  std::vector<double> values(most + 2 * path().lanes);
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<double>(i % 7 + 1);
+  for (std::size_t offset = 0; offset <= 2 * path().lanes; ++offset) {
+    double expected = 0.0;  // small whole numbers: exact in any order
+    for (std::size_t count = 0; count <= most; ++count) {
+      ASSERT_EQ(path().read_all(values.data() + offset, count), expected) << offset << " + " << count;
+      expected += values[offset + count];
+    }
+  }
+}
+
+// c chains of s = s * a + b per lane, started at 1, 2, ..., c, after `steps`
+// steps, summed as the probes sum them: the same doubles, so the same bits.
+double chains_sum(std::size_t chains, std::size_t lanes, std::size_t steps, bool fused) {
+  double total = 0.0;
+  for (std::size_t c = 0; c < chains; ++c) {
+    double s = 1.0 + static_cast<double>(c);
+    for (std::size_t i = 0; i < steps; ++i) s = fused ? std::fma(s, 0.5, 1.0) : s * 0.5 + 1.0;
+    double lane_sum = 0.0;
+    for (std::size_t lane = 0; lane < lanes; ++lane) lane_sum += s;
+    total += lane_sum;
+  }
+  return total;
+}
+
+TEST_P(Schedules, ThroughputProbesRunEveryChainAndStep) {
+  for (std::size_t n = 0; n < SchedulePath::chain_counts; ++n) {
+    for (const std::size_t steps : {0, 1, 2, 5}) {
+      EXPECT_EQ(path().mul_add[n](0.5, 1.0, steps), chains_sum(path().mul_add_chains[n], path().lanes, steps, false))
+          << path().mul_add_chains[n] << " chains, " << steps << " steps";
+    }
+  }
+  if (path().fused_mul_add == nullptr || !path().fused_runs_here()) GTEST_SKIP() << "no fused multiply-add here";
+  for (const std::size_t steps : {0, 1, 2, 5}) {
+    EXPECT_EQ(path().fused_mul_add(0.5, 1.0, steps), chains_sum(path().fused_chains, path().lanes, steps, true));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, Schedules, ::testing::ValuesIn(runnable_schedule_paths()),

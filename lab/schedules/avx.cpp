@@ -1,7 +1,32 @@
-// Built with -mavx: four doubles a vector, 16 vector registers, a tile of
-// 4 x 12 elements of C.
+// Built with -mavx: four doubles a vector, 16 vector registers. Its fused
+// multiply-add (FMA3) is an extension of its own, compiled for that function
+// alone and run only where the processor has it.
+#include <immintrin.h>
+
 #include "fp_rules.h"
-#include "schedule_loops.h"
+#include "path_factory.h"
+
+namespace {
 
 using Lanes4 = double __attribute__((vector_size(32)));
-extern const SchedulePath avx_path = make_schedule_path<Lanes4, 8, 4, 3, 6>("avx");
+
+struct AvxBlocking {
+  // B: 4 x 4 rows at once: 4 vectors of a block, 4 sums, 4 broadcasts of x.
+  static constexpr std::size_t matrix_vector_groups = 4;
+  // C: a tile of 4 x 12 elements of C: 12 sums, 3 vectors of B, 1 broadcast.
+  static constexpr std::size_t tile_rows = 4;
+  static constexpr std::size_t tile_vectors = 3;
+  // D: 6 x 4 points at once.
+  static constexpr std::size_t horner_vectors = 6;
+  // Ceilings: chains of the throughput probes (up to 12 of the 16 registers)
+  // and sums of the read probe.
+  static constexpr std::size_t mul_add_chains[SchedulePath::chain_counts] = {6, 8, 10, 12};
+  static constexpr std::size_t read_sums = 12;
+};
+
+__attribute__((target("fma"))) Lanes4 fused(Lanes4 s, Lanes4 a, Lanes4 b) { return _mm256_fmadd_pd(s, a, b); }
+
+}  // namespace
+
+extern const SchedulePath avx_path =
+    make_schedule_path<Lanes4, AvxBlocking, fused>("avx", [] { return __builtin_cpu_supports("fma") != 0; });

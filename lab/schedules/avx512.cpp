@@ -1,7 +1,31 @@
-// Built with -mavx512f: eight doubles a vector, 32 vector registers, a tile
-// of 8 x 24 elements of C.
+// Built with -mavx512f: eight doubles a vector, 32 vector registers, and a
+// fused multiply-add in the instruction set itself.
+#include <immintrin.h>
+
 #include "fp_rules.h"
-#include "schedule_loops.h"
+#include "path_factory.h"
+
+namespace {
 
 using Lanes8 = double __attribute__((vector_size(64)));
-extern const SchedulePath avx512_path = make_schedule_path<Lanes8, 8, 8, 3, 8>("avx512f");
+
+struct Avx512Blocking {
+  // B: 2 x 8 rows at once: 8 vectors of a block, 2 sums, 8 broadcasts of x.
+  static constexpr std::size_t matrix_vector_groups = 2;
+  // C: a tile of 8 x 24 elements of C: 24 sums, 3 vectors of B, 1 broadcast.
+  static constexpr std::size_t tile_rows = 8;
+  static constexpr std::size_t tile_vectors = 3;
+  // D: 8 x 8 points at once.
+  static constexpr std::size_t horner_vectors = 8;
+  // Ceilings: chains of the throughput probes (up to 24 of the 32 registers)
+  // and sums of the read probe.
+  static constexpr std::size_t mul_add_chains[SchedulePath::chain_counts] = {8, 12, 16, 24};
+  static constexpr std::size_t read_sums = 16;
+};
+
+Lanes8 fused(Lanes8 s, Lanes8 a, Lanes8 b) { return _mm512_fmadd_pd(s, a, b); }
+
+}  // namespace
+
+extern const SchedulePath avx512_path =
+    make_schedule_path<Lanes8, Avx512Blocking, fused>("avx512f", [] { return true; });

@@ -1,16 +1,48 @@
 // The portable path: two doubles a vector, which every x86-64 processor
 // (SSE2) and every 64-bit Arm processor (NEON) executes, and which the
-// compiler splits into scalars elsewhere. A tile of 4 x 4 elements of C.
+// compiler splits into scalars elsewhere. NEON has a fused multiply-add;
+// on x86-64 it is the FMA3 extension, compiled for that function alone and
+// run only where the processor has it.
 #include "fp_rules.h"
-#include "schedule_loops.h"
+#include "path_factory.h"
 
 #if defined(__x86_64__)
-#define PORTABLE_NAME "sse2"
+#include <immintrin.h>
 #elif defined(__aarch64__)
-#define PORTABLE_NAME "neon"
-#else
-#define PORTABLE_NAME "generic"
+#include <arm_neon.h>
 #endif
 
+namespace {
+
 using Lanes2 = double __attribute__((vector_size(16)));
-extern const SchedulePath portable_path = make_schedule_path<Lanes2, 8, 4, 2, 6>(PORTABLE_NAME);
+
+struct PortableBlocking {
+  // B: 8 x 2 rows at once: 2 vectors of a block, 8 sums, 2 broadcasts of x.
+  static constexpr std::size_t matrix_vector_groups = 8;
+  // C: a tile of 4 x 4 elements of C: 8 sums, 2 vectors of B, 1 broadcast
+  // (16 registers on x86-64).
+  static constexpr std::size_t tile_rows = 4;
+  static constexpr std::size_t tile_vectors = 2;
+  // D: 6 x 2 points at once.
+  static constexpr std::size_t horner_vectors = 6;
+  // Ceilings: chains of the throughput probes and sums of the read probe.
+  static constexpr std::size_t mul_add_chains[SchedulePath::chain_counts] = {6, 8, 10, 12};
+  static constexpr std::size_t read_sums = 12;
+};
+
+#if defined(__x86_64__)
+__attribute__((target("fma"))) Lanes2 fused(Lanes2 s, Lanes2 a, Lanes2 b) { return _mm_fmadd_pd(s, a, b); }
+#elif defined(__aarch64__)
+Lanes2 fused(Lanes2 s, Lanes2 a, Lanes2 b) { return vfmaq_f64(b, s, a); }
+#endif
+
+}  // namespace
+
+#if defined(__x86_64__)
+extern const SchedulePath portable_path =
+    make_schedule_path<Lanes2, PortableBlocking, fused>("sse2", [] { return __builtin_cpu_supports("fma") != 0; });
+#elif defined(__aarch64__)
+extern const SchedulePath portable_path = make_schedule_path<Lanes2, PortableBlocking, fused>("neon", [] { return true; });
+#else
+extern const SchedulePath portable_path = make_schedule_path<Lanes2, PortableBlocking>("generic");
+#endif

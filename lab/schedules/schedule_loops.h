@@ -8,7 +8,8 @@
 // +0.0, then product, rounded, plus accumulator, rounded, in the kernel's
 // order. A vector lane or a register of a tile holds one result element, never
 // part of a sum, so vectors change which results advance together, not how
-// any of them is computed.
+// any of them is computed. Packing copies operands into the order the loops
+// read them; a copied double is the same double.
 #include <cstddef>
 #include <utility>
 
@@ -43,20 +44,82 @@ inline void store(double* to, const Vec& v) {
   __builtin_memcpy(to, &v, sizeof v);
 }
 
-// B: Rows rows advance together, one scalar accumulator each; the rows that
-// remain go one at a time. Bound by reading the matrix, so vector lanes across
-// rows (which would need a transpose of every block of the matrix) gain little.
-template <std::size_t Rows>
+// One stage of a transpose: rows a and b (Block rows apart) swap their
+// off-diagonal blocks of Block lanes.
+template <std::size_t Lanes, std::size_t Block, std::size_t Lane>
+constexpr int low_half_lane() {
+  return (Lane & Block) == 0 ? static_cast<int>(Lane) : static_cast<int>(Lanes + Lane - Block);
+}
+
+template <std::size_t Lanes, std::size_t Block, std::size_t Lane>
+constexpr int high_half_lane() {
+  return (Lane & Block) == 0 ? static_cast<int>(Lane + Block) : static_cast<int>(Lanes + Lane);
+}
+
+template <class Vec, std::size_t Block, std::size_t... Lane>
+inline void swap_blocks(Vec& a, Vec& b, std::index_sequence<Lane...>) {
+  constexpr std::size_t Lanes = lanes<Vec>;
+  const Vec low = __builtin_shufflevector(a, b, low_half_lane<Lanes, Block, Lane>()...);
+  const Vec high = __builtin_shufflevector(a, b, high_half_lane<Lanes, Block, Lane>()...);
+  a = low;
+  b = high;
+}
+
+// v[0 .. lanes-1] as a square block, transposed in registers: lane c of v[r]
+// becomes lane r of v[c].
+template <class Vec, std::size_t Block = 1>
+inline void transpose(Vec* v) {
+  if constexpr (Block < lanes<Vec>) {
+    for (std::size_t r = 0; r < lanes<Vec>; ++r) {
+      if ((r & Block) == 0) swap_blocks<Vec, Block>(v[r], v[r + Block], std::make_index_sequence<lanes<Vec>>{});
+    }
+    transpose<Vec, Block * 2>(v);
+  }
+}
+
+// B: Groups * lanes rows advance together, each row's accumulator in a lane.
+// Each block of lanes columns of those rows is read row by row and
+// transposed in registers, so that a vector holds one column's elements of
+// lanes rows; the columns then enter the sums one after the other, as in the
+// kernel. The columns past the last whole block, and the rows past the last
+// whole group, continue as scalars. Bound by reading the matrix: each row is
+// prefetched ahead.
+template <class Vec, std::size_t Groups>
 void schedule_matrix_vector(const double* A, const double* x, double* b, std::size_t M, std::size_t N) {
+  constexpr std::size_t Lanes = lanes<Vec>;
+  constexpr std::size_t Rows = Groups * Lanes;
+  constexpr std::size_t prefetch_ahead = 64;  // doubles: eight cache lines of each row
+  const std::size_t whole_blocks = N - N % Lanes;
   std::size_t i = 0;
   for (; i + Rows <= M; i += Rows) {
     const double* rows = A + i * N;
-    double sum[Rows] = {};
-    for (std::size_t j = 0; j < N; ++j) {
+    Vec sum[Groups] = {};
+    for (std::size_t j = 0; j < whole_blocks; j += Lanes) {
+      Vec xs[Lanes];
+#pragma GCC unroll 8
+      for (std::size_t c = 0; c < Lanes; ++c) xs[c] = splat<Vec>(x[j + c]);
 #pragma GCC unroll 16
-      for (std::size_t r = 0; r < Rows; ++r) sum[r] = rows[r * N + j] * x[j] + sum[r];
+      for (std::size_t g = 0; g < Groups; ++g) {
+        Vec column[Lanes];
+#pragma GCC unroll 8
+        for (std::size_t r = 0; r < Lanes; ++r) {
+          const double* row = rows + (g * Lanes + r) * N + j;
+          __builtin_prefetch(row + prefetch_ahead);
+          column[r] = load<Vec>(row);
+        }
+        transpose(column);
+#pragma GCC unroll 8
+        for (std::size_t c = 0; c < Lanes; ++c) sum[g] = column[c] * xs[c] + sum[g];
+      }
     }
-    for (std::size_t r = 0; r < Rows; ++r) b[i + r] = sum[r];
+    for (std::size_t g = 0; g < Groups; ++g) {
+      for (std::size_t r = 0; r < Lanes; ++r) {
+        const double* row = rows + (g * Lanes + r) * N;
+        double s = sum[g][r];
+        for (std::size_t j = whole_blocks; j < N; ++j) s = row[j] * x[j] + s;
+        b[i + g * Lanes + r] = s;
+      }
+    }
   }
   for (; i < M; ++i) {
     const double* row = A + i * N;
@@ -66,41 +129,70 @@ void schedule_matrix_vector(const double* A, const double* x, double* b, std::si
   }
 }
 
-// C: a tile of Rows x (Vectors * lanes) elements of C in registers, over a
-// panel that holds the tile's columns of B packed row after row (zero where
-// the matrix has fewer columns left). Each element's sum runs over k = 0 ... L-1
-// as in the kernel. A tile that reaches past the last row repeats that row:
-// computed, never stored; so are the panel's zero columns.
+// C, packing: rows i0 .. i0 + Rows - 1 of A, k-major, so that the tile's
+// broadcasts read one sequential stream: packed[k * Rows + r] = A[i0 + r][k].
+// Rows past the last repeat it: computed, never stored.
+template <std::size_t Rows>
+void pack_rows(const double* A, std::size_t M, std::size_t L, std::size_t i0, double* packed) {
+  for (std::size_t r = 0; r < Rows; ++r) {
+    const double* row = A + (i0 + r < M ? i0 + r : M - 1) * L;
+    for (std::size_t k = 0; k < L; ++k) packed[k * Rows + r] = row[k];
+  }
+}
+
+// C, packing: columns j0 .. j0 + Columns - 1 of B, row after row; zero where
+// the matrix has fewer columns left (computed, never stored).
+template <std::size_t Columns>
+void pack_columns(const double* B, std::size_t L, std::size_t N, std::size_t j0, double* packed) {
+  const std::size_t columns = N - j0 < Columns ? N - j0 : Columns;
+  for (std::size_t k = 0; k < L; ++k) {
+    for (std::size_t c = 0; c < Columns; ++c) packed[k * Columns + c] = c < columns ? B[k * N + j0 + c] : 0.0;
+  }
+}
+
+// C, the register tile: Rows x (Vectors * lanes) elements of C in registers,
+// each summed over k = 0 ... L-1 as in the kernel, from packed rows of A and
+// packed columns of B; the first `rows` x `columns` of them are stored.
+// Kept a function of its own: the micro-kernel apart from the packing, and
+// one loop to find in the disassembly.
+template <class Vec, std::size_t Rows, std::size_t Vectors>
+__attribute__((noinline)) void register_tile(const double* a, const double* b, std::size_t L, double* C, std::size_t N, std::size_t rows,
+                   std::size_t columns) {
+  constexpr std::size_t Columns = Vectors * lanes<Vec>;
+  Vec sum[Rows][Vectors] = {};
+  for (std::size_t k = 0; k < L; ++k) {
+    Vec bk[Vectors];
+#pragma GCC unroll 8
+    for (std::size_t v = 0; v < Vectors; ++v) bk[v] = load<Vec>(b + k * Columns + v * lanes<Vec>);
+#pragma GCC unroll 8
+    for (std::size_t r = 0; r < Rows; ++r) {
+      const Vec ak = splat<Vec>(a[k * Rows + r]);
+#pragma GCC unroll 8
+      for (std::size_t v = 0; v < Vectors; ++v) sum[r][v] = ak * bk[v] + sum[r][v];
+    }
+  }
+  for (std::size_t r = 0; r < rows; ++r) {
+    double out[Columns];
+    for (std::size_t v = 0; v < Vectors; ++v) store(out + v * lanes<Vec>, sum[r][v]);
+    for (std::size_t c = 0; c < columns; ++c) C[r * N + c] = out[c];
+  }
+}
+
+// C: A packed once, whole, into panels of Rows rows, so that every tile's
+// broadcasts read one sequential stream; then, for each panel of Vectors *
+// lanes columns of B, packed in turn (L x Columns doubles, kept in L2), the
+// tile of every row panel.
 template <class Vec, std::size_t Rows, std::size_t Vectors>
 void schedule_matrix_matrix(const double* A, const double* B, double* C, std::size_t M, std::size_t L,
-                            std::size_t N, double* panel) {
+                            std::size_t N, double* b_panel, double* a_panels) {
   constexpr std::size_t Columns = Vectors * lanes<Vec>;
+  for (std::size_t i0 = 0; i0 < M; i0 += Rows) pack_rows<Rows>(A, M, L, i0, a_panels + i0 * L);
   for (std::size_t j0 = 0; j0 < N; j0 += Columns) {
+    pack_columns<Columns>(B, L, N, j0, b_panel);
     const std::size_t columns = N - j0 < Columns ? N - j0 : Columns;
-    for (std::size_t k = 0; k < L; ++k) {
-      for (std::size_t c = 0; c < Columns; ++c) panel[k * Columns + c] = c < columns ? B[k * N + j0 + c] : 0.0;
-    }
     for (std::size_t i0 = 0; i0 < M; i0 += Rows) {
       const std::size_t rows = M - i0 < Rows ? M - i0 : Rows;
-      const double* row[Rows];
-      for (std::size_t r = 0; r < Rows; ++r) row[r] = A + (i0 + (r < rows ? r : rows - 1)) * L;
-      Vec sum[Rows][Vectors] = {};
-      for (std::size_t k = 0; k < L; ++k) {
-        Vec b[Vectors];
-#pragma GCC unroll 8
-        for (std::size_t v = 0; v < Vectors; ++v) b[v] = load<Vec>(panel + k * Columns + v * lanes<Vec>);
-#pragma GCC unroll 8
-        for (std::size_t r = 0; r < Rows; ++r) {
-          const Vec a = splat<Vec>(row[r][k]);
-#pragma GCC unroll 8
-          for (std::size_t v = 0; v < Vectors; ++v) sum[r][v] = a * b[v] + sum[r][v];
-        }
-      }
-      for (std::size_t r = 0; r < rows; ++r) {
-        double out[Columns];
-        for (std::size_t v = 0; v < Vectors; ++v) store(out + v * lanes<Vec>, sum[r][v]);
-        for (std::size_t c = 0; c < columns; ++c) C[(i0 + r) * N + j0 + c] = out[c];
-      }
+      register_tile<Vec, Rows, Vectors>(a_panels + i0 * L, b_panel, L, C + i0 * N + j0, N, rows, columns);
     }
   }
 }
@@ -130,13 +222,6 @@ void schedule_horner(const double* coeff, std::size_t count, const double* x, do
     for (std::size_t j = count - 1; j-- > 0;) yi = yi * xi + coeff[j];
     y[i] = yi;
   }
-}
-
-// The path of one instruction set: B's rows at once, C's tile, D's vectors.
-template <class Vec, std::size_t RowsB, std::size_t TileRows, std::size_t TileVectors, std::size_t VectorsD>
-constexpr SchedulePath make_schedule_path(const char* name) {
-  return {name, schedule_matrix_vector<RowsB>, schedule_matrix_matrix<Vec, TileRows, TileVectors>,
-          TileVectors * lanes<Vec>, schedule_horner<Vec, VectorsD>};
 }
 
 }  // namespace

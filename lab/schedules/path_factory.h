@@ -1,0 +1,36 @@
+#pragma once
+// The path of one instruction set from its vector type, its named blocking
+// factors and its fused multiply-add, for the unit that is built for it.
+#include "probe_loops.h"
+#include "schedule_loops.h"
+
+namespace {
+
+// Blocking is a struct of the form of Avx512Blocking in avx512.cpp. Fused is
+// the unit's fused multiply-add (null where it has none), run where
+// fused_runs_here says so.
+template <class Vec, class Blocking, Vec (*Fused)(Vec, Vec, Vec) = nullptr>
+constexpr SchedulePath make_schedule_path(const char* name, bool (*fused_runs_here)() = nullptr) {
+  constexpr const std::size_t* chains = Blocking::mul_add_chains;
+  constexpr std::size_t fused_chains = Blocking::mul_add_chains[SchedulePath::chain_counts - 1];
+  double (*fused)(double, double, std::uint64_t) = nullptr;
+  if constexpr (Fused != nullptr) fused = vector_fused_mul_add<Vec, fused_chains, Fused>;
+  return {name,
+          lanes<Vec>,
+          schedule_matrix_vector<Vec, Blocking::matrix_vector_groups>,
+          Blocking::matrix_vector_groups * lanes<Vec>,
+          schedule_matrix_matrix<Vec, Blocking::tile_rows, Blocking::tile_vectors>,
+          Blocking::tile_rows,
+          Blocking::tile_vectors * lanes<Vec>,
+          schedule_horner<Vec, Blocking::horner_vectors>,
+          Blocking::horner_vectors * lanes<Vec>,
+          {chains[0], chains[1], chains[2], chains[3]},
+          {vector_mul_add<Vec, chains[0]>, vector_mul_add<Vec, chains[1]>, vector_mul_add<Vec, chains[2]>,
+           vector_mul_add<Vec, chains[3]>},
+          fused,
+          Fused != nullptr ? fused_chains : 0,
+          fused_runs_here,
+          read_all<Vec, Blocking::read_sums>};
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#pragma once
+// The ceilings of one instruction set's vectors, written once like the
+// schedules' loops and compiled per instruction set beside them: how many
+// vector multiply-then-add pairs the core issues without fusing (what the
+// schedules may do), the same fused (what their fixed order forbids), and how
+// fast it reads with its widest loads.
+#include <cstddef>
+#include <cstdint>
+
+#include "schedule_loops.h"
+
+namespace {
+
+// The value stays in a vector register of its own here: no instruction, but
+// the chains cannot be merged, spilled to an array or folded away.
+template <class Vec>
+inline void in_vector_register(Vec& v) {
+#if defined(__x86_64__)
+  asm volatile("" : "+v"(v));
+#elif defined(__aarch64__)
+  asm volatile("" : "+w"(v));
+#else
+  asm volatile("" : "+m"(v));
+#endif
+}
+
+template <class Vec>
+inline double sum_of_lanes(const Vec& v) {
+  double total = 0.0;
+#pragma GCC unroll 8
+  for (std::size_t lane = 0; lane < lanes<Vec>; ++lane) total += v[lane];
+  return total;
+}
+
+// Chains independent chains of v = v * a + b, each pair rounded twice,
+// `steps` steps each, all in registers. s converges to b / (1 - a) for
+// |a| < 1 and stays in the normal range. Returns the sum of every lane.
+template <class Vec, std::size_t Chains>
+double vector_mul_add(double a, double b, std::uint64_t steps) {
+  const Vec va = splat<Vec>(a), vb = splat<Vec>(b);
+  Vec s[Chains];
+#pragma GCC unroll 32
+  for (std::size_t c = 0; c < Chains; ++c) s[c] = splat<Vec>(1.0 + static_cast<double>(c));
+  for (std::uint64_t i = 0; i < steps; ++i) {
+#pragma GCC unroll 32
+    for (std::size_t c = 0; c < Chains; ++c) {
+      s[c] = s[c] * va + vb;
+    }
+  }
+  double total = 0.0;  // every index a constant, so that the chains never live in an array
+#pragma GCC unroll 32
+  for (std::size_t c = 0; c < Chains; ++c) total += sum_of_lanes(s[c]);
+  return total;
+}
+
+// The same with one fused multiply-add a step, through fma(s, a, b), which
+// the instruction set's unit supplies. On x86-64 FMA3 is an extension beyond
+// AVX and SSE2: this loop alone is compiled with it (and run only where the
+// processor has it), so that fma is inlined into it.
+#if defined(__x86_64__)
+#define FUSED_MUL_ADD_TARGET __attribute__((target("fma")))
+#else
+#define FUSED_MUL_ADD_TARGET
+#endif
+
+template <class Vec, std::size_t Chains, Vec (*fma)(Vec, Vec, Vec)>
+FUSED_MUL_ADD_TARGET double vector_fused_mul_add(double a, double b, std::uint64_t steps) {
+  const Vec va = splat<Vec>(a), vb = splat<Vec>(b);
+  Vec s[Chains];
+#pragma GCC unroll 32
+  for (std::size_t c = 0; c < Chains; ++c) s[c] = splat<Vec>(1.0 + static_cast<double>(c));
+  for (std::uint64_t i = 0; i < steps; ++i) {
+#pragma GCC unroll 32
+    for (std::size_t c = 0; c < Chains; ++c) {
+      s[c] = fma(s[c], va, vb);
+    }
+  }
+  double total = 0.0;  // every index a constant, so that the chains never live in an array
+#pragma GCC unroll 32
+  for (std::size_t c = 0; c < Chains; ++c) total += sum_of_lanes(s[c]);
+  return total;
+}
+
+// The sum of count doubles, read with this vector's loads into Sums
+// independent sums kept in registers; the doubles past the last whole block
+// are added one by one. Exact for small whole numbers.
+template <class Vec, std::size_t Sums>
+double read_all(const double* values, std::size_t count) {
+  constexpr std::size_t Block = Sums * lanes<Vec>;
+  Vec sum[Sums];
+#pragma GCC unroll 32
+  for (std::size_t s = 0; s < Sums; ++s) sum[s] = Vec{};
+  std::size_t i = 0;
+  for (; i + Block <= count; i += Block) {
+#pragma GCC unroll 32
+    for (std::size_t s = 0; s < Sums; ++s) {
+      sum[s] += load<Vec>(values + i + s * lanes<Vec>);
+      in_vector_register(sum[s]);
+    }
+  }
+  double total = 0.0;
+  for (; i < count; ++i) total += values[i];
+#pragma GCC unroll 32
+  for (std::size_t s = 0; s < Sums; ++s) total += sum_of_lanes(sum[s]);
+  return total;
+}
+
+}  // namespace
