@@ -112,12 +112,14 @@ def draw_kernels(axes, runs):
     keys = [key for key, _ in KERNELS if "kernel/" + key in runs]
     if not keys:
         raise ResultsError("no kernel results (kernel/...) in the file")
-    width = 0.2
+    width = 0.16
     kernel = lambda key: runs["kernel/" + key]  # noqa: E731
+    schedule = lambda key: runs.get(SCHEDULED.get(key))  # noqa: E731
     bars = (("bench's kernel", "tab:blue", lambda key: kernel(key)["GFLOPS"], kernel),
             ("its ceiling", "tab:gray", lambda key: ceiling_rate(kernel(key)), lambda key: None),
-            ("bit-identical schedule", "tab:orange", lambda key: rate_of(runs, SCHEDULED.get(key)),
-             lambda key: runs.get(SCHEDULED.get(key))),
+            ("bit-identical schedule", "tab:orange", lambda key: rate_of(runs, SCHEDULED.get(key)), schedule),
+            ("the schedule's ceiling (vector)", "navajowhite",
+             lambda key: ceiling_rate(schedule(key)) if schedule(key) else None, lambda key: None),
             ("OpenBLAS", "tab:green", lambda key: rate_of(runs, TUNED.get(key)), lambda key: runs.get(TUNED.get(key))))
     legend = []
     for offset, (label, color, rate, source) in enumerate(bars):
@@ -139,7 +141,7 @@ def draw_kernels(axes, runs):
                           for key in keys], fontsize=8)
     axes.set_yscale("log")
     axes.set_ylabel("GFLOPS (2^30 operations per second)")
-    axes.set_title("At bench's sizes: kernel, ceiling, same-bits schedule, OpenBLAS")
+    axes.set_title("At bench's sizes: kernel, ceiling, same-bits schedule, its ceiling, OpenBLAS")
     axes.legend(handles=legend, fontsize=8)
 
 

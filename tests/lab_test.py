@@ -24,7 +24,8 @@ FIXTURE = os.path.join(FIXTURES, "lab-small.json")
 KERNELS = ["kernel/A", "kernel/B", "kernel/C", "kernel/D", "kernel/5A", "kernel/5B"]
 TUNED = ["openblas/ddot", "openblas/dgemv", "openblas/dgemm", "openblas/dnrm2"]
 SCHEDULES = ["schedule/B", "schedule/C", "schedule/D"]
-CEILINGS = ["ceiling/add_latency", "ceiling/mul_add_latency", "ceiling/mul_add_throughput"]
+CEILINGS = ["ceiling/add_latency", "ceiling/mul_add_latency", "ceiling/mul_add_throughput",
+            "ceiling/vector/mul_add_throughput", "ceiling/copy"]
 SWEEPS = ["sweep/A", "sweep/5A", "sweep/5B", "sweep/B"]
 
 
@@ -116,12 +117,18 @@ class QuickRun(unittest.TestCase):
             self.assertGreaterEqual(entry["rel_diff"], 0, name)
             self.assertLess(entry["rel_diff"], 1e-10, name)
 
-    def test_schedules_report_speedup_and_the_same_bits(self):
-        for name in SCHEDULES:
+    def test_schedules_report_speedup_the_same_bits_and_their_own_ceiling(self):
+        for name, ceiling in (("schedule/B", r"ceiling/read/\w+"), ("schedule/C", "ceiling/vector/mul_add_throughput"),
+                              ("schedule/D", "ceiling/(copy|vector/mul_add_throughput)")):
             entry = self.runs[name]
             self.assertGreater(entry["speedup"], 0, name)
             self.assertEqual(entry["same_bits"], 1, name)
             self.assertGreater(entry["GFLOPS"], 0, name)
+            self.assertGreater(entry["ceiling_fraction"], 0, name)
+            self.assertRegex(entry["label"], "^bound by %s$" % ceiling, name)
+        vector = self.runs["ceiling/vector/mul_add_throughput"]
+        self.assertIn(vector["lanes"], (2, 4, 8))
+        self.assertGreater(vector["chains"], 0)
         self.assertIn(self.results["context"]["schedule_path"], ["avx512f", "avx", "sse2", "neon", "generic"])
 
     def test_every_result_says_whether_it_was_disturbed(self):
@@ -156,7 +163,7 @@ class QuickRun(unittest.TestCase):
 
     def test_ceilings_are_measured(self):
         for name in CEILINGS:
-            self.assertGreater(self.runs[name]["s_per_step"], 0, name)
+            self.assertGreater(self.runs[name]["s_per_step" if name != "ceiling/copy" else "GiByte/s"], 0, name)
         # named by the level alone, the same on every machine, with the size as a counter
         reads = [name for name in self.runs if name.startswith("ceiling/read/")]
         self.assertIn("ceiling/read/memory", reads)
@@ -360,6 +367,8 @@ class BadInput(unittest.TestCase):
          None, 0, "are distorted", "replaced"),
         ("csv_format", ["--quick", ONE, "--benchmark_format=csv", "--json=RESULTS"], None, 2,
          "--benchmark_format=csv: only the console table", "kept"),
+        ("schedule_path_unknown", ["--quick", ONE, "--schedule_path=vax", "--json=RESULTS"], None, 2,
+         "--schedule_path=vax: not a path that this processor runs; it runs ", "kept"),
         ("out_of_memory", ["--quick", "--benchmark_filter=kernel/|ceiling/add", "--json=RESULTS"],
          memory_limit(60000), 1, "out of memory in kernel/", "replaced"),
     ]
@@ -438,10 +447,25 @@ class BadInput(unittest.TestCase):
                 self.assertIn("bench-lab: ", result.stdout)
                 self.assertRegex(result.stdout, r"bench-lab: \d+ of 3 runs were disturbed")
 
+    def test_schedules_and_vector_ceilings_run_on_the_path_named(self):
+        with tempfile.TemporaryDirectory() as directory:
+            path = os.path.join(directory, "results.json")
+            listed = run([BENCH_LAB, "--schedule_path=vax", ONE]).stderr
+            portable = listed.split("it runs ")[1].split(", ")[-1].strip()  # the last runnable: the portable path
+            result = run([BENCH_LAB, "--quick", "--schedule_path=" + portable, "--json=" + path,
+                          "--benchmark_filter=ceiling/vector|ceiling/copy|schedule/D"])
+            self.assertEqual(result.returncode, 0, result.stderr)
+            results = strict_json(path)
+            self.assertEqual(results["context"]["schedule_path"], portable)
+            lanes = {"sse2": 2, "neon": 2, "generic": 2}[portable]
+            vector = [entry for entry in results["benchmarks"] if entry["name"].startswith("ceiling/vector/mul")]
+            self.assertEqual(vector[0]["lanes"], lanes)
+            self.assertEqual(iterations(results, "schedule/D")[0]["same_bits"], 1)
+
     def test_help_names_the_labs_flags_before_google_benchmarks(self):
         result = run([BENCH_LAB, "--help"])
         self.assertEqual(result.returncode, 0, result.stderr)
-        for flag in ("--json=FILE", "--quick", "taskset"):
+        for flag in ("--json=FILE", "--quick", "--schedule_path=NAME", "taskset"):
             self.assertIn(flag, result.stdout)
         self.assertLess(result.stdout.index("--json=FILE"), result.stdout.index("--benchmark_filter"))
 
