@@ -32,25 +32,34 @@ inline double sum_of_lanes(const Vec& v) {
   return total;
 }
 
-// Chains independent chains of v = v * a + b, each pair rounded twice,
-// `steps` steps each, all in registers. s converges to b / (1 - a) for
-// |a| < 1 and stays in the normal range. Returns the sum of every lane.
-template <class Vec, std::size_t Chains>
-double vector_mul_add(double a, double b, std::uint64_t steps) {
+// Chains independent chains of s = step(s, a, b), `steps` steps each, all
+// in registers, started at 1, 2, ..., Chains. For |a| < 1 they converge to
+// b / (1 - a) and stay in the normal range. Returns the sum of every lane.
+template <class Vec, std::size_t Chains, Vec (*step)(Vec, Vec, Vec)>
+__attribute__((always_inline)) inline double run_chains(double a, double b, std::uint64_t steps) {
   const Vec va = splat<Vec>(a), vb = splat<Vec>(b);
   Vec s[Chains];
 #pragma GCC unroll 32
   for (std::size_t c = 0; c < Chains; ++c) s[c] = splat<Vec>(1.0 + static_cast<double>(c));
   for (std::uint64_t i = 0; i < steps; ++i) {
 #pragma GCC unroll 32
-    for (std::size_t c = 0; c < Chains; ++c) {
-      s[c] = s[c] * va + vb;
-    }
+    for (std::size_t c = 0; c < Chains; ++c) s[c] = step(s[c], va, vb);
   }
   double total = 0.0;  // every index a constant, so that the chains never live in an array
 #pragma GCC unroll 32
   for (std::size_t c = 0; c < Chains; ++c) total += sum_of_lanes(s[c]);
   return total;
+}
+
+// One pair, rounded after the multiply and after the add.
+template <class Vec>
+inline Vec unfused_step(Vec s, Vec a, Vec b) {
+  return s * a + b;
+}
+
+template <class Vec, std::size_t Chains>
+double vector_mul_add(double a, double b, std::uint64_t steps) {
+  return run_chains<Vec, Chains, unfused_step<Vec>>(a, b, steps);
 }
 
 // The same with one fused multiply-add a step, through fma(s, a, b), which
@@ -65,20 +74,7 @@ double vector_mul_add(double a, double b, std::uint64_t steps) {
 
 template <class Vec, std::size_t Chains, Vec (*fma)(Vec, Vec, Vec)>
 FUSED_MUL_ADD_TARGET double vector_fused_mul_add(double a, double b, std::uint64_t steps) {
-  const Vec va = splat<Vec>(a), vb = splat<Vec>(b);
-  Vec s[Chains];
-#pragma GCC unroll 32
-  for (std::size_t c = 0; c < Chains; ++c) s[c] = splat<Vec>(1.0 + static_cast<double>(c));
-  for (std::uint64_t i = 0; i < steps; ++i) {
-#pragma GCC unroll 32
-    for (std::size_t c = 0; c < Chains; ++c) {
-      s[c] = fma(s[c], va, vb);
-    }
-  }
-  double total = 0.0;  // every index a constant, so that the chains never live in an array
-#pragma GCC unroll 32
-  for (std::size_t c = 0; c < Chains; ++c) total += sum_of_lanes(s[c]);
-  return total;
+  return run_chains<Vec, Chains, fma>(a, b, steps);
 }
 
 // The sum of count doubles, read with this vector's loads into Sums
