@@ -95,10 +95,7 @@ void LabReporter::ReportRuns(const std::vector<Run>& reported) {
     const std::string& name = run.run_name.function_name;
     if (run_measured_nothing(run)) {
       const std::string failure = run_failure_message(run) + " in " + name;
-      if (failures_.empty() || failures_.back() != failure) {
-        failures_.push_back(failure);
-        std::cerr << "bench-lab: " << failure << '\n';
-      }
+      if (failures_.empty() || failures_.back() != failure) add_failure(failure);  // once for its repetitions
       continue;
     }
     const double seconds = seconds_per_iteration(run);
@@ -147,6 +144,11 @@ void LabReporter::ReportRuns(const std::vector<Run>& reported) {
   const bool aggregates_follow = !aggregates && repetition_seconds.size() > 1;
   if (!options_.aggregates_only || !aggregates_follow) console_.ReportRuns(runs);
   if (options_.write_json) json_.ReportRuns(runs);
+}
+
+void LabReporter::add_failure(const std::string& failure) {
+  failures_.push_back(failure);
+  std::cerr << "bench-lab: " << failure << '\n';
 }
 
 void LabReporter::Finalize() {

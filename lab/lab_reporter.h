@@ -25,6 +25,8 @@ class LabReporter : public benchmark::BenchmarkReporter {
   void Finalize() override;
 
   int measured_runs() const { return runs_; }
+  // A failure outside the runs, named on standard error and in the results.
+  void add_failure(const std::string& failure);
   const std::vector<std::string>& failures() const { return failures_; }
   // The results as strict JSON, marked incomplete where a benchmark failed.
   std::string json() const;

@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
   try {
     benchmark::RunSpecifiedBenchmarks(&reporter);
   } catch (const std::bad_alloc&) {  // outside any one benchmark: the rest is not run
-    std::cerr << "bench-lab: out of memory between benchmarks\n";
+    reporter.add_failure("out of memory between benchmarks");
     reporter.Finalize();
   }
   benchmark::Shutdown();
