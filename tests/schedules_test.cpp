@@ -173,7 +173,7 @@ TEST_P(Schedules, ReadProbeSumsEveryElementAtAnyAlignment) {
     double expected = 0.0;  // small whole numbers: exact in any order
     for (std::size_t count = 0; count <= most; ++count) {
       ASSERT_EQ(path().read_all(values.data() + offset, count), expected) << offset << " + " << count;
-      expected += values[offset + count];
+      if (count < most) expected += values[offset + count];
     }
   }
 }
