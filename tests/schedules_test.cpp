@@ -194,13 +194,13 @@ double chains_sum(std::size_t chains, std::size_t lanes, std::size_t steps, bool
 
 TEST_P(Schedules, ThroughputProbesRunEveryChainAndStep) {
   for (std::size_t n = 0; n < SchedulePath::chain_counts; ++n) {
-    for (const std::size_t steps : {0, 1, 2, 5}) {
+    for (const std::size_t steps : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{5}}) {
       EXPECT_EQ(path().mul_add[n](0.5, 1.0, steps), chains_sum(path().mul_add_chains[n], path().lanes, steps, false))
           << path().mul_add_chains[n] << " chains, " << steps << " steps";
     }
   }
   if (path().fused_mul_add == nullptr || !path().fused_runs_here()) GTEST_SKIP() << "no fused multiply-add here";
-  for (const std::size_t steps : {0, 1, 2, 5}) {
+  for (const std::size_t steps : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{5}}) {
     EXPECT_EQ(path().fused_mul_add(0.5, 1.0, steps), chains_sum(path().fused_chains, path().lanes, steps, true));
   }
 }

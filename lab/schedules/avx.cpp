@@ -24,9 +24,11 @@ struct AvxBlocking {
   static constexpr std::size_t read_sums = 12;
 };
 
-__attribute__((target("fma"))) Lanes4 fused(Lanes4 s, Lanes4 a, Lanes4 b) { return _mm256_fmadd_pd(s, a, b); }
+struct Fused {
+  __attribute__((target("fma"))) static Lanes4 apply(Lanes4 s, Lanes4 a, Lanes4 b) { return _mm256_fmadd_pd(s, a, b); }
+};
 
 }  // namespace
 
 extern const SchedulePath avx_path =
-    make_schedule_path<Lanes4, AvxBlocking, fused>("avx", [] { return __builtin_cpu_supports("fma") != 0; });
+    make_schedule_path<Lanes4, AvxBlocking, Fused>("avx", [] { return __builtin_cpu_supports("fma") != 0; });

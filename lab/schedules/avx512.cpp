@@ -23,9 +23,11 @@ struct Avx512Blocking {
   static constexpr std::size_t read_sums = 16;
 };
 
-Lanes8 fused(Lanes8 s, Lanes8 a, Lanes8 b) { return _mm512_fmadd_pd(s, a, b); }
+struct Fused {
+  static Lanes8 apply(Lanes8 s, Lanes8 a, Lanes8 b) { return _mm512_fmadd_pd(s, a, b); }
+};
 
 }  // namespace
 
 extern const SchedulePath avx512_path =
-    make_schedule_path<Lanes8, Avx512Blocking, fused>("avx512f", [] { return true; });
+    make_schedule_path<Lanes8, Avx512Blocking, Fused>("avx512f", [] { return true; });

@@ -1,20 +1,24 @@
 #pragma once
 // The path of one instruction set from its vector type, its named blocking
 // factors and its fused multiply-add, for the unit that is built for it.
+#include <type_traits>
+
 #include "probe_loops.h"
 #include "schedule_loops.h"
 
 namespace {
 
-// Blocking is a struct of the form of Avx512Blocking in avx512.cpp. Fused is
-// the unit's fused multiply-add (null where it has none), run where
+// Blocking is a struct of the form of Avx512Blocking in avx512.cpp. Fused,
+// where the unit has a fused multiply-add, is a struct whose static
+// apply(s, a, b) is it (void where there is none); it runs where
 // fused_runs_here says so.
-template <class Vec, class Blocking, Vec (*Fused)(Vec, Vec, Vec) = nullptr>
+template <class Vec, class Blocking, class Fused = void>
 constexpr SchedulePath make_schedule_path(const char* name, bool (*fused_runs_here)() = nullptr) {
   constexpr const std::size_t* chains = Blocking::mul_add_chains;
   constexpr std::size_t fused_chains = Blocking::mul_add_chains[SchedulePath::chain_counts - 1];
+  constexpr bool has_fused = !std::is_void_v<Fused>;
   double (*fused)(double, double, std::uint64_t) = nullptr;
-  if constexpr (Fused != nullptr) fused = vector_fused_mul_add<Vec, fused_chains, Fused>;
+  if constexpr (has_fused) fused = vector_fused_mul_add<Vec, fused_chains, Fused>;
   return {name,
           lanes<Vec>,
           schedule_matrix_vector<Vec, Blocking::matrix_vector_groups>,
@@ -28,7 +32,7 @@ constexpr SchedulePath make_schedule_path(const char* name, bool (*fused_runs_he
           {vector_mul_add<Vec, chains[0]>, vector_mul_add<Vec, chains[1]>, vector_mul_add<Vec, chains[2]>,
            vector_mul_add<Vec, chains[3]>},
           fused,
-          Fused != nullptr ? fused_chains : 0,
+          has_fused ? fused_chains : 0,
           fused_runs_here,
           read_all<Vec, Blocking::read_sums>};
 }

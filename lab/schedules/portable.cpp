@@ -31,18 +31,22 @@ struct PortableBlocking {
 };
 
 #if defined(__x86_64__)
-__attribute__((target("fma"))) Lanes2 fused(Lanes2 s, Lanes2 a, Lanes2 b) { return _mm_fmadd_pd(s, a, b); }
+struct Fused {
+  __attribute__((target("fma"))) static Lanes2 apply(Lanes2 s, Lanes2 a, Lanes2 b) { return _mm_fmadd_pd(s, a, b); }
+};
 #elif defined(__aarch64__)
-Lanes2 fused(Lanes2 s, Lanes2 a, Lanes2 b) { return vfmaq_f64(b, s, a); }
+struct Fused {
+  static Lanes2 apply(Lanes2 s, Lanes2 a, Lanes2 b) { return vfmaq_f64(b, s, a); }
+};
 #endif
 
 }  // namespace
 
 #if defined(__x86_64__)
 extern const SchedulePath portable_path =
-    make_schedule_path<Lanes2, PortableBlocking, fused>("sse2", [] { return __builtin_cpu_supports("fma") != 0; });
+    make_schedule_path<Lanes2, PortableBlocking, Fused>("sse2", [] { return __builtin_cpu_supports("fma") != 0; });
 #elif defined(__aarch64__)
-extern const SchedulePath portable_path = make_schedule_path<Lanes2, PortableBlocking, fused>("neon", [] { return true; });
+extern const SchedulePath portable_path = make_schedule_path<Lanes2, PortableBlocking, Fused>("neon", [] { return true; });
 #else
 extern const SchedulePath portable_path = make_schedule_path<Lanes2, PortableBlocking>("generic");
 #endif

@@ -11,19 +11,6 @@
 
 namespace {
 
-// The value stays in a vector register of its own here: no instruction, but
-// the chains cannot be merged, spilled to an array or folded away.
-template <class Vec>
-inline void in_vector_register(Vec& v) {
-#if defined(__x86_64__)
-  asm volatile("" : "+v"(v));
-#elif defined(__aarch64__)
-  asm volatile("" : "+w"(v));
-#else
-  asm volatile("" : "+m"(v));
-#endif
-}
-
 template <class Vec>
 inline double sum_of_lanes(const Vec& v) {
   double total = 0.0;
@@ -32,10 +19,10 @@ inline double sum_of_lanes(const Vec& v) {
   return total;
 }
 
-// Chains independent chains of s = step(s, a, b), `steps` steps each, all
-// in registers, started at 1, 2, ..., Chains. For |a| < 1 they converge to
-// b / (1 - a) and stay in the normal range. Returns the sum of every lane.
-template <class Vec, std::size_t Chains, Vec (*step)(Vec, Vec, Vec)>
+// Chains independent chains of s = Step::apply(s, a, b), `steps` steps each,
+// all in registers, started at 1, 2, ..., Chains. For |a| < 1 they converge
+// to b / (1 - a) and stay in the normal range. Returns the sum of every lane.
+template <class Vec, std::size_t Chains, class Step>
 __attribute__((always_inline)) inline double run_chains(double a, double b, std::uint64_t steps) {
   const Vec va = splat<Vec>(a), vb = splat<Vec>(b);
   Vec s[Chains];
@@ -43,7 +30,7 @@ __attribute__((always_inline)) inline double run_chains(double a, double b, std:
   for (std::size_t c = 0; c < Chains; ++c) s[c] = splat<Vec>(1.0 + static_cast<double>(c));
   for (std::uint64_t i = 0; i < steps; ++i) {
 #pragma GCC unroll 32
-    for (std::size_t c = 0; c < Chains; ++c) s[c] = step(s[c], va, vb);
+    for (std::size_t c = 0; c < Chains; ++c) s[c] = Step::apply(s[c], va, vb);
   }
   double total = 0.0;  // every index a constant, so that the chains never live in an array
 #pragma GCC unroll 32
@@ -53,17 +40,17 @@ __attribute__((always_inline)) inline double run_chains(double a, double b, std:
 
 // One pair, rounded after the multiply and after the add.
 template <class Vec>
-inline Vec unfused_step(Vec s, Vec a, Vec b) {
-  return s * a + b;
-}
+struct UnfusedStep {
+  static Vec apply(Vec s, Vec a, Vec b) { return s * a + b; }
+};
 
 template <class Vec, std::size_t Chains>
 double vector_mul_add(double a, double b, std::uint64_t steps) {
-  return run_chains<Vec, Chains, unfused_step<Vec>>(a, b, steps);
+  return run_chains<Vec, Chains, UnfusedStep<Vec>>(a, b, steps);
 }
 
-// The same with one fused multiply-add a step, through fma(s, a, b), which
-// the instruction set's unit supplies. On x86-64 FMA3 is an extension beyond
+// The same with one fused multiply-add a step, through Fused::apply(s, a, b),
+// which the instruction set's unit supplies. On x86-64 FMA3 is an extension beyond
 // AVX and SSE2: this loop alone is compiled with it (and run only where the
 // processor has it), so that fma is inlined into it.
 #if defined(__x86_64__)
@@ -72,14 +59,15 @@ double vector_mul_add(double a, double b, std::uint64_t steps) {
 #define FUSED_MUL_ADD_TARGET
 #endif
 
-template <class Vec, std::size_t Chains, Vec (*fma)(Vec, Vec, Vec)>
+template <class Vec, std::size_t Chains, class Fused>
 FUSED_MUL_ADD_TARGET double vector_fused_mul_add(double a, double b, std::uint64_t steps) {
-  return run_chains<Vec, Chains, fma>(a, b, steps);
+  return run_chains<Vec, Chains, Fused>(a, b, steps);
 }
 
 // The sum of count doubles, read with this vector's loads into Sums
-// independent sums kept in registers; the doubles past the last whole block
-// are added one by one. Exact for small whole numbers.
+// independent sums; every loop over them is unrolled whole, so that each sum
+// is a register of its own, never an array in memory. The doubles past the
+// last whole block are added one by one. Exact for small whole numbers.
 template <class Vec, std::size_t Sums>
 double read_all(const double* values, std::size_t count) {
   constexpr std::size_t Block = Sums * lanes<Vec>;
@@ -91,7 +79,6 @@ double read_all(const double* values, std::size_t count) {
 #pragma GCC unroll 32
     for (std::size_t s = 0; s < Sums; ++s) {
       sum[s] += load<Vec>(values + i + s * lanes<Vec>);
-      in_vector_register(sum[s]);
     }
   }
   double total = 0.0;
