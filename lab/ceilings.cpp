@@ -106,12 +106,13 @@ std::vector<Level> levels(const CacheSizes& caches) {
 
 std::string read_probe_name(const Level& level) { return std::string("ceiling/read/") + level.name; }
 
-// The level that holds a working set: main memory holds any.
-std::optional<Level> holding_level(std::size_t working_set, const CacheSizes& caches) {
-  for (const Level& level : levels(caches)) {
+// The level that holds a working set: main memory, the last, holds any.
+Level holding_level(std::size_t working_set, const CacheSizes& caches) {
+  const std::vector<Level> all = levels(caches);
+  for (const Level& level : all) {
     if (working_set <= level.holds_up_to) return level;
   }
-  return std::nullopt;
+  return all.back();
 }
 
 std::optional<double> seconds_per_step(const char* probe, std::uint64_t steps) {
@@ -154,8 +155,8 @@ std::optional<double> vector_mul_add_throughput_s() {
 
 std::optional<double> copy_s() { return best_seconds("ceiling/copy"); }
 
-std::string read_ceiling_name(std::size_t working_set, const CacheSizes& caches) {
-  return read_probe_name(*holding_level(working_set, caches));
+std::string read_ceiling_name(double bytes, const CacheSizes& caches) {
+  return read_probe_name(holding_level(static_cast<std::size_t>(bytes), caches));
 }
 
 void report_bound(benchmark::State& state, std::optional<double> bound_s, const std::string& ceiling) {
@@ -169,22 +170,22 @@ void report_bound(benchmark::State& state, std::optional<double> bound_s, const 
   state.SetLabel("bound by " + ceiling);
 }
 
-std::optional<double> read_bandwidth(std::size_t working_set, const CacheSizes& caches) {
-  const auto level = holding_level(working_set, caches);
-  const auto seconds = best_seconds(read_probe_name(*level));
+std::optional<double> read_time_s(double bytes, const CacheSizes& caches) {
+  const Level level = holding_level(static_cast<std::size_t>(bytes), caches);
+  const auto seconds = best_seconds(read_probe_name(level));
   if (!seconds) return std::nullopt;
-  return static_cast<double>(level->probe_bytes) / *seconds;
+  const double bandwidth = static_cast<double>(level.probe_bytes) / *seconds;
+  return bytes / bandwidth;
 }
 
 void report_ceilings(benchmark::State& state, std::optional<double> compute_bound_s,
                      const char* compute_kind, double bytes, const CacheSizes& caches) {
-  const auto working_set = static_cast<std::size_t>(bytes);
-  const auto bandwidth = read_bandwidth(working_set, caches);
-  if (!compute_bound_s || !bandwidth) {
+  const auto read_s = read_time_s(bytes, caches);
+  if (!compute_bound_s || !read_s) {
     state.SetLabel("ceilings not measured in this run");
     return;
   }
-  const double bandwidth_bound_s = bytes / *bandwidth;
+  const double bandwidth_bound_s = *read_s;
   const bool compute_binds = *compute_bound_s >= bandwidth_bound_s;
   state.counters["compute_bound_s"] = *compute_bound_s;
   state.counters["bandwidth_bound_s"] = bandwidth_bound_s;
@@ -192,9 +193,8 @@ void report_ceilings(benchmark::State& state, std::optional<double> compute_boun
       std::max(*compute_bound_s, bandwidth_bound_s), benchmark::Counter::kIsIterationInvariantRate);
   const char* compute_probe =
       std::string(compute_kind) == "throughput" ? "ceiling/mul_add_throughput" : "ceiling/add_latency";
-  const auto read_level = holding_level(working_set, caches);
   state.counters["ceiling_disturbed"] =
-      fastest_was_disturbed(compute_probe) || fastest_was_disturbed(read_probe_name(*read_level)) ? 1.0 : 0.0;
+      fastest_was_disturbed(compute_probe) || fastest_was_disturbed(read_ceiling_name(bytes, caches)) ? 1.0 : 0.0;
   state.SetLabel(std::string("bound by ") + (compute_binds ? compute_kind : "bandwidth"));
 }
 

@@ -143,9 +143,7 @@ void schedule_B_benchmark(benchmark::State& state, const CacheSizes& caches, con
   });
   set_rate_counters(state, flopsB, bytesB);
   report_schedule(state, "kernel/B", bB, benchmark_B(data.A, data.x));
-  const auto bandwidth = read_bandwidth(static_cast<std::size_t>(bytesB), caches);
-  report_bound(state, bandwidth ? std::optional<double>(bytesB / *bandwidth) : std::nullopt,
-               read_ceiling_name(static_cast<std::size_t>(bytesB), caches));
+  report_bound(state, read_time_s(bytesB, caches), read_ceiling_name(bytesB, caches));
 }
 
 void kernel_C(benchmark::State& state, const CacheSizes& caches) {

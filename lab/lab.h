@@ -56,9 +56,10 @@ std::size_t last_level_cache(const CacheSizes& caches);
 std::optional<double> add_latency_s();         // one dependent addition
 std::optional<double> mul_add_latency_s();     // one dependent multiply-then-add pair
 std::optional<double> mul_add_throughput_s();  // one pair among independent ones
-std::optional<double> read_bandwidth(std::size_t working_set, const CacheSizes& caches);  // bytes/s
-// The read probe of the level that holds the working set.
-std::string read_ceiling_name(std::size_t working_set, const CacheSizes& caches);
+// The time to read `bytes` at the read bandwidth of the level that holds them,
+// and the name of that level's read probe.
+std::optional<double> read_time_s(double bytes, const CacheSizes& caches);
+std::string read_ceiling_name(double bytes, const CacheSizes& caches);
 // One pair of vectors (of the path's lanes) among independent ones, unfused.
 std::optional<double> vector_mul_add_throughput_s();
 // bench's D points copied into a freshly built vector.
