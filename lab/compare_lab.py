@@ -14,7 +14,6 @@ import json
 import os
 import statistics
 import sys
-import tempfile
 
 # Google Benchmark's tools, as Debian's libbenchmark-tools installs them.
 GBENCH_TOOLS = "/usr/share/benchmark"
@@ -121,8 +120,7 @@ def print_table(rows, only_base, only_new, with_u_test, out):
 
 
 def draw(summaries, base_label, new_label, path):
-    import matplotlib
-    matplotlib.use("Agg")
+    from plot_lab import save_png  # the lab's chart script beside this one, which selects Agg first
     import matplotlib.pyplot as plt
 
     names = list(summaries)
@@ -145,15 +143,7 @@ def draw(summaries, base_label, new_label, path):
     axes.set_title("bench-lab: two runs side by side", loc="left")
     axes.legend(loc="lower right", bbox_to_anchor=(1.0, 1.0), ncol=2, fontsize=8, frameon=False)
     figure.tight_layout()
-    directory = os.path.dirname(os.path.abspath(path))
-    handle, temporary = tempfile.mkstemp(dir=directory, prefix=".compare_lab-", suffix=".png")
-    os.close(handle)
-    try:
-        figure.savefig(temporary, format="png", dpi=110)
-        os.replace(temporary, path)
-    finally:
-        if os.path.exists(temporary):
-            os.unlink(temporary)
+    save_png(figure, path, dpi=110)
 
 
 def main(arguments):

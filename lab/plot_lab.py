@@ -167,12 +167,16 @@ def draw(results, path):
     draw_sweep(left, runs, results.get("benchmarks", []), results.get("context", {}))
     draw_kernels(right, runs)
     figure.tight_layout()
-    # Written beside the target and renamed into place: never half a file.
+    save_png(figure, path, dpi=100)
+
+
+def save_png(figure, path, dpi):
+    """Written beside the target, with the usual mode, and renamed into place: never half a file."""
     directory = os.path.dirname(os.path.abspath(path))
     handle, partial = tempfile.mkstemp(prefix=".plot-lab-", suffix=".png", dir=directory)
     try:
         with os.fdopen(handle, "wb") as out:
-            figure.savefig(out, format="png", dpi=100)
+            figure.savefig(out, format="png", dpi=dpi)
         umask = os.umask(0)
         os.umask(umask)
         os.chmod(partial, 0o666 & ~umask)

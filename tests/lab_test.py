@@ -496,6 +496,9 @@ class Compare(unittest.TestCase):
             self.assertIn("only in new: kernel/C\n", result.stdout)
             with open(chart, "rb") as png:
                 self.assertEqual(png.read(8), b"\x89PNG\r\n\x1a\n")
+            umask = os.umask(0)
+            os.umask(umask)
+            self.assertEqual(os.stat(chart).st_mode & 0o777, 0o666 & ~umask)  # the usual mode, not mkstemp's
             self.assertEqual(files_in(directory), ["compare.png"])
 
     def test_a_file_that_is_not_strict_json_fails(self):
