@@ -1,5 +1,3 @@
-// The ceilings of this core, measured first in every run, and the comparison
-// of a kernel with them.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -9,10 +7,12 @@
 #include <new>
 #include <vector>
 
+#include "ceilings.h"
+
 #include "block_sizes.h"
+#include "counters.h"
 #include "data_sets.h"
 #include "disturbance.h"
-#include "lab.h"
 #include "probes.h"
 #include "schedules.h"
 #include "schedules/schedule_path.h"
@@ -115,72 +115,60 @@ Level holding_level(std::size_t working_set, const CacheSizes& caches) {
   return all.back();
 }
 
-std::optional<double> seconds_per_step(const char* probe, std::uint64_t steps) {
-  const auto seconds = best_seconds(probe);
-  if (!seconds) return std::nullopt;
-  return *seconds / static_cast<double>(steps);
-}
-
 }  // namespace
 
-void set_rate_counters(benchmark::State& state, double operations, double bytes) {
-  state.counters["GFLOPS"] = benchmark::Counter(operations / gibi, benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["GiByte/s"] = benchmark::Counter(bytes / gibi, benchmark::Counter::kIsIterationInvariantRate);
+std::optional<double> times(std::optional<double> seconds, double count) {
+  if (!seconds) return std::nullopt;
+  return *seconds * count;
 }
 
-CacheSizes cache_sizes() {
-  CacheSizes sizes;
-  for (const auto& cache : benchmark::CPUInfo::Get().caches) {
-    const auto size = static_cast<std::size_t>(cache.size);
-    if (cache.level == 1 && cache.type == "Data") sizes.l1d = size;
-    if (cache.level == 2) sizes.l2 = size;
-    if (cache.level == 3) sizes.l3 = size;
-  }
-  return sizes;
+std::optional<double> Ceilings::seconds_per_step(const char* probe, double steps) const {
+  return times(times_.best_s(probe), 1.0 / steps);
 }
 
-std::size_t last_level_cache(const CacheSizes& caches) {
-  return std::max({caches.l1d, caches.l2, caches.l3, std::size_t{1} << 20});
+std::optional<double> Ceilings::add_latency_s() const { return seconds_per_step("ceiling/add_latency", probe_steps); }
+
+std::optional<double> Ceilings::mul_add_throughput_s() const {
+  return seconds_per_step("ceiling/mul_add_throughput", throughput_steps);
 }
 
-std::optional<double> add_latency_s() { return seconds_per_step("ceiling/add_latency", probe_steps); }
-
-std::optional<double> mul_add_latency_s() { return seconds_per_step("ceiling/mul_add_latency", probe_steps); }
-
-std::optional<double> mul_add_throughput_s() { return seconds_per_step("ceiling/mul_add_throughput", throughput_steps); }
-
-std::optional<double> vector_mul_add_throughput_s() {
+std::optional<double> Ceilings::vector_mul_add_throughput_s() const {
   return seconds_per_step("ceiling/vector/mul_add_throughput", vector_steps);
 }
 
-std::optional<double> copy_s() { return best_seconds("ceiling/copy"); }
+std::optional<double> Ceilings::copy_s() const { return times_.best_s("ceiling/copy"); }
 
-std::string read_ceiling_name(double bytes, const CacheSizes& caches) {
-  return read_probe_name(holding_level(static_cast<std::size_t>(bytes), caches));
+std::optional<double> Ceilings::compute_s(const ComputeBound& bound) const {
+  return times(bound.kind == ComputeBound::latency ? add_latency_s() : mul_add_throughput_s(), bound.count);
 }
 
-void report_bound(benchmark::State& state, std::optional<double> bound_s, const std::string& ceiling) {
-  if (!bound_s) {
-    state.SetLabel("ceilings not measured in this run");
-    return;
-  }
-  state.counters["bound_s"] = *bound_s;
-  state.counters["ceiling_fraction"] = benchmark::Counter(*bound_s, benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["ceiling_disturbed"] = fastest_was_disturbed(ceiling) ? 1.0 : 0.0;
-  state.SetLabel("bound by " + ceiling);
+std::string Ceilings::read_ceiling_name(double bytes) const {
+  return read_probe_name(holding_level(static_cast<std::size_t>(bytes), caches_));
 }
 
-std::optional<double> read_time_s(double bytes, const CacheSizes& caches) {
-  const Level level = holding_level(static_cast<std::size_t>(bytes), caches);
-  const auto seconds = best_seconds(read_probe_name(level));
+std::optional<double> Ceilings::read_time_s(double bytes) const {
+  const Level level = holding_level(static_cast<std::size_t>(bytes), caches_);
+  const auto seconds = times_.best_s(read_probe_name(level));
   if (!seconds) return std::nullopt;
   const double bandwidth = static_cast<double>(level.probe_bytes) / *seconds;
   return bytes / bandwidth;
 }
 
-void report_ceilings(benchmark::State& state, std::optional<double> compute_bound_s,
-                     const char* compute_kind, double bytes, const CacheSizes& caches) {
-  const auto read_s = read_time_s(bytes, caches);
+void Ceilings::report_bound(benchmark::State& state, std::optional<double> bound_s,
+                            const std::string& ceiling) const {
+  if (!bound_s) {
+    state.SetLabel("ceilings not measured in this run");
+    return;
+  }
+  state.counters["bound_s"] = *bound_s;
+  state.counters["ceiling_fraction"] = per_measured_time(*bound_s);
+  state.counters["ceiling_disturbed"] = times_.fastest_was_disturbed(ceiling) ? 1.0 : 0.0;
+  state.SetLabel("bound by " + ceiling);
+}
+
+void Ceilings::report_ceilings(benchmark::State& state, const ComputeBound& compute, double bytes) const {
+  const auto compute_bound_s = compute_s(compute);
+  const auto read_s = read_time_s(bytes);
   if (!compute_bound_s || !read_s) {
     state.SetLabel("ceilings not measured in this run");
     return;
@@ -189,13 +177,13 @@ void report_ceilings(benchmark::State& state, std::optional<double> compute_boun
   const bool compute_binds = *compute_bound_s >= bandwidth_bound_s;
   state.counters["compute_bound_s"] = *compute_bound_s;
   state.counters["bandwidth_bound_s"] = bandwidth_bound_s;
-  state.counters["ceiling_fraction"] = benchmark::Counter(
-      std::max(*compute_bound_s, bandwidth_bound_s), benchmark::Counter::kIsIterationInvariantRate);
-  const char* compute_probe =
-      std::string(compute_kind) == "throughput" ? "ceiling/mul_add_throughput" : "ceiling/add_latency";
+  state.counters["ceiling_fraction"] = per_measured_time(std::max(*compute_bound_s, bandwidth_bound_s));
+  const bool latency = compute.kind == ComputeBound::latency;
+  const char* compute_probe = latency ? "ceiling/add_latency" : "ceiling/mul_add_throughput";
   state.counters["ceiling_disturbed"] =
-      fastest_was_disturbed(compute_probe) || fastest_was_disturbed(read_ceiling_name(bytes, caches)) ? 1.0 : 0.0;
-  state.SetLabel(std::string("bound by ") + (compute_binds ? compute_kind : "bandwidth"));
+      times_.fastest_was_disturbed(compute_probe) || times_.fastest_was_disturbed(read_ceiling_name(bytes)) ? 1.0
+                                                                                                           : 0.0;
+  state.SetLabel(std::string("bound by ") + (compute_binds ? (latency ? "latency" : "throughput") : "bandwidth"));
 }
 
 namespace {
@@ -249,8 +237,7 @@ void vector_fused_throughput(benchmark::State& state, const SchedulePath* path) 
 // bench's D points read and written into a freshly built vector: the least
 // memory traffic that any schedule of D has.
 void copy_into_fresh_vector(benchmark::State& state) {
-  std::vector<double> x(ND, 0.0);
-  fill_pattern(x);
+  const std::vector<double> x = pattern_vector(ND);
   std::vector<double> y;
   run_iterations(state, [&] {
     y = std::vector<double>();

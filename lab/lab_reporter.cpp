@@ -9,35 +9,9 @@
 
 #include "disturbance.h"
 #include "json_text.h"
-#include "lab.h"
 #include "run_outcome.h"
 
 namespace {
-
-struct Fastest {
-  double seconds;
-  bool disturbed;
-};
-
-std::map<std::string, double>& seconds_by_name() {
-  static std::map<std::string, double> table;
-  return table;
-}
-
-std::map<std::string, Fastest>& fastest_by_name() {
-  static std::map<std::string, Fastest> table;
-  return table;
-}
-
-double seconds_per_iteration(const benchmark::BenchmarkReporter::Run& run) {
-  return run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-}
-
-std::optional<double> find(const std::map<std::string, double>& table, const std::string& name) {
-  const auto found = table.find(name);
-  if (found == table.end()) return std::nullopt;
-  return found->second;
-}
 
 bool counter_set(const benchmark::BenchmarkReporter::Run& run, const char* name) {
   const auto found = run.counters.find(name);
@@ -62,20 +36,8 @@ benchmark::ConsoleReporter::OutputOptions console_options() {
 
 }  // namespace
 
-std::optional<double> measured_seconds(const std::string& name) { return find(seconds_by_name(), name); }
-
-std::optional<double> best_seconds(const std::string& name) {
-  const auto found = fastest_by_name().find(name);
-  if (found == fastest_by_name().end()) return measured_seconds(name);  // no repetition reported
-  return found->second.seconds;
-}
-
-bool fastest_was_disturbed(const std::string& name) {
-  const auto found = fastest_by_name().find(name);
-  return found != fastest_by_name().end() && found->second.disturbed;
-}
-
-LabReporter::LabReporter(const ReporterOptions& options) : console_(console_options()), options_(options) {
+LabReporter::LabReporter(const ReporterOptions& options, MeasuredTimes& times)
+    : console_(console_options()), options_(options), times_(times) {
   json_.SetOutputStream(&json_text_);
   json_.SetErrorStream(&std::cerr);
 }
@@ -92,26 +54,16 @@ void LabReporter::ReportRuns(const std::vector<Run>& reported) {
   std::vector<Run> runs = reported;
   std::vector<double> repetition_seconds;
   for (const Run& run : runs) {
-    const std::string& name = run.run_name.function_name;
     if (run_measured_nothing(run)) {
-      const std::string failure = run_failure_message(run) + " in " + name;
+      const std::string failure = run_failure_message(run) + " in " + run.run_name.function_name;
       if (failures_.empty() || failures_.back() != failure) add_failure(failure);  // once for its repetitions
       continue;
     }
-    const double seconds = seconds_per_iteration(run);
-    if (run.run_type == Run::RT_Aggregate) {
-      if (run.aggregate_name == "median") seconds_by_name()[name] = seconds;
-      continue;
-    }
-    seconds_by_name()[name] = seconds;
-    repetition_seconds.push_back(seconds);
-    const bool disturbed = counter_set(run, "disturbed");
-    const auto fastest = fastest_by_name().find(name);
-    if (fastest == fastest_by_name().end() || seconds < fastest->second.seconds) {
-      fastest_by_name()[name] = {seconds, disturbed};
-    }
+    times_.record(run);
+    if (run.run_type == Run::RT_Aggregate) continue;
+    repetition_seconds.push_back(seconds_per_iteration(run));
     ++runs_;
-    if (disturbed) ++disturbed_runs_;
+    if (counter_set(run, "disturbed")) ++disturbed_runs_;
   }
 
   const std::string& name = runs.front().run_name.function_name;
@@ -124,7 +76,7 @@ void LabReporter::ReportRuns(const std::vector<Run>& reported) {
     if (marks.unstable) ++unstable_;
     if (ceiling) {
       ++ceilings_;
-      if (fastest_was_disturbed(name)) ++disturbed_ceilings_;
+      if (times_.fastest_was_disturbed(name)) ++disturbed_ceilings_;
     }
   }
   // Ratios computed as rates (a time over the measured time) print as plain numbers, not per second.

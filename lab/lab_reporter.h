@@ -1,14 +1,16 @@
 #pragma once
 // The reporter of bench-lab: Google Benchmark's console table as progress
 // (only the aggregates where asked), every repetition into the JSON text, the
-// runs marked where their figures cannot be trusted, and the times that later
-// benchmarks compare themselves with.
+// runs marked where their figures cannot be trusted, and every run recorded
+// into the store of measured times that later benchmarks compare themselves with.
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+
+#include "measured_times.h"
 
 struct ReporterOptions {
   bool write_json = false;
@@ -18,7 +20,7 @@ struct ReporterOptions {
 
 class LabReporter : public benchmark::BenchmarkReporter {
  public:
-  explicit LabReporter(const ReporterOptions& options);
+  LabReporter(const ReporterOptions& options, MeasuredTimes& times);
 
   bool ReportContext(const Context& context) override;
   void ReportRuns(const std::vector<Run>& runs) override;
@@ -36,6 +38,7 @@ class LabReporter : public benchmark::BenchmarkReporter {
   benchmark::JSONReporter json_;
   std::ostringstream json_text_;
   ReporterOptions options_;
+  MeasuredTimes& times_;
   int runs_ = 0, disturbed_runs_ = 0;        // repetitions reported, and those disturbed
   int ceilings_ = 0, disturbed_ceilings_ = 0;  // ceilings, and those whose fastest repetition was disturbed
   int unstable_ = 0;                         // benchmarks whose repetitions spread widely

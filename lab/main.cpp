@@ -24,12 +24,16 @@
 #include <benchmark/benchmark.h>
 #include <cblas.h>
 
+#include "block_benchmarks.h"
 #include "build_info.h"
+#include "cache_sizes.h"
+#include "ceilings.h"
 #include "command_line.h"
-#include "lab.h"
 #include "lab_reporter.h"
+#include "measured_times.h"
 #include "results_file.h"
 #include "schedules.h"
+#include "sweep.h"
 
 namespace {
 
@@ -129,12 +133,15 @@ int main(int argc, char** argv) {
   benchmark::AddCustomContext("schedule_flags", BUILD_SCHEDULE_FLAGS);
   benchmark::AddCustomContext("schedule_path", schedule_path_name(*path));
   describe_openblas();
+  // The times of the benchmarks that have run, which later ones compare themselves with.
+  MeasuredTimes measured;
   const CacheSizes caches = cache_sizes();
+  const Ceilings ceilings(measured, caches);
   register_ceilings(caches, *path);
-  register_kernels(caches, *path);
-  register_sweep(caches, options.quick);
+  register_block_benchmarks(ceilings, measured, *path);
+  register_sweep(ceilings, options.quick);
 
-  LabReporter reporter({options.json_path.has_value(), options.aggregates_only, options.short_run});
+  LabReporter reporter({options.json_path.has_value(), options.aggregates_only, options.short_run}, measured);
   try {
     benchmark::RunSpecifiedBenchmarks(&reporter);
   } catch (const std::bad_alloc&) {  // outside any one benchmark: the rest is not run

@@ -8,11 +8,6 @@
 #include "fp_rules.h"
 #include "schedules/schedule_path.h"
 
-extern const SchedulePath portable_path;
-#if defined(__x86_64__)
-extern const SchedulePath avx512_path, avx_path;
-#endif
-
 namespace {
 
 struct Candidate {

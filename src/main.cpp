@@ -59,10 +59,7 @@ void block_A() {
 void block_B() {
   std::vector<double> AB(MB * NB, 0.0);
   std::vector<double> xB(NB, 0.0);
-  fill_matrix(AB, MB, NB);
-  for (std::uint32_t j = 0; j < NB; ++j) {
-    xB[j] = 1.0 / AB[17 * NB + j];  // row 17 times xB sums to exactly NB
-  }
+  fill_matrix_and_guard_reciprocals(AB, xB, MB, NB);  // the guard row times xB sums to exactly NB
   std::vector<double> bB;
   escape(AB.data());
   escape(xB.data());
@@ -71,7 +68,7 @@ void block_B() {
   double guardB = 0.0;
   for (std::uint32_t loop = 0; loop < NLOOPSB; ++loop) {
     bB = benchmark_B(AB, xB);
-    guardB += bB[17];
+    guardB += bB[guard_row];
     escape(bB.data());
   }
   const std::int64_t tB2 = wall_clock_ns();

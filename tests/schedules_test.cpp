@@ -147,20 +147,14 @@ TEST_P(Schedules, ProductsAreRoundedBeforeTheyAreAdded) {
 }
 
 TEST_P(Schedules, BenchSizesAndData) {
-  Vector AB(MB * NB, 0.0), xB(NB, 0.0);
-  fill_matrix(AB, MB, NB);
-  for (std::uint32_t j = 0; j < NB; ++j) xB[j] = 1.0 / AB[17 * NB + j];
-  EXPECT_TRUE(same_vector(schedule_B(AB, xB, path()), benchmark_B(AB, xB)));
+  const MatrixVectorData B = matrix_vector_data(MB, NB);
+  EXPECT_TRUE(same_vector(schedule_B(B.A, B.x, path()), benchmark_B(B.A, B.x)));
 
-  Vector AC(MC * LC, 0.0), BC(LC * NC, 0.0);
-  fill_matrix(AC, MC, LC);
-  fill_matrix(BC, LC, NC);
-  EXPECT_TRUE(same_vector(schedule_C(AC, BC, MC, path()), benchmark_C(AC, BC, MC)));
+  const MatrixMatrixData C = matrix_matrix_data(MC, LC, NC);
+  EXPECT_TRUE(same_vector(schedule_C(C.A, C.B, MC, path()), benchmark_C(C.A, C.B, MC)));
 
-  Vector coeff(p, 0.0), xD(ND, 0.0);
-  fill_pattern(coeff);
-  fill_pattern(xD);
-  EXPECT_TRUE(same_vector(schedule_D(coeff, xD, path()), benchmark_D(coeff, xD)));
+  const HornerData D = horner_data(p, ND);
+  EXPECT_TRUE(same_vector(schedule_D(D.coeff, D.x, path()), benchmark_D(D.coeff, D.x)));
 }
 
 // The vector ceilings of the path: the read probe's sum at every misalignment

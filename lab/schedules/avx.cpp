@@ -30,5 +30,5 @@ struct Fused {
 
 }  // namespace
 
-extern const SchedulePath avx_path =
+const SchedulePath avx_path =
     make_schedule_path<Lanes4, AvxBlocking, Fused>("avx", [] { return __builtin_cpu_supports("fma") != 0; });

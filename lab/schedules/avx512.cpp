@@ -29,5 +29,5 @@ struct Fused {
 
 }  // namespace
 
-extern const SchedulePath avx512_path =
+const SchedulePath avx512_path =
     make_schedule_path<Lanes8, Avx512Blocking, Fused>("avx512f", [] { return true; });

@@ -43,10 +43,10 @@ struct Fused {
 }  // namespace
 
 #if defined(__x86_64__)
-extern const SchedulePath portable_path =
+const SchedulePath portable_path =
     make_schedule_path<Lanes2, PortableBlocking, Fused>("sse2", [] { return __builtin_cpu_supports("fma") != 0; });
 #elif defined(__aarch64__)
-extern const SchedulePath portable_path = make_schedule_path<Lanes2, PortableBlocking, Fused>("neon", [] { return true; });
+const SchedulePath portable_path = make_schedule_path<Lanes2, PortableBlocking, Fused>("neon", [] { return true; });
 #else
-extern const SchedulePath portable_path = make_schedule_path<Lanes2, PortableBlocking>("generic");
+const SchedulePath portable_path = make_schedule_path<Lanes2, PortableBlocking>("generic");
 #endif

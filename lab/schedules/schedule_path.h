@@ -43,6 +43,13 @@ struct SchedulePath {
   double (*read_all)(const double* values, std::size_t count);
 };
 
+// The paths built in, one a translation unit of this folder, each compiled
+// for its instruction set: the portable one, and on x86-64 AVX and AVX-512.
+extern const SchedulePath portable_path;
+#if defined(__x86_64__)
+extern const SchedulePath avx512_path, avx_path;
+#endif
+
 // D's result is written in chunks of whole vectors of points that stay in L1.
 constexpr std::size_t horner_chunk_capacity = 512;
 inline std::size_t horner_chunk_points(const SchedulePath& path) {
