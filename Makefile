@@ -3,6 +3,7 @@
 # `make lab` runs bench-lab and draws its chart into build/<preset>/lab/.
 # `make test-arm64` cross-builds for 64-bit Arm and runs the unit tests under
 # qemu-aarch64.
+# `make placement-effect` shows what a loop's placement alone does to block A.
 # `make test-debian13` runs `make test` in a fresh Debian 13 root (debootstrap).
 # PRESET picks another configuration of CMakePresets.json, e.g. PRESET=clang.
 # LAB=OFF leaves bench-lab and its tests out, and with them Google Benchmark
@@ -11,8 +12,8 @@ PRESET ?= release
 LAB ?= ON
 BUILD_DIR := build/$(PRESET)
 LAB_DIR := $(BUILD_DIR)/lab
-# Debian's own Python 3, the one that python3-matplotlib installs into.
-LAB_PYTHON := /usr/bin/python3
+# The build's Python (CMake's LAB_PYTHON: Debian's own, which matplotlib is for).
+LAB_PYTHON = $(shell sed -n 's/^LAB_PYTHON:FILEPATH=//p' $(BUILD_DIR)/CMakeCache.txt)
 
 # `make compare BASE=a.json NEW=b.json` prints two lab runs side by side and
 # draws CHART (default build/<preset>/lab/compare.png).
@@ -27,7 +28,7 @@ LAB_PACKAGES :=
 TEST_PACKAGES := python3
 endif
 
-.PHONY: run test lab compare test-arm64 test-debian13 build deps test-deps clean
+.PHONY: run test lab compare placement-effect test-arm64 test-debian13 build deps test-deps clean
 
 run: build
 	$(BUILD_DIR)/bench
@@ -41,11 +42,14 @@ lab: build test-deps
 	$(LAB_PYTHON) lab/plot_lab.py $(LAB_DIR)/bench-lab.json $(LAB_DIR)/bench-lab.png
 	@echo "results: $(LAB_DIR)/bench-lab.json, chart: $(LAB_DIR)/bench-lab.png"
 
-compare:
+compare: build
 	@test -n "$(BASE)" -a -n "$(NEW)" || { echo "usage: make compare BASE=a.json NEW=b.json [CHART=c.png]" >&2; exit 2; }
 	@scripts/install-deps $(COMPARE_PACKAGES)
 	mkdir -p "$(dir $(CHART))"
 	$(LAB_PYTHON) lab/compare_lab.py "$(BASE)" "$(NEW)" "$(CHART)"
+
+placement-effect: build
+	cmake --build --preset $(PRESET) --target placement-effect
 
 test-debian13:
 	scripts/test-in-debian-root trixie "make test"

@@ -23,7 +23,7 @@ from matplotlib.patches import Patch  # noqa: E402
 GIBI = 1024.0**3
 KERNELS = [("A", "A: dot"), ("B", "B: mat-vec"), ("C", "C: mat-mat"), ("D", "D: Horner"),
            ("5A", "5A: norm"), ("5B", "5B: Kahan")]
-TUNED = {"A": "openblas/ddot", "B": "openblas/dgemv", "C": "openblas/dgemm", "5A": "openblas/dnrm2"}
+OPENBLAS = {"A": "openblas/ddot", "B": "openblas/dgemv", "C": "openblas/dgemm", "5A": "openblas/dnrm2"}
 SCHEDULED = {"B": "schedule/B", "C": "schedule/C", "D": "schedule/D"}
 DISTURBED_NOTE = "disturbed: most repetitions lost > 1% of their time"
 SWEEPS = [("A", "A: dot product"), ("5A", "5A: norm"), ("5B", "5B: Kahan dot"), ("B", "B: matrix-vector")]
@@ -120,7 +120,7 @@ def draw_kernels(axes, runs):
             ("bit-identical schedule", "tab:orange", lambda key: rate_of(runs, SCHEDULED.get(key)), schedule),
             ("the schedule's ceiling (vector)", "navajowhite",
              lambda key: ceiling_rate(schedule(key)) if schedule(key) else None, lambda key: None),
-            ("OpenBLAS", "tab:green", lambda key: rate_of(runs, TUNED.get(key)), lambda key: runs.get(TUNED.get(key))))
+            ("OpenBLAS", "tab:green", lambda key: rate_of(runs, OPENBLAS.get(key)), lambda key: runs.get(OPENBLAS.get(key))))
     legend = []
     for offset, (label, color, rate, source) in enumerate(bars):
         xs, heights, hatches = [], [], []

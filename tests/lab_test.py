@@ -22,7 +22,7 @@ FIXTURES = os.environ["FIXTURES"]
 FIXTURE = os.path.join(FIXTURES, "lab-small.json")
 
 KERNELS = ["kernel/A", "kernel/B", "kernel/C", "kernel/D", "kernel/5A", "kernel/5B"]
-TUNED = ["openblas/ddot", "openblas/dgemv", "openblas/dgemm", "openblas/dnrm2"]
+OPENBLAS = ["openblas/ddot", "openblas/dgemv", "openblas/dgemm", "openblas/dnrm2"]
 SCHEDULES = ["schedule/B", "schedule/C", "schedule/D"]
 CEILINGS = ["ceiling/add_latency", "ceiling/mul_add_latency", "ceiling/mul_add_throughput",
             "ceiling/vector/mul_add_throughput", "ceiling/copy"]
@@ -92,7 +92,7 @@ class QuickRun(unittest.TestCase):
 
     def test_exits_zero_and_prints_a_line_per_benchmark(self):
         self.assertEqual(self.result.returncode, 0, self.result.stderr)
-        for name in KERNELS + TUNED + SCHEDULES + CEILINGS:
+        for name in KERNELS + OPENBLAS + SCHEDULES + CEILINGS:
             self.assertIn(name + "/real_time", self.result.stdout)
 
     def test_kernels_report_rates_and_their_ceilings(self):
@@ -111,7 +111,7 @@ class QuickRun(unittest.TestCase):
         self.assertAlmostEqual(entry["GiByte/s"], 8 * entry["GFLOPS"], delta=entry["GFLOPS"] * 1e-6)
 
     def test_openblas_counterparts_report_speedup_and_difference(self):
-        for name in TUNED:
+        for name in OPENBLAS:
             entry = self.runs[name]
             self.assertGreater(entry["speedup"], 0, name)
             self.assertGreaterEqual(entry["rel_diff"], 0, name)

@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstddef>
+#include <cstdint>
 #include <fstream>
 #include <limits>
 #include <string>
@@ -69,26 +70,30 @@ INSTANTIATE_TEST_SUITE_P(
                                0x1.6a09e6476cd91p+0}),
     CaseName());
 
+// Small integers: every product and every partial sum is exact in double and
+// in float, so the dot product is the same in any order the BLAS may take,
+// and an integer sum is the oracle.
 template <class T>
-std::vector<T> pattern(std::size_t n, std::size_t step) {
+std::vector<T> small_integers(std::size_t n, std::size_t modulus, int shift) {
   std::vector<T> v(n);
-  for (std::size_t i = 0; i < n; ++i) v[i] = static_cast<T>(1.0 / static_cast<double>(i % 97 + step));
+  for (std::size_t i = 0; i < n; ++i) v[i] = static_cast<T>(static_cast<int>(i % modulus) - shift);
   return v;
 }
 
-TEST(ScalarCblas, ReturnsWhatTheBlasReturns) {
-  const std::size_t sizes[] = {0, 1, 7, 1000};
+TEST(ScalarCblas, ExactOnSmallIntegersInAnyOrder) {
+  const std::size_t sizes[] = {0, 1, 7, 1000, 100003};
   for (std::size_t n : sizes) {
-    const auto x = pattern<double>(n, 1), y = pattern<double>(n, 3);
-    const blasint length = static_cast<blasint>(n);
-    EXPECT_TRUE(same_bits(scalar_cblas(x, y), cblas_ddot(length, x.data(), 1, y.data(), 1))) << n;
-
-    const auto xf = pattern<float>(n, 1), yf = pattern<float>(n, 3);
-    const float direct = cblas_sdot(length, xf.data(), 1, yf.data(), 1);
-    EXPECT_EQ(bits_of(scalar_cblas(xf, yf)), bits_of(direct)) << n;
+    std::int64_t exact = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      exact += (static_cast<std::int64_t>(i % 7) - 3) * (static_cast<std::int64_t>(i % 5) - 1);
+    }
+    EXPECT_TRUE(same_bits(scalar_cblas(small_integers<double>(n, 7, 3), small_integers<double>(n, 5, 1)),
+                          static_cast<double>(exact))) << n;
+    EXPECT_EQ(bits_of(scalar_cblas(small_integers<float>(n, 7, 3), small_integers<float>(n, 5, 1))),
+              bits_of(static_cast<float>(exact))) << n;
   }
   EXPECT_TRUE(same_bits(scalar_cblas(std::vector<double>{}, std::vector<double>{}), 0.0));
-  EXPECT_EQ(scalar_cblas(std::vector<float>{}, std::vector<float>{}), 0.0f);
+  EXPECT_EQ(bits_of(scalar_cblas(std::vector<float>{}, std::vector<float>{})), bits_of(0.0f));
 }
 
 // Long vectors go to the BLAS in pieces; here with pieces of 3 elements in

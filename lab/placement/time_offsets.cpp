@@ -1,5 +1,5 @@
 // Times copies of benchmark_A that differ only in where their inner loop
-// starts within a 64-byte block (the copies are made by placement-effect).
+// starts within a 64-byte block (made by tools/placement_effect.py).
 // The copies run alternately, round after round, in one process, on bench's
 // data; prints the best and the median milliseconds per call of each.
 #include <algorithm>
@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "block_sizes.h"
 #include "data_sets.h"
 #include "keep.h"
 
@@ -29,7 +30,6 @@ struct Copy {
   std::vector<double> ms;
 };
 
-constexpr std::uint32_t NA = 1400000;
 constexpr int calls_per_sample = 200;
 constexpr int rounds = 15;
 
@@ -43,8 +43,9 @@ double ms_per_call(const Copy& copy, const std::vector<double>& x, const std::ve
 }  // namespace
 
 int main() {
-  std::vector<double> x(NA, 0.0), y(NA, 0.0);
-  fill_pattern_and_reciprocals(x, y);
+  const DotData data = dot_data(NA);  // block A's
+  const std::vector<double>& x = data.x;
+  const std::vector<double>& y = data.y;
   escape(x.data());
   escape(y.data());
   std::vector<Copy> copies = {{0, placed_A_0, {}},   {8, placed_A_8, {}},   {16, placed_A_16, {}},

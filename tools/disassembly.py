@@ -1,0 +1,109 @@
+"""Reads a linked executable's disassembly (GNU objdump) and finds its loops.
+
+A loop is the range from the target of a backward branch that closes a cycle
+to the end of the last branch back to it; the working loops of a function are
+the smallest loop around each of its floating-point or vector arithmetic
+instructions: the timed loops. x86-64 and AArch64."""
+import re
+import subprocess
+
+# The block of instruction fetch that a timed loop should start on.
+BLOCK = 64
+FUNCTION = re.compile(r"^([0-9a-f]+) <(.+)>:$")
+INSTRUCTION = re.compile(r"^\s*([0-9a-f]+):\s+(\S+)\s*(.*)$")
+TARGET = re.compile(r"(?:\b|0x)([0-9a-f]+) <")
+# Branches of x86-64 and AArch64.
+BRANCH = re.compile(r"^(j[a-z]+|b(\.[a-z]+)?|cbn?z|tbn?z)$")
+# The work of a timed loop: floating-point arithmetic, scalar or vector, fused
+# multiply-adds (the fused ceiling), and integer vector additions.
+X86_WORK = re.compile(r"^v?((add|sub|mul)[sp]d|padd[bwdq]|fmadd\d+[sp]d)$")
+ARM_WORK = re.compile(r"^f(add|sub|mul|mla)$")
+ARM_VECTOR_ADD = re.compile(r"^add$")
+
+
+def is_work(mnemonic, operands):
+    if X86_WORK.match(mnemonic) or ARM_WORK.match(mnemonic):
+        return True
+    return bool(ARM_VECTOR_ADD.match(mnemonic)) and re.match(r"v\d+\.", operands) is not None
+
+
+def disassemble(objdump, binary):
+    """Instructions (address, mnemonic, operands) of each function, by demangled name."""
+    listing = subprocess.run([objdump, "-d", "-C", "--no-show-raw-insn", binary], check=True,
+                             stdout=subprocess.PIPE, text=True).stdout
+    functions, current = {}, None
+    for line in listing.splitlines():
+        found = FUNCTION.match(line)
+        if found:
+            current = functions.setdefault(found.group(2), [])
+            continue
+        found = INSTRUCTION.match(line)
+        if found and current is not None:
+            current.append((int(found.group(1), 16), found.group(2), found.group(3)))
+    return functions
+
+
+def branch_target(mnemonic, operands):
+    target = TARGET.search(operands)
+    return int(target.group(1), 16) if BRANCH.match(mnemonic) and target else None
+
+
+def falls_through(mnemonic):
+    return mnemonic not in ("jmp", "jmpq", "b", "ret", "retq")
+
+
+def reaches(instructions, start, goal, low, high):
+    """Whether control can flow from address start to address goal without leaving [low, high)."""
+    index_of = {address: index for index, (address, _, _) in enumerate(instructions)}
+    seen, pending = set(), [start]
+    while pending:
+        address = pending.pop()
+        if address == goal:
+            return True
+        if address in seen or not low <= address < high or address not in index_of:
+            continue
+        seen.add(address)
+        index = index_of[address]
+        _, mnemonic, operands = instructions[index]
+        target = branch_target(mnemonic, operands)
+        if target is not None:
+            pending.append(target)
+        if falls_through(mnemonic) and index + 1 < len(instructions):
+            pending.append(instructions[index + 1][0])
+    return False
+
+
+def loops(instructions):
+    """(head, end) of every loop: backward branches that close a cycle, grouped by their target.
+    A jump back from code placed after the loop (a cold path returning into it) closes none."""
+    first = instructions[0][0]
+    ends = {}
+    for index, (address, mnemonic, operands) in enumerate(instructions):
+        head = branch_target(mnemonic, operands)
+        if head is None or not first <= head <= address:
+            continue
+        end = instructions[index + 1][0] if index + 1 < len(instructions) else address + 4
+        if reaches(instructions, head, address, head, end):
+            ends[head] = max(ends.get(head, 0), end)
+    return sorted(ends.items())
+
+
+def working_loops(instructions):
+    """The smallest loop around each arithmetic instruction."""
+    found = set()
+    all_loops = loops(instructions)
+    for address, mnemonic, operands in instructions:
+        if not is_work(mnemonic, operands):
+            continue
+        around = [(end - head, head, end) for head, end in all_loops if head <= address < end]
+        if around:
+            _, head, end = min(around)
+            found.add((head, end))
+    return sorted(found)
+
+
+def named(functions, name):
+    """The functions called `name` in any namespace, whatever their parameters or template
+    arguments; not their cold parts."""
+    pattern = re.compile(r"(^|[\s:])" + re.escape(name) + r"[<(]")
+    return [full for full in functions if (full == name or pattern.search(full)) and "[clone" not in full]
