@@ -19,6 +19,21 @@ inline double sum_of_lanes(const Vec& v) {
   return total;
 }
 
+// The sum of the first Width vectors of v, added pairwise: a tree of depth
+// log2(Width), so that a short read ends in a few dependent additions, not
+// a chain of one per sum. Every index is a constant.
+template <std::size_t Width, class Vec, std::size_t N>
+inline Vec pairwise_sum(Vec (&v)[N]) {
+  if constexpr (Width == 1) {
+    return v[0];
+  } else {
+    constexpr std::size_t Half = (Width + 1) / 2;
+#pragma GCC unroll 32
+    for (std::size_t i = 0; i < Width - Half; ++i) v[i] += v[i + Half];
+    return pairwise_sum<Half>(v);
+  }
+}
+
 // Chains independent chains of s = Step::apply(s, a, b), `steps` steps each,
 // all in registers, started at 1, 2, ..., Chains. For |a| < 1 they converge
 // to b / (1 - a) and stay in the normal range. Returns the sum of every lane.
@@ -81,10 +96,8 @@ double read_all(const double* values, std::size_t count) {
       sum[s] += load<Vec>(values + i + s * lanes<Vec>);
     }
   }
-  double total = 0.0;
+  double total = sum_of_lanes(pairwise_sum<Sums>(sum));
   for (; i < count; ++i) total += values[i];
-#pragma GCC unroll 32
-  for (std::size_t s = 0; s < Sums; ++s) total += sum_of_lanes(sum[s]);
   return total;
 }
 
