@@ -151,7 +151,7 @@ void register_block_benchmarks(const Ceilings& ceilings, const MeasuredTimes& me
   add_plain(A, ceilings, {ComputeBound::latency, 1.0 * NA}, bytesA);
   add_openblas("ddot", A, measured, [](const DotData& d) { return scalar_cblas(d.x, d.y); });
 
-  // Bound by reading its matrix at the bandwidth of the level that holds it.
+  // Bound by reading its matrix at the bandwidth of the level that holds it, at its size.
   const Block<MatrixVectorData, Vector> B{"B", data_B, plain_B, flopsB, bytesB};
   add_plain(B, ceilings, {ComputeBound::latency, 1.0 * MB * NB}, bytesB);
   add_openblas("dgemv", B, measured, [](const MatrixVectorData& d) {

@@ -60,7 +60,7 @@ void mul_add_throughput(benchmark::State& state) {
   set_seconds_per_step(state, throughput_steps);
 }
 
-// Named by its level alone, the same on every machine; its size is a counter.
+// Named by its level or its block alone, the same on every machine; its size is a counter.
 // Doubles in a buffer that starts on a 64-byte boundary, so that no vector load crosses a cache line.
 struct AlignedDoubles {
   std::unique_ptr<double, decltype(&std::free)> data;
@@ -115,6 +115,34 @@ Level holding_level(std::size_t working_set, const CacheSizes& caches) {
   return all.back();
 }
 
+// bench's working sets, each read by a probe of its own at its own size: the
+// bandwidth of the level that holds it, where in that level it lies. A
+// level's probe reads half the level, more than one core may get of an L3
+// that it shares with other cores (or, in a guest, with other guests).
+struct BlockWorkingSet {
+  const char* block;
+  double bytes;
+};
+constexpr BlockWorkingSet block_working_sets[] = {
+    {"A", bytesA}, {"5A", 8.0 * NA}, {"B", bytesB}, {"C", bytesC}, {"D", bytesD}};
+
+struct ReadProbe {
+  std::string name;
+  std::size_t bytes;  // what it reads
+};
+
+// The probe that gives the read time of a working set: its own where it is one
+// of bench's blocks', else its level's.
+ReadProbe read_probe(double working_set, const CacheSizes& caches) {
+  for (const BlockWorkingSet& set : block_working_sets) {
+    if (set.bytes == working_set) {
+      return {std::string("ceiling/read/block_") + set.block, static_cast<std::size_t>(set.bytes)};
+    }
+  }
+  const Level level = holding_level(static_cast<std::size_t>(working_set), caches);
+  return {read_probe_name(level), level.probe_bytes};
+}
+
 }  // namespace
 
 std::optional<double> times(std::optional<double> seconds, double count) {
@@ -142,15 +170,13 @@ std::optional<double> Ceilings::compute_s(const ComputeBound& bound) const {
   return times(bound.kind == ComputeBound::latency ? add_latency_s() : mul_add_throughput_s(), bound.count);
 }
 
-std::string Ceilings::read_ceiling_name(double bytes) const {
-  return read_probe_name(holding_level(static_cast<std::size_t>(bytes), caches_));
-}
+std::string Ceilings::read_ceiling_name(double bytes) const { return read_probe(bytes, caches_).name; }
 
 std::optional<double> Ceilings::read_time_s(double bytes) const {
-  const Level level = holding_level(static_cast<std::size_t>(bytes), caches_);
-  const auto seconds = times_.best_s(read_probe_name(level));
+  const ReadProbe probe = read_probe(bytes, caches_);
+  const auto seconds = times_.best_s(probe.name);
   if (!seconds) return std::nullopt;
-  const double bandwidth = static_cast<double>(level.probe_bytes) / *seconds;
+  const double bandwidth = static_cast<double>(probe.bytes) / *seconds;
   return bytes / bandwidth;
 }
 
@@ -262,5 +288,9 @@ void register_ceilings(const CacheSizes& caches, const SchedulePath& path) {
   register_lab_benchmark("ceiling/copy", copy_into_fresh_vector);
   for (const Level& level : levels(caches)) {
     register_lab_benchmark(read_probe_name(level), read_bandwidth_probe, level.probe_bytes, &path);
+  }
+  for (const BlockWorkingSet& set : block_working_sets) {
+    register_lab_benchmark(read_probe(set.bytes, caches).name, read_bandwidth_probe,
+                           static_cast<std::size_t>(set.bytes), &path);
   }
 }

@@ -39,7 +39,8 @@ class Ceilings {
   std::optional<double> compute_s(const ComputeBound& bound) const;
 
   // The time to read `bytes` at the read bandwidth of the level that holds
-  // them, and the name of that level's read probe.
+  // them, measured at that size where it is a block's working set, and the
+  // name of the read probe it comes from.
   std::optional<double> read_time_s(double bytes) const;
   std::string read_ceiling_name(double bytes) const;
 

@@ -118,7 +118,7 @@ class QuickRun(unittest.TestCase):
             self.assertLess(entry["rel_diff"], 1e-10, name)
 
     def test_schedules_report_speedup_the_same_bits_and_their_own_ceiling(self):
-        for name, ceiling in (("schedule/B", r"ceiling/read/\w+"), ("schedule/C", "ceiling/vector/mul_add_throughput"),
+        for name, ceiling in (("schedule/B", "ceiling/read/block_B"), ("schedule/C", "ceiling/vector/mul_add_throughput"),
                               ("schedule/D", "ceiling/(copy|vector/mul_add_throughput)")):
             entry = self.runs[name]
             self.assertGreater(entry["speedup"], 0, name)
@@ -164,13 +164,18 @@ class QuickRun(unittest.TestCase):
     def test_ceilings_are_measured(self):
         for name in CEILINGS:
             self.assertGreater(self.runs[name]["s_per_step" if name != "ceiling/copy" else "GiByte/s"], 0, name)
-        # named by the level alone, the same on every machine, with the size as a counter
+        # named by the level or the block alone, the same on every machine, with the size as a counter
         reads = [name for name in self.runs if name.startswith("ceiling/read/")]
         self.assertIn("ceiling/read/memory", reads)
         self.assertGreaterEqual(len(reads), 2, reads)
         for name in reads:
-            self.assertRegex(name, r"^ceiling/read/(L1d|L2|L3|memory)$")
+            self.assertRegex(name, r"^ceiling/read/(L1d|L2|L3|memory|block_(A|5A|B|C|D))$")
             self.assertGreater(self.runs[name]["working_set_bytes"], 0, name)
+        # each block's own working set, read at its own size
+        blocks = {"A": 16 * 1400000, "5A": 8 * 1400000, "B": 8 * (1700 * 1700 + 2 * 1700),
+                  "C": 8 * 3 * 1000 * 1000, "D": 8 * (2 * 2000000 + 14)}
+        for block, size in blocks.items():
+            self.assertEqual(self.runs["ceiling/read/block_" + block]["working_set_bytes"], size, block)
 
     def test_sweeps_span_from_4_kib_to_four_times_the_last_cache(self):
         last_level = max(cache["size"] for cache in self.results["context"]["caches"])
