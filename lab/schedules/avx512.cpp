@@ -15,8 +15,10 @@ struct Avx512Blocking {
   // C: a tile of 8 x 24 elements of C: 24 sums, 3 vectors of B, 1 broadcast.
   static constexpr std::size_t tile_rows = 8;
   static constexpr std::size_t tile_vectors = 3;
-  // D: 8 x 8 points at once.
-  static constexpr std::size_t horner_vectors = 8;
+  // D: 12 x 8 points at once (25 registers): 8 only just cover the 8-cycle
+  // multiply-then-add latency, and reached 0.89 of the vector ceiling here
+  // where 12 reach 0.97 (L1-resident points, alternated in one process).
+  static constexpr std::size_t horner_vectors = 12;
   // Ceilings: chains of the throughput probes (up to 24 of the 32 registers)
   // and sums of the read probe.
   static constexpr std::size_t mul_add_chains[SchedulePath::chain_counts] = {8, 12, 16, 24};

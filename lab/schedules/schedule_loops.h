@@ -131,20 +131,47 @@ void schedule_matrix_vector(const double* A, const double* x, double* b, std::si
 
 // C, packing: rows i0 .. i0 + Rows - 1 of A, k-major, so that the tile's
 // broadcasts read one sequential stream: packed[k * Rows + r] = A[i0 + r][k].
-// Rows past the last repeat it: computed, never stored.
-template <std::size_t Rows>
+// Rows past the last repeat it: computed, never stored. Each square of lanes
+// rows by lanes values of k is loaded row by row and transposed in registers,
+// so that a vector store writes one k of lanes rows; the k past the last
+// whole square are copied one by one.
+template <class Vec, std::size_t Rows>
 void pack_rows(const double* A, std::size_t M, std::size_t L, std::size_t i0, double* packed) {
-  for (std::size_t r = 0; r < Rows; ++r) {
-    const double* row = A + (i0 + r < M ? i0 + r : M - 1) * L;
-    for (std::size_t k = 0; k < L; ++k) packed[k * Rows + r] = row[k];
+  constexpr std::size_t Lanes = lanes<Vec>;
+  static_assert(Rows % Lanes == 0, "a tile's rows are whole vectors of rows");
+  const double* row[Rows];
+  for (std::size_t r = 0; r < Rows; ++r) row[r] = A + (i0 + r < M ? i0 + r : M - 1) * L;
+  const std::size_t whole = L - L % Lanes;
+  for (std::size_t r0 = 0; r0 < Rows; r0 += Lanes) {
+    for (std::size_t k = 0; k < whole; k += Lanes) {
+      Vec square[Lanes];
+#pragma GCC unroll 8
+      for (std::size_t r = 0; r < Lanes; ++r) square[r] = load<Vec>(row[r0 + r] + k);
+      transpose(square);
+#pragma GCC unroll 8
+      for (std::size_t c = 0; c < Lanes; ++c) store(packed + (k + c) * Rows + r0, square[c]);
+    }
+  }
+  for (std::size_t k = whole; k < L; ++k) {
+    for (std::size_t r = 0; r < Rows; ++r) packed[k * Rows + r] = row[r][k];
   }
 }
 
-// C, packing: columns j0 .. j0 + Columns - 1 of B, row after row; zero where
-// the matrix has fewer columns left (computed, never stored).
-template <std::size_t Columns>
+// C, packing: columns j0 .. j0 + Columns - 1 of B, row after row, a vector
+// at a time; zero where the matrix has fewer columns left (computed, never
+// stored).
+template <class Vec, std::size_t Columns>
 void pack_columns(const double* B, std::size_t L, std::size_t N, std::size_t j0, double* packed) {
   const std::size_t columns = N - j0 < Columns ? N - j0 : Columns;
+  if (columns == Columns) {
+    for (std::size_t k = 0; k < L; ++k) {
+#pragma GCC unroll 8
+      for (std::size_t c = 0; c < Columns; c += lanes<Vec>) {
+        store(packed + k * Columns + c, load<Vec>(B + k * N + j0 + c));
+      }
+    }
+    return;
+  }
   for (std::size_t k = 0; k < L; ++k) {
     for (std::size_t c = 0; c < Columns; ++c) packed[k * Columns + c] = c < columns ? B[k * N + j0 + c] : 0.0;
   }
@@ -186,9 +213,9 @@ template <class Vec, std::size_t Rows, std::size_t Vectors>
 void schedule_matrix_matrix(const double* A, const double* B, double* C, std::size_t M, std::size_t L,
                             std::size_t N, double* b_panel, double* a_panels) {
   constexpr std::size_t Columns = Vectors * lanes<Vec>;
-  for (std::size_t i0 = 0; i0 < M; i0 += Rows) pack_rows<Rows>(A, M, L, i0, a_panels + i0 * L);
+  for (std::size_t i0 = 0; i0 < M; i0 += Rows) pack_rows<Vec, Rows>(A, M, L, i0, a_panels + i0 * L);
   for (std::size_t j0 = 0; j0 < N; j0 += Columns) {
-    pack_columns<Columns>(B, L, N, j0, b_panel);
+    pack_columns<Vec, Columns>(B, L, N, j0, b_panel);
     const std::size_t columns = N - j0 < Columns ? N - j0 : Columns;
     for (std::size_t i0 = 0; i0 < M; i0 += Rows) {
       const std::size_t rows = M - i0 < Rows ? M - i0 : Rows;
