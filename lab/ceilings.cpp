@@ -1,3 +1,5 @@
+#include "ceilings.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -6,8 +8,6 @@
 #include <memory>
 #include <new>
 #include <vector>
-
-#include "ceilings.h"
 
 #include "block_sizes.h"
 #include "counters.h"
@@ -151,7 +151,7 @@ std::optional<double> times(std::optional<double> seconds, double count) {
 }
 
 std::optional<double> Ceilings::seconds_per_step(const char* probe, double steps) const {
-  return times(times_.best_s(probe), 1.0 / steps);
+  return times(measured_.best_s(probe), 1.0 / steps);
 }
 
 std::optional<double> Ceilings::add_latency_s() const { return seconds_per_step("ceiling/add_latency", probe_steps); }
@@ -164,7 +164,7 @@ std::optional<double> Ceilings::vector_mul_add_throughput_s() const {
   return seconds_per_step("ceiling/vector/mul_add_throughput", vector_steps);
 }
 
-std::optional<double> Ceilings::copy_s() const { return times_.best_s("ceiling/copy"); }
+std::optional<double> Ceilings::copy_s() const { return measured_.best_s("ceiling/copy"); }
 
 std::optional<double> Ceilings::compute_s(const ComputeBound& bound) const {
   return times(bound.kind == ComputeBound::latency ? add_latency_s() : mul_add_throughput_s(), bound.count);
@@ -174,7 +174,7 @@ std::string Ceilings::read_ceiling_name(double bytes) const { return read_probe(
 
 std::optional<double> Ceilings::read_time_s(double bytes) const {
   const ReadProbe probe = read_probe(bytes, caches_);
-  const auto seconds = times_.best_s(probe.name);
+  const auto seconds = measured_.best_s(probe.name);
   if (!seconds) return std::nullopt;
   const double bandwidth = static_cast<double>(probe.bytes) / *seconds;
   return bytes / bandwidth;
@@ -188,7 +188,7 @@ void Ceilings::report_bound(benchmark::State& state, std::optional<double> bound
   }
   state.counters["bound_s"] = *bound_s;
   state.counters["ceiling_fraction"] = per_measured_time(*bound_s);
-  state.counters["ceiling_disturbed"] = times_.fastest_was_disturbed(ceiling) ? 1.0 : 0.0;
+  state.counters["ceiling_disturbed"] = measured_.fastest_was_disturbed(ceiling) ? 1.0 : 0.0;
   state.SetLabel("bound by " + ceiling);
 }
 
@@ -207,7 +207,7 @@ void Ceilings::report_ceilings(benchmark::State& state, const ComputeBound& comp
   const bool latency = compute.kind == ComputeBound::latency;
   const char* compute_probe = latency ? "ceiling/add_latency" : "ceiling/mul_add_throughput";
   state.counters["ceiling_disturbed"] =
-      times_.fastest_was_disturbed(compute_probe) || times_.fastest_was_disturbed(read_ceiling_name(bytes)) ? 1.0
+      measured_.fastest_was_disturbed(compute_probe) || measured_.fastest_was_disturbed(read_ceiling_name(bytes)) ? 1.0
                                                                                                            : 0.0;
   state.SetLabel(std::string("bound by ") + (compute_binds ? (latency ? "latency" : "throughput") : "bandwidth"));
 }

@@ -26,7 +26,7 @@ struct ComputeBound {
 // its probe out.
 class Ceilings {
  public:
-  Ceilings(const MeasuredTimes& times, const CacheSizes& caches) : times_(times), caches_(caches) {}
+  Ceilings(const MeasuredTimes& measured, const CacheSizes& caches) : measured_(measured), caches_(caches) {}
 
   const CacheSizes& caches() const { return caches_; }
 
@@ -60,7 +60,7 @@ class Ceilings {
  private:
   std::optional<double> seconds_per_step(const char* probe, double steps) const;
 
-  const MeasuredTimes& times_;
+  const MeasuredTimes& measured_;
   CacheSizes caches_;
 };
 

@@ -36,8 +36,8 @@ benchmark::ConsoleReporter::OutputOptions console_options() {
 
 }  // namespace
 
-LabReporter::LabReporter(const ReporterOptions& options, MeasuredTimes& times)
-    : console_(console_options()), options_(options), times_(times) {
+LabReporter::LabReporter(const ReporterOptions& options, MeasuredTimes& measured)
+    : console_(console_options()), options_(options), measured_(measured) {
   json_.SetOutputStream(&json_text_);
   json_.SetErrorStream(&std::cerr);
 }
@@ -59,7 +59,7 @@ void LabReporter::ReportRuns(const std::vector<Run>& reported) {
       if (failures_.empty() || failures_.back() != failure) add_failure(failure);  // once for its repetitions
       continue;
     }
-    times_.record(run);
+    measured_.record(run);
     if (run.run_type == Run::RT_Aggregate) continue;
     repetition_seconds.push_back(seconds_per_iteration(run));
     ++runs_;
@@ -76,7 +76,7 @@ void LabReporter::ReportRuns(const std::vector<Run>& reported) {
     if (marks.unstable) ++unstable_;
     if (ceiling) {
       ++ceilings_;
-      if (times_.fastest_was_disturbed(name)) ++disturbed_ceilings_;
+      if (measured_.fastest_was_disturbed(name)) ++disturbed_ceilings_;
     }
   }
   // Ratios computed as rates (a time over the measured time) print as plain numbers, not per second.

@@ -20,7 +20,7 @@ struct ReporterOptions {
 
 class LabReporter : public benchmark::BenchmarkReporter {
  public:
-  LabReporter(const ReporterOptions& options, MeasuredTimes& times);
+  LabReporter(const ReporterOptions& options, MeasuredTimes& measured);
 
   bool ReportContext(const Context& context) override;
   void ReportRuns(const std::vector<Run>& runs) override;
@@ -38,7 +38,7 @@ class LabReporter : public benchmark::BenchmarkReporter {
   benchmark::JSONReporter json_;
   std::ostringstream json_text_;
   ReporterOptions options_;
-  MeasuredTimes& times_;
+  MeasuredTimes& measured_;
   int runs_ = 0, disturbed_runs_ = 0;        // repetitions reported, and those disturbed
   int ceilings_ = 0, disturbed_ceilings_ = 0;  // ceilings, and those whose fastest repetition was disturbed
   int unstable_ = 0;                         // benchmarks whose repetitions spread widely
