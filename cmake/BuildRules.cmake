@@ -4,7 +4,7 @@
 # double operation in source order. GCC contracts a*b+c into a fused multiply-add
 # by default whenever the target has FMA, and clang does so inside one expression,
 # so contraction is switched off explicitly. Fast-math is refused at compile time
-# (see src/fp_rules.h).
+# (see measured_code/fp_rules.h).
 add_library(build_rules INTERFACE)
 target_compile_features(build_rules INTERFACE cxx_std_17)
 target_compile_options(build_rules INTERFACE
