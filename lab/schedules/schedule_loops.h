@@ -198,6 +198,14 @@ __attribute__((noinline)) void register_tile(const double* a, const double* b, s
       for (std::size_t v = 0; v < Vectors; ++v) sum[r][v] = ak * bk[v] + sum[r][v];
     }
   }
+  if (rows == Rows && columns == Columns) {  // a whole tile: its vectors stored as they are
+#pragma GCC unroll 8
+    for (std::size_t r = 0; r < Rows; ++r) {
+#pragma GCC unroll 8
+      for (std::size_t v = 0; v < Vectors; ++v) store(C + r * N + v * lanes<Vec>, sum[r][v]);
+    }
+    return;
+  }
   for (std::size_t r = 0; r < rows; ++r) {
     double out[Columns];
     for (std::size_t v = 0; v < Vectors; ++v) store(out + v * lanes<Vec>, sum[r][v]);
