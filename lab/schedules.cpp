@@ -4,6 +4,7 @@
 #include "schedules.h"
 
 #include <cstddef>
+#include <memory>
 
 #include "fp_rules.h"
 #include "schedules/schedule_path.h"
@@ -59,8 +60,11 @@ std::vector<double> schedule_C(const std::vector<double>& A, const std::vector<d
   std::vector<double> C(M * N, 0.0);
   if (C.empty()) return C;
   const std::size_t padded_rows = (M + path.tile_rows - 1) / path.tile_rows * path.tile_rows;
-  std::vector<double> b_panel(L * path.tile_columns), a_panels(padded_rows * L);
-  path.matrix_matrix(A.data(), B.data(), C.data(), M, L, N, b_panel.data(), a_panels.data());
+  // Scratch that the packing fills before anything reads it: left uninitialized,
+  // not zeroed first (8 MB of A's panels at bench's sizes).
+  const std::unique_ptr<double[]> b_panel(new double[L * path.tile_columns]);
+  const std::unique_ptr<double[]> a_panels(new double[padded_rows * L]);
+  path.matrix_matrix(A.data(), B.data(), C.data(), M, L, N, b_panel.get(), a_panels.get());
   return C;
 }
 
