@@ -91,6 +91,7 @@ TEST_P(Schedules, MatrixMatrixShapes) {
       check(M, 1 + (7 * M + 3 * N) % 70, N, M - 1, 0);
     }
   }
+  // every L up to 70: the k past the last whole square that A's packing transposes
   for (std::size_t L = 1; L <= 70; ++L) check(path().tile_rows + 1, L, path().tile_columns + 1, 0, L - 1);
 }
 
