@@ -86,7 +86,10 @@ void read_bandwidth_probe(benchmark::State& state, std::size_t bytes, const Sche
 }
 
 // The read-bandwidth probe of each level: half the level, so that it stays
-// there, and for main memory four times the last level.
+// there; for the L3, which other cores share (and, in a guest, other guests:
+// a guest may report its host's whole L3, whose half then reads at memory
+// speed), at most eight times the L2, a working set that one core surely
+// keeps there; for main memory four times the last level.
 struct Level {
   const char* name;
   std::size_t probe_bytes;
@@ -95,10 +98,11 @@ struct Level {
 
 std::vector<Level> levels(const CacheSizes& caches) {
   std::vector<Level> found;
-  for (const auto& [name, size] : {std::pair<const char*, std::size_t>{"L1d", caches.l1d},
-                                   {"L2", caches.l2},
-                                   {"L3", caches.l3}}) {
-    if (size > 0) found.push_back({name, size / 2, size});
+  if (caches.l1d > 0) found.push_back({"L1d", caches.l1d / 2, caches.l1d});
+  if (caches.l2 > 0) found.push_back({"L2", caches.l2 / 2, caches.l2});
+  if (caches.l3 > 0) {
+    const std::size_t probe = caches.l2 > 0 ? std::min(caches.l3 / 2, 8 * caches.l2) : caches.l3 / 2;
+    found.push_back({"L3", probe, caches.l3});
   }
   found.push_back({"memory", 4 * last_level_cache(caches), SIZE_MAX});
   return found;
@@ -116,9 +120,8 @@ Level holding_level(std::size_t working_set, const CacheSizes& caches) {
 }
 
 // bench's working sets, each read by a probe of its own at its own size: the
-// bandwidth of the level that holds it, where in that level it lies. A
-// level's probe reads half the level, more than one core may get of an L3
-// that it shares with other cores (or, in a guest, with other guests).
+// bandwidth of the level that holds it, where in that level it lies, which
+// for a shared L3 depends on how much of it this core gets.
 struct BlockWorkingSet {
   const char* block;
   double bytes;

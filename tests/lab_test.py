@@ -171,6 +171,17 @@ class QuickRun(unittest.TestCase):
         for name in reads:
             self.assertRegex(name, r"^ceiling/read/(L1d|L2|L3|memory|block_(A|5A|B|C|D))$")
             self.assertGreater(self.runs[name]["working_set_bytes"], 0, name)
+        # half of each level, the shared L3 at most eight times the L2, memory four times the last level
+        sizes = {}
+        for cache in self.results["context"]["caches"]:
+            if cache["level"] > 1 or cache["type"] == "Data":
+                sizes[cache["level"]] = cache["size"]
+        l1d, l2, l3 = (sizes.get(level, 0) for level in (1, 2, 3))
+        expected = {"L1d": l1d // 2, "L2": l2 // 2, "L3": min(l3 // 2, 8 * l2) if l2 else l3 // 2,
+                    "memory": 4 * max(l1d, l2, l3, 1 << 20)}
+        for level, size in expected.items():
+            if size:
+                self.assertEqual(self.runs["ceiling/read/" + level]["working_set_bytes"], size, level)
         # each block's own working set, read at its own size
         blocks = {"A": 16 * 1400000, "5A": 8 * 1400000, "B": 8 * (1700 * 1700 + 2 * 1700),
                   "C": 8 * 3 * 1000 * 1000, "D": 8 * (2 * 2000000 + 14)}
