@@ -108,8 +108,6 @@ std::vector<Level> levels(const CacheSizes& caches) {
   return found;
 }
 
-std::string read_probe_name(const Level& level) { return std::string("ceiling/read/") + level.name; }
-
 // The level that holds a working set: main memory, the last, holds any.
 Level holding_level(std::size_t working_set, const CacheSizes& caches) {
   const std::vector<Level> all = levels(caches);
@@ -134,16 +132,27 @@ struct ReadProbe {
   std::size_t bytes;  // what it reads
 };
 
+ReadProbe probe_of(const Level& level) { return {std::string("ceiling/read/") + level.name, level.probe_bytes}; }
+
+ReadProbe probe_of(const BlockWorkingSet& set) {
+  return {std::string("ceiling/read/block_") + set.block, static_cast<std::size_t>(set.bytes)};
+}
+
 // The probe that gives the read time of a working set: its own where it is one
 // of bench's blocks', else its level's.
 ReadProbe read_probe(double working_set, const CacheSizes& caches) {
   for (const BlockWorkingSet& set : block_working_sets) {
-    if (set.bytes == working_set) {
-      return {std::string("ceiling/read/block_") + set.block, static_cast<std::size_t>(set.bytes)};
-    }
+    if (set.bytes == working_set) return probe_of(set);
   }
-  const Level level = holding_level(static_cast<std::size_t>(working_set), caches);
-  return {read_probe_name(level), level.probe_bytes};
+  return probe_of(holding_level(static_cast<std::size_t>(working_set), caches));
+}
+
+// The time to read `bytes` at the bandwidth that the probe measured.
+std::optional<double> time_to_read(const MeasuredTimes& measured, const ReadProbe& probe, double bytes) {
+  const auto seconds = measured.best_s(probe.name);
+  if (!seconds) return std::nullopt;
+  const double bandwidth = static_cast<double>(probe.bytes) / *seconds;
+  return bytes / bandwidth;
 }
 
 }  // namespace
@@ -154,7 +163,9 @@ std::optional<double> times(std::optional<double> seconds, double count) {
 }
 
 std::optional<double> Ceilings::seconds_per_step(const char* probe, double steps) const {
-  return times(measured_.best_s(probe), 1.0 / steps);
+  const auto seconds = measured_.best_s(probe);
+  if (!seconds) return std::nullopt;
+  return *seconds / steps;
 }
 
 std::optional<double> Ceilings::add_latency_s() const { return seconds_per_step("ceiling/add_latency", probe_steps); }
@@ -176,11 +187,7 @@ std::optional<double> Ceilings::compute_s(const ComputeBound& bound) const {
 std::string Ceilings::read_ceiling_name(double bytes) const { return read_probe(bytes, caches_).name; }
 
 std::optional<double> Ceilings::read_time_s(double bytes) const {
-  const ReadProbe probe = read_probe(bytes, caches_);
-  const auto seconds = measured_.best_s(probe.name);
-  if (!seconds) return std::nullopt;
-  const double bandwidth = static_cast<double>(probe.bytes) / *seconds;
-  return bytes / bandwidth;
+  return time_to_read(measured_, read_probe(bytes, caches_), bytes);
 }
 
 void Ceilings::report_bound(benchmark::State& state, std::optional<double> bound_s,
@@ -197,7 +204,8 @@ void Ceilings::report_bound(benchmark::State& state, std::optional<double> bound
 
 void Ceilings::report_ceilings(benchmark::State& state, const ComputeBound& compute, double bytes) const {
   const auto compute_bound_s = compute_s(compute);
-  const auto read_s = read_time_s(bytes);
+  const ReadProbe read = read_probe(bytes, caches_);
+  const auto read_s = time_to_read(measured_, read, bytes);
   if (!compute_bound_s || !read_s) {
     state.SetLabel("ceilings not measured in this run");
     return;
@@ -209,9 +217,8 @@ void Ceilings::report_ceilings(benchmark::State& state, const ComputeBound& comp
   state.counters["ceiling_fraction"] = per_measured_time(std::max(*compute_bound_s, bandwidth_bound_s));
   const bool latency = compute.kind == ComputeBound::latency;
   const char* compute_probe = latency ? "ceiling/add_latency" : "ceiling/mul_add_throughput";
-  state.counters["ceiling_disturbed"] =
-      measured_.fastest_was_disturbed(compute_probe) || measured_.fastest_was_disturbed(read_ceiling_name(bytes)) ? 1.0
-                                                                                                           : 0.0;
+  const bool disturbed = measured_.fastest_was_disturbed(compute_probe) || measured_.fastest_was_disturbed(read.name);
+  state.counters["ceiling_disturbed"] = disturbed ? 1.0 : 0.0;
   state.SetLabel(std::string("bound by ") + (compute_binds ? (latency ? "latency" : "throughput") : "bandwidth"));
 }
 
@@ -289,11 +296,8 @@ void register_ceilings(const CacheSizes& caches, const SchedulePath& path) {
     register_lab_benchmark("ceiling/vector/fused_throughput", vector_fused_throughput, &path);
   }
   register_lab_benchmark("ceiling/copy", copy_into_fresh_vector);
-  for (const Level& level : levels(caches)) {
-    register_lab_benchmark(read_probe_name(level), read_bandwidth_probe, level.probe_bytes, &path);
-  }
-  for (const BlockWorkingSet& set : block_working_sets) {
-    register_lab_benchmark(read_probe(set.bytes, caches).name, read_bandwidth_probe,
-                           static_cast<std::size_t>(set.bytes), &path);
-  }
+  std::vector<ReadProbe> reads;
+  for (const Level& level : levels(caches)) reads.push_back(probe_of(level));
+  for (const BlockWorkingSet& set : block_working_sets) reads.push_back(probe_of(set));
+  for (const ReadProbe& probe : reads) register_lab_benchmark(probe.name, read_bandwidth_probe, probe.bytes, &path);
 }
