@@ -21,7 +21,7 @@ CHART ?= $(LAB_DIR)/compare.png
 COMPARE_PACKAGES := python3-matplotlib python3-scipy libbenchmark-tools
 
 ifeq ($(LAB),ON)
-LAB_PACKAGES := libbenchmark-dev
+LAB_PACKAGES := libbenchmark-dev nlohmann-json3-dev
 TEST_PACKAGES := $(COMPARE_PACKAGES)
 else
 LAB_PACKAGES :=

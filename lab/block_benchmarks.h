@@ -1,10 +1,8 @@
 #pragma once
-// bench's blocks at bench's sizes and data: each plain kernel, called as bench
-// calls it, beside its OpenBLAS counterpart where the BLAS has one, and B, C
-// and D beside their bit-identical schedules on the path given.
-#include "ceilings.h"
-#include "measured_times.h"
-
+// bench's blocks at bench's sizes and data, as the table of blocks lists
+// them: each plain kernel, called as bench calls it, beside its OpenBLAS
+// counterpart where the BLAS has one, and B, C and D beside their
+// bit-identical schedules on the path given.
 struct SchedulePath;
 
-void register_block_benchmarks(const Ceilings& ceilings, const MeasuredTimes& measured, const SchedulePath& path);
+void register_block_benchmarks(const SchedulePath& path);

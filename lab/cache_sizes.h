@@ -1,6 +1,9 @@
 #pragma once
-// The cache sizes that place a working set in a level of the memory hierarchy.
+// The cache sizes that place a working set in a level of the memory
+// hierarchy, and the levels' read probes.
 #include <cstddef>
+#include <string>
+#include <vector>
 
 // In bytes, as the operating system reports them (0 where absent).
 struct CacheSizes {
@@ -10,3 +13,21 @@ CacheSizes cache_sizes();
 
 // The largest of them, and at least 1 MiB.
 std::size_t last_level_cache(const CacheSizes& caches);
+
+// A level and its read probe, which reads half the level, so that it stays
+// there; for the L3, which other cores share (and, in a guest, other guests:
+// a guest may report its host's whole L3, whose half then reads at memory
+// speed), at most eight times the L2, a working set that one core surely
+// keeps there; for main memory four times the last level.
+struct Level {
+  std::string name;          // "L1d", "L2", "L3", "memory"
+  std::size_t probe_bytes;   // what its probe reads
+  std::size_t holds_up_to;   // the largest working set that this level holds
+  std::string probe() const { return "ceiling/read/" + name; }
+};
+
+// The levels of the sizes given, fastest first; main memory, the last, is always there.
+std::vector<Level> levels(const CacheSizes& caches);
+
+// The level that holds a working set: main memory, the last, holds any.
+Level holding_level(std::size_t working_set, const CacheSizes& caches);

@@ -7,13 +7,15 @@ const char lab_usage[] =
     "bench-lab: bench's kernels against this core's ceilings, OpenBLAS and bit-identical schedules.\n"
     "\n"
     "bench-lab's own flags:\n"
-    "  --json=FILE   write the results as JSON to FILE, whole or not at all (an old FILE is kept on failure)\n"
+    "  --json=FILE   write the results and their analysis as JSON to FILE, whole or not at all\n"
+    "                (an old FILE is kept on failure)\n"
+    "  --explain=FILE  print the summary of the results file FILE, measuring and writing nothing\n"
     "  --quick       every benchmark briefly, once, with a coarser sweep\n"
     "  --schedule_path=NAME  run the schedules and the vector ceilings on that path (avx512f, avx, sse2,\n"
     "                neon) instead of the widest this processor runs\n"
     "  --help        this text, then Google Benchmark's flags\n"
     "The process holds itself to the core it starts on: choose it with taskset -c N.\n"
-    "The console shows a table; --benchmark_format takes only 'console'.\n"
+    "The console shows a line per benchmark, then the summary; --benchmark_format takes only 'console'.\n"
     "\n";
 
 namespace {
@@ -71,6 +73,10 @@ std::optional<std::string> parse_command_line(int argc, char** argv, LabOptions&
     if (name == "--json" && has_value) {
       if (value.empty()) return "--json= names no file: give --json=FILE";
       options.json_path = value;
+    } else if (name == "--explain" && has_value) {
+      if (value.empty()) return "--explain= names no file: give --explain=FILE";
+      if (argc > 2) return "--explain=FILE takes no other flag: it measures nothing";
+      options.explain_path = value;
     } else if (name == "--schedule_path" && has_value) {
       options.schedule_path = value;
     } else if (arg == "--quick") {
@@ -94,14 +100,16 @@ std::optional<std::string> parse_command_line(int argc, char** argv, LabOptions&
       given.push_back(iterations ? arg : seconds_flag(*min_time_s));  // in this library's own form
     } else if (name == "--benchmark_format" && has_value) {
       if (value != "console") {
-        return arg + ": only the console table can hold the lab's counters and context; "
-                     "write the results with --json=FILE";
+        return arg + ": the console shows progress and the summary; write the results with --json=FILE";
       }
     } else if (name == "--benchmark_list_tests") {
       options.list_only = truthy(value);
       given.push_back(arg);
     } else if (name == "--benchmark_display_aggregates_only" || name == "--benchmark_report_aggregates_only") {
-      options.aggregates_only = truthy(value);  // the reporter shows them; the file keeps every repetition
+      // taken here, not given on: the console shows no table, and the file keeps every repetition
+    } else if (name == "--benchmark_enable_random_interleaving") {
+      options.interleaved = truthy(value);
+      given.push_back(arg);
     } else {
       if (name == "--benchmark_filter") options.filter = value;
       given.push_back(arg);

@@ -8,11 +8,12 @@
 
 struct LabOptions {
   std::optional<std::string> json_path;  // --json=FILE
+  std::optional<std::string> explain_path;  // --explain=FILE: its summary, nothing measured
   bool quick = false;                    // --quick
   std::optional<std::string> schedule_path;  // --schedule_path=NAME
   bool help = false;                     // --help
   bool list_only = false;                // --benchmark_list_tests: lists, measures nothing
-  bool aggregates_only = false;          // the console shows only aggregates; the file keeps every repetition
+  bool interleaved = false;              // --benchmark_enable_random_interleaving: repetitions in random order
   bool short_run = false;                // a minimum time too short for the ceilings: warn and mark
   std::string filter;                    // --benchmark_filter, as given
   std::vector<std::string> benchmark_flags;  // for Google Benchmark, defaults first

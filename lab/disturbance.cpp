@@ -38,6 +38,8 @@ unsigned long long steal_ticks() {
   return 0;
 }
 
+const double process_start_s = seconds(CLOCK_MONOTONIC);
+
 double tick_seconds() { return 1.0 / static_cast<double>(sysconf(_SC_CLK_TCK)); }
 
 long involuntary_switches() {
@@ -47,6 +49,8 @@ long involuntary_switches() {
 }
 
 }  // namespace
+
+double seconds_into_run(double monotonic_s) { return monotonic_s - process_start_s; }
 
 bool is_disturbed(double wall_s, double off_cpu_s, unsigned long long stolen_ticks, double steal_s) {
   const double allowed_s = disturbed_share * wall_s;

@@ -33,11 +33,5 @@ DisturbanceStart disturbance_start();
 // (is_disturbed: 1, else 0) for the iterations since start.
 void report_disturbance(benchmark::State& state, const DisturbanceStart& start);
 
-// Runs the timed iterations of a benchmark, one call of body each, with the
-// disturbance counters read around them. body is inlined into the loop.
-template <class Body>
-void run_iterations(benchmark::State& state, Body&& body) {
-  const DisturbanceStart start = disturbance_start();
-  for (auto _ : state) body();
-  report_disturbance(state, start);
-}
+// Seconds since the process started, on the clock the disturbance is read with.
+double seconds_into_run(double monotonic_s);

@@ -3,11 +3,10 @@
 //
 //   bench-lab [--json=FILE] [--quick] [--schedule_path=NAME] [Google Benchmark flags]   (--help lists them)
 //
-// The ceilings run first: the kernels compare themselves with them. The
-// process is held on the core it starts on, so that all are measured there.
-// Exit status: 0 when every benchmark asked for was measured and its results
-// reached the console or FILE; 1 when results were lost, incomplete or
-// nothing was measured although FILE was asked for; 2 for invalid flags.
+// The benchmarks only measure; the analysis after the run derives every
+// figure from the results, and the summary shows it. The process is held on
+// the core it starts on, so that all are measured there. The exit statuses
+// are listed in docs/lab-guide.md.
 #include <fcntl.h>
 #include <sched.h>
 #include <unistd.h>
@@ -15,24 +14,28 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iostream>
 #include <new>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 #include <cblas.h>
 
+#include "analysis.h"
 #include "block_benchmarks.h"
 #include "build_info.h"
 #include "cache_sizes.h"
 #include "ceilings.h"
 #include "command_line.h"
+#include "json_text.h"
 #include "lab_reporter.h"
-#include "measured_times.h"
 #include "results_file.h"
 #include "schedules.h"
+#include "summary.h"
 #include "sweep.h"
 
 namespace {
@@ -89,12 +92,72 @@ const SchedulePath* runnable_path(const std::string& name, std::string& runnable
   return found;
 }
 
+// --explain=FILE: the summary of a results file, from its analysis made anew.
+int explain(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) return fail("--explain=" + path + ": " + std::strerror(errno));
+  const Json results = Json::parse(in, nullptr, false);
+  if (results.is_discarded()) return fail("--explain=" + path + ": not a results file: it is not valid JSON");
+  std::string why;
+  if (!is_lab_results(results, why)) return fail("--explain=" + path + ": not a bench-lab results file: " + why);
+  const Analysis analysis = analyse(results);
+  std::cout << summary(results, analysis.analysis) << std::flush;
+  if (!analysis.missing_ceilings.empty()) {
+    std::string names;
+    for (const std::string& name : analysis.missing_ceilings) names += " " + name;
+    return fail(path + " lacks ceilings that its figures are divided by:" + names);
+  }
+  return std::cout.fail() ? fail("the summary could not be written to standard output") : EXIT_SUCCESS;
+}
+
+// Google Benchmark's flags handed to it, argv[0] first; true where it took them all.
+bool initialize_benchmark(std::vector<std::string> flags) {
+  std::vector<char*> args;
+  for (std::string& flag : flags) args.push_back(flag.data());
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());  // --help prints Google Benchmark's flags and exits here
+  return !benchmark::ReportUnrecognizedArguments(count, args.data());
+}
+
+// How many benchmarks the flags select: listed, not run, into a sink.
+std::size_t selected_benchmarks(std::vector<std::string> flags) {
+  flags.push_back("--benchmark_list_tests=true");
+  initialize_benchmark(flags);
+  std::ostringstream sink;
+  benchmark::ConsoleReporter counter;
+  counter.SetOutputStream(&sink);
+  counter.SetErrorStream(&sink);
+  const std::size_t count = benchmark::RunSpecifiedBenchmarks(&counter);
+  flags.back() = "--benchmark_list_tests=false";
+  initialize_benchmark(flags);
+  return count;
+}
+
+// The results as JSON with their analysis; the summary into `shown`. Where
+// the text cannot be read back (a context value that is not valid UTF-8),
+// the text as it is, and `shown` says why there is no analysis.
+std::string analysed(std::string text, const std::vector<std::string>& failures, std::string& shown) {
+  std::string incomplete;
+  for (const std::string& failure : failures) incomplete += (incomplete.empty() ? "" : "; ") + failure;
+  Json results = Json::parse(text, nullptr, false);
+  if (results.is_discarded() || !results.is_object() || !results.contains("context")) {
+    shown = "bench-lab: the results could not be read back for their analysis; they are written as measured\n";
+    return incomplete.empty() ? text : with_context_entry(text, "incomplete", incomplete);
+  }
+  if (!incomplete.empty()) results["context"]["incomplete"] = incomplete;
+  const Analysis analysis = analyse(results);
+  results["analysis"] = analysis.analysis;
+  shown = summary(results, analysis.analysis);
+  return results.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const bool output_was_closed = reopen_closed_standard_descriptors();
   LabOptions options;
   if (const auto invalid = parse_command_line(argc, argv, options)) return fail(*invalid, 2);
+  if (options.explain_path) return explain(*options.explain_path);
   if (options.help) std::cout << lab_usage << std::flush;
   const SchedulePath* path = &chosen_schedule_path();
   if (options.schedule_path) {
@@ -107,11 +170,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::vector<char*> args;
-  for (std::string& flag : options.benchmark_flags) args.push_back(flag.data());
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());  // --help prints Google Benchmark's flags and exits here
-  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 2;
+  if (!initialize_benchmark(options.benchmark_flags)) return 2;
 
   if (output_was_closed && !options.json_path && !options.list_only) {
     return fail("standard output is closed and no --json=FILE was given: the results would be lost");
@@ -124,7 +183,7 @@ int main(int argc, char** argv) {
   if (options.short_run) {
     std::cerr << "bench-lab: a minimum time below " << min_time_warning_s
               << " s runs each ceiling an iteration or two, cold: the ceilings and the fractions divided by them"
-                 " are distorted (\"short_run\" is 1)\n";
+                 " are distorted (the context's \"short_run\" is 1)\n";
   }
 
   hold_to_this_core();
@@ -133,15 +192,14 @@ int main(int argc, char** argv) {
   benchmark::AddCustomContext("schedule_flags", BUILD_SCHEDULE_FLAGS);
   benchmark::AddCustomContext("schedule_path", schedule_path_name(*path));
   describe_openblas();
-  // The times of the benchmarks that have run, which later ones compare themselves with.
-  MeasuredTimes measured;
+  benchmark::AddCustomContext("run_order", options.interleaved ? "interleaved" : "as registered");
+  if (options.short_run) benchmark::AddCustomContext("short_run", "1");
   const CacheSizes caches = cache_sizes();
-  const Ceilings ceilings(measured, caches);
-  register_ceilings(caches, *path);
-  register_block_benchmarks(ceilings, measured, *path);
-  register_sweep(ceilings, options.quick);
+  register_ceilings(caches, *path, options.quick);
+  register_block_benchmarks(*path);
+  register_sweep(caches, options.quick);
 
-  LabReporter reporter({options.json_path.has_value(), options.aggregates_only, options.short_run}, measured);
+  LabReporter reporter(options.list_only ? 0 : selected_benchmarks(options.benchmark_flags));
   try {
     benchmark::RunSpecifiedBenchmarks(&reporter);
   } catch (const std::bad_alloc&) {  // outside any one benchmark: the rest is not run
@@ -150,6 +208,9 @@ int main(int argc, char** argv) {
   }
   benchmark::Shutdown();
 
+  std::string shown;
+  const std::string text = reporter.measured_runs() > 0 ? analysed(reporter.json(), reporter.failures(), shown) : "";
+  if (!shown.empty()) std::cout << '\n' << shown;
   std::cout.flush();
   const int console_error = std::cout.fail() ? (errno != 0 ? errno : EIO) : 0;
   if (reporter.measured_runs() == 0) {
@@ -163,7 +224,7 @@ int main(int argc, char** argv) {
     results->discard();
     return fail(why + "; " + results->path() + " was left as it was");
   }
-  if (results && !results->commit(reporter.json())) return EXIT_FAILURE;
+  if (results && !results->commit(text)) return EXIT_FAILURE;
   if (console_error != 0) {
     if (!results) return fail(std::string("the results could not be written to standard output: ") +
                               std::strerror(console_error));

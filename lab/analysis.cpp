@@ -1,0 +1,420 @@
+#include "analysis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "blocks.h"
+#include "cache_sizes.h"
+#include "disturbance.h"
+#include "sweep_points.h"
+
+const char analysis_model[] = "bench-lab analysis 1";
+
+namespace {
+
+const std::map<std::string, double> unit_seconds = {{"ns", 1e-9}, {"us", 1e-6}, {"ms", 1e-3}, {"s", 1.0}};
+
+// One measured repetition of a benchmark: its time per iteration and its counters.
+struct Repetition {
+  double seconds;
+  const Json* entry;
+  double counter(const char* name, double otherwise = 0.0) const {
+    const auto found = entry->find(name);
+    return found != entry->end() && found->is_number() ? found->get<double>() : otherwise;
+  }
+  bool disturbed() const { return counter("disturbed") > 0.0; }
+};
+
+// A benchmark's repetitions in the file's order, or, where the file holds
+// only aggregates, its median alone.
+struct Measured {
+  std::vector<Repetition> repetitions;
+  std::optional<Repetition> median;
+
+  const Repetition& fastest() const {
+    if (repetitions.empty()) return *median;
+    return *std::min_element(repetitions.begin(), repetitions.end(),
+                             [](const Repetition& a, const Repetition& b) { return a.seconds < b.seconds; });
+  }
+  double median_s() const {
+    if (repetitions.empty()) return median->seconds;
+    std::vector<double> seconds;
+    for (const Repetition& r : repetitions) seconds.push_back(r.seconds);
+    std::sort(seconds.begin(), seconds.end());
+    const std::size_t n = seconds.size();
+    return n % 2 == 1 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2.0;
+  }
+  // The coefficient of variation of the repetitions' times; 0 for fewer than two.
+  double spread() const {
+    if (repetitions.size() < 2) return 0.0;
+    double mean = 0.0;
+    for (const Repetition& r : repetitions) mean += r.seconds;
+    mean /= static_cast<double>(repetitions.size());
+    double squares = 0.0;
+    for (const Repetition& r : repetitions) squares += (r.seconds - mean) * (r.seconds - mean);
+    return std::sqrt(squares / static_cast<double>(repetitions.size() - 1)) / mean;
+  }
+};
+
+bool is_true(const Json& entry, const char* key) {
+  const auto found = entry.find(key);
+  return found != entry.end() && found->is_boolean() && found->get<bool>();
+}
+
+// A member of an object, or null where it has none.
+const Json& member(const Json& object, const char* key) {
+  static const Json none;
+  if (!object.is_object()) return none;
+  const auto found = object.find(key);
+  return found == object.end() ? none : *found;
+}
+
+std::string text_of(const Json& object, const char* key) {
+  const auto found = object.find(key);
+  return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+// The benchmarks of the file that measured something, by name, in the file's order of names.
+std::map<std::string, Measured> measured_benchmarks(const Json& results, std::vector<std::string>& order) {
+  std::map<std::string, Measured> found;
+  const Json& benchmarks = member(results, "benchmarks");
+  if (!benchmarks.is_array()) return found;
+  for (const Json& entry : benchmarks) {
+    if (!entry.is_object() || is_true(entry, "error_occurred") || is_true(entry, "skipped")) continue;
+    const auto time = entry.find("real_time");
+    const auto unit = unit_seconds.find(text_of(entry, "time_unit"));
+    const std::string name = benchmark_name(text_of(entry, "run_name"));
+    if (name.empty() || time == entry.end() || !time->is_number() || unit == unit_seconds.end()) continue;
+    const Repetition repetition{time->get<double>() * unit->second, &entry};
+    if (found.find(name) == found.end()) order.push_back(name);
+    Measured& measured = found[name];
+    const std::string type = text_of(entry, "run_type");
+    if (type == "iteration") {
+      measured.repetitions.push_back(repetition);
+    } else if (type == "aggregate" && text_of(entry, "aggregate_name") == "median") {
+      measured.median = repetition;
+    }
+  }
+  for (auto it = found.begin(); it != found.end();) {  // only other aggregates: nothing to take a time from
+    if (it->second.repetitions.empty() && !it->second.median) {
+      order.erase(std::find(order.begin(), order.end(), it->first));
+      it = found.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  return found;
+}
+
+CacheSizes caches_of(const Json& context) {
+  CacheSizes sizes;
+  const Json& caches = member(context, "caches");
+  if (!caches.is_array()) return sizes;
+  for (const Json& cache : caches) {
+    if (!cache.is_object() || !cache.value("size", Json()).is_number()) continue;
+    const auto size = cache["size"].get<std::size_t>();
+    const int level = cache.value("level", 0);
+    const std::string type = cache.value("type", std::string());
+    if (level == 1 && type == "Data") sizes.l1d = size;
+    if (level == 2) sizes.l2 = size;
+    if (level == 3) sizes.l3 = size;
+  }
+  return sizes;
+}
+
+// The figures every measured benchmark has: its fastest and median time and its marks.
+Json timing(const Measured& measured) {
+  Json figure;
+  figure["best_s"] = measured.fastest().seconds;
+  figure["median_s"] = measured.median_s();
+  figure["repetitions"] = measured.repetitions.size();
+  figure["disturbed"] = measured.fastest().disturbed() ? 1 : 0;
+  figure["unstable"] = measured.spread() > unstable_spread ? 1 : 0;
+  return figure;
+}
+
+// The analysis under construction: the measurements, and the figures made of them.
+class Analyser {
+ public:
+  explicit Analyser(const Json& results)
+      : measured_(measured_benchmarks(results, order_)), caches_(caches_of(member(results, "context"))) {}
+
+  Analysis run(const Json& results) {
+    Json analysis;
+    analysis["model"] = analysis_model;
+    const Json& context = member(results, "context");
+    analysis["run_order"] = text_of(context, "run_order").empty() ? "as registered" : text_of(context, "run_order");
+    analysis["short_run"] = text_of(context, "short_run") == "1" ? 1 : 0;
+    analysis["repetitions"] = repetition_counts();
+    analysis["ceilings"] = ceilings();
+    analysis["blocks"] = blocks_();
+    analysis["sweep"] = sweep();
+    analysis["drift"] = drift();
+    analysis["above_ceiling"] = above_;
+    Analysis result;
+    result.missing_ceilings.assign(missing_.begin(), missing_.end());
+    analysis["missing_ceilings"] = result.missing_ceilings;
+    result.analysis = std::move(analysis);
+    return result;
+  }
+
+ private:
+  const Measured* find(const std::string& name) const {
+    const auto found = measured_.find(name);
+    return found == measured_.end() ? nullptr : &found->second;
+  }
+
+  // A ceiling's fastest repetition; empty (and named as missing) where the file lacks it.
+  const Repetition* ceiling(const std::string& name) {
+    if (const Measured* measured = find(name)) return &measured->fastest();
+    missing_.insert(name);
+    return nullptr;
+  }
+
+  // Seconds per step of a step probe; seconds per byte of a read probe.
+  std::optional<double> per_step(const std::string& probe) {
+    const Repetition* fastest = ceiling(probe);
+    if (fastest == nullptr || fastest->counter("s_per_step") <= 0.0) return std::nullopt;
+    return fastest->counter("s_per_step");
+  }
+  std::optional<double> read_time(const std::string& probe, double bytes) {
+    const Repetition* fastest = ceiling(probe);
+    if (fastest == nullptr || fastest->counter("working_set_bytes") <= 0.0) return std::nullopt;
+    return bytes * fastest->seconds / fastest->counter("working_set_bytes");
+  }
+  bool ceiling_disturbed(const std::string& probe) const {
+    const Measured* measured = find(probe);
+    return measured != nullptr && measured->fastest().disturbed();
+  }
+
+  Json repetition_counts() const {
+    int all = 0, disturbed = 0;
+    for (const auto& [name, measured] : measured_) {
+      for (const Repetition& r : measured.repetitions) {
+        ++all;
+        if (r.disturbed()) ++disturbed;
+      }
+    }
+    return {{"measured", all}, {"disturbed", disturbed}};
+  }
+
+  Json ceilings() {
+    Json all = Json::object();
+    for (const std::string& name : order_) {
+      if (name.rfind("ceiling/", 0) != 0) continue;
+      const Measured& measured = measured_.at(name);
+      Json figure = timing(measured);
+      const Repetition& fastest = measured.fastest();
+      if (const double bytes = fastest.counter("working_set_bytes"); bytes > 0.0) {
+        figure["working_set_bytes"] = bytes;
+        figure["GiByte/s"] = bytes / fastest.seconds / (1024.0 * 1024.0 * 1024.0);
+      }
+      for (const char* counter : {"s_per_step", "lanes", "chains"}) {
+        if (fastest.counter(counter) > 0.0) figure[counter] = fastest.counter(counter);
+      }
+      all[name] = figure;
+    }
+    return all;
+  }
+
+  // bound_s and fraction beside the timing, and the marks that concern them.
+  void set_bound(Json& figure, const std::string& what, double bound_s, const std::string& bound,
+                 bool disturbed) {
+    figure["bound"] = bound;
+    figure["bound_s"] = bound_s;
+    figure["ceiling_disturbed"] = disturbed ? 1 : 0;
+    const double fraction = bound_s / figure["best_s"].get<double>();
+    figure["fraction"] = fraction;
+    figure["above_ceiling"] = fraction > above_ceiling_fraction ? 1 : 0;
+    if (fraction > above_ceiling_fraction) above_.push_back({{"figure", what}, {"fraction", fraction}, {"bound", bound}});
+  }
+
+  // A plain kernel: the larger of what its fixed order allows and reading its bytes.
+  void kernel_bound(Json& figure, const std::string& what, const ComputeBound& order, const std::string& read_probe,
+                    double bytes) {
+    const bool latency = order.kind == ComputeBound::latency;
+    const std::string compute_probe = latency ? "ceiling/add_latency" : "ceiling/mul_add_throughput";
+    const auto step_s = per_step(compute_probe);
+    const auto read_s = read_time(read_probe, bytes);
+    if (!step_s || !read_s) return;
+    const double compute_s = order.count * *step_s;
+    figure["compute_bound_s"] = compute_s;
+    figure["bandwidth_bound_s"] = *read_s;
+    const bool compute_binds = compute_s >= *read_s;
+    figure["binds"] = compute_binds ? (latency ? "latency" : "throughput") : "bandwidth";
+    set_bound(figure, what, std::max(compute_s, *read_s), compute_binds ? compute_probe : read_probe,
+              ceiling_disturbed(compute_probe) || ceiling_disturbed(read_probe));
+  }
+
+  void schedule_bound(Json& figure, const BlockFacts& block) {
+    const std::string vector = "ceiling/vector/mul_add_throughput";
+    if (block.schedule.kind == ScheduleBound::read) {
+      if (const auto read_s = read_time(block.read_probe(), block.working_set_bytes)) {
+        figure["binds"] = "bandwidth";
+        set_bound(figure, block.schedule_benchmark(), *read_s, block.read_probe(),
+                  ceiling_disturbed(block.read_probe()));
+      }
+      return;
+    }
+    const auto step_s = per_step(vector);
+    const Repetition* fastest = ceiling(vector);
+    const bool with_copy = block.schedule.kind == ScheduleBound::vector_pairs_or_copy;
+    const Repetition* copy = with_copy ? ceiling("ceiling/copy") : nullptr;
+    if (!step_s || fastest->counter("lanes") <= 0.0 || (with_copy && copy == nullptr)) return;
+    const double pairs_s = block.schedule.pairs / fastest->counter("lanes") * *step_s;
+    const bool copy_binds = copy != nullptr && copy->seconds > pairs_s;
+    figure["binds"] = copy_binds ? "copy" : "vector throughput";
+    const std::string bound = copy_binds ? "ceiling/copy" : vector;
+    set_bound(figure, block.schedule_benchmark(), copy_binds ? copy->seconds : pairs_s, bound,
+              ceiling_disturbed(bound));
+  }
+
+  Json blocks_() {
+    Json all = Json::object();
+    for (const BlockFacts& block : blocks()) {
+      const Measured* kernel = find(block.kernel_benchmark());
+      const Measured* openblas = block.openblas.empty() ? nullptr : find(block.openblas_benchmark());
+      const Measured* schedule = block.scheduled ? find(block.schedule_benchmark()) : nullptr;
+      if (!kernel && !openblas && !schedule) continue;
+      Json row;
+      if (kernel) {
+        Json figure = timing(*kernel);
+        kernel_bound(figure, block.kernel_benchmark(), block.order, block.read_probe(), block.working_set_bytes);
+        row["kernel"] = figure;
+      }
+      const auto speedup = [&](Json& figure) {
+        if (kernel) figure["speedup"] = kernel->fastest().seconds / figure["best_s"].get<double>();
+      };
+      if (openblas) {
+        Json figure = {{"name", block.openblas}};
+        figure.update(timing(*openblas));
+        speedup(figure);
+        double difference = 0.0;
+        for (const Repetition& r : openblas->repetitions) difference = std::max(difference, r.counter("rel_diff"));
+        figure["rel_diff"] = difference;
+        row["openblas"] = figure;
+      }
+      if (schedule) {
+        Json figure = timing(*schedule);
+        schedule_bound(figure, block);
+        speedup(figure);
+        bool same = !schedule->repetitions.empty();
+        for (const Repetition& r : schedule->repetitions) same = same && r.counter("same_bits") == 1.0;
+        figure["same_bits"] = same ? 1 : 0;
+        row["schedule"] = figure;
+      }
+      all[block.name] = row;
+    }
+    return all;
+  }
+
+  // A sweep point's read bound: the probe of the level that holds it, or,
+  // where it is smaller than that probe, the faster level before it, part of
+  // which it may still lie in.
+  std::string sweep_read_probe(std::int64_t bytes) const {
+    const std::vector<Level> all = levels(caches_);
+    const Level holding = holding_level(static_cast<std::size_t>(bytes), caches_);
+    for (std::size_t i = 1; i < all.size(); ++i) {
+      if (all[i].name == holding.name && static_cast<std::size_t>(bytes) < holding.probe_bytes) {
+        return all[i - 1].probe();
+      }
+    }
+    return holding.probe();
+  }
+
+  Json sweep() {
+    Json all = Json::object();
+    for (const std::string& name : order_) {
+      std::int64_t bytes = 0;
+      const SweepFamily* family = sweep_family_of(name, bytes);
+      if (family == nullptr) continue;
+      const SweepPoint point = family->at(bytes);
+      Json figure = timing(measured_.at(name));
+      figure["working_set_bytes"] = bytes;
+      const ComputeBound order = point.chains_overlap ? ComputeBound{ComputeBound::throughput, point.pairs}
+                                                      : ComputeBound{ComputeBound::latency, point.additions};
+      kernel_bound(figure, name, order, sweep_read_probe(bytes), point.bytes);
+      if (point.chains_overlap) figure["chains_overlap"] = 1;
+      all[name] = figure;
+    }
+    return all;
+  }
+
+  // Each ceiling's fastest repetition in the first half of the run against
+  // that in the second, where every repetition says when it started.
+  Json drift() {
+    double first = INFINITY, last = -INFINITY;
+    for (const auto& [name, measured] : measured_) {
+      for (const Repetition& r : measured.repetitions) {
+        if (r.entry->find("started_s") == r.entry->end()) {
+          return {{"checked", 0}, {"why", "the repetitions do not say when they started"}};
+        }
+        first = std::min(first, r.counter("started_s"));
+        last = std::max(last, r.counter("started_s"));
+      }
+    }
+    const double middle = (first + last) / 2.0;
+    Json drifted = Json::object();
+    int compared = 0;
+    for (const std::string& name : order_) {
+      if (name.rfind("ceiling/", 0) != 0) continue;
+      double start = INFINITY, end = INFINITY;
+      for (const Repetition& r : measured_.at(name).repetitions) {
+        double& half = r.counter("started_s") < middle ? start : end;
+        half = std::min(half, r.seconds);
+      }
+      if (std::isinf(start) || std::isinf(end)) continue;
+      ++compared;
+      const double change = end / start - 1.0;
+      if (std::abs(change) > drift_share) drifted[name] = {{"start_best_s", start}, {"end_best_s", end}, {"change", change}};
+    }
+    if (compared == 0) {
+      return {{"checked", 0},
+              {"why", "no ceiling ran in both halves of the run (--benchmark_enable_random_interleaving=true "
+                      "spreads their repetitions over it)"}};
+    }
+    return {{"checked", 1}, {"ceilings_compared", compared}, {"drifted", drifted}};
+  }
+
+  std::vector<std::string> order_;
+  std::map<std::string, Measured> measured_;
+  CacheSizes caches_;
+  std::set<std::string> missing_;
+  Json above_ = Json::array();
+};
+
+}  // namespace
+
+std::string benchmark_name(const std::string& run_name) {
+  std::string name;
+  std::string::size_type start = 0;
+  while (start <= run_name.size()) {
+    std::string::size_type slash = run_name.find('/', start);
+    if (slash == std::string::npos) slash = run_name.size();
+    const std::string part = run_name.substr(start, slash - start);
+    if (part != "real_time" && part.rfind("min_time:", 0) != 0) name += (name.empty() ? "" : "/") + part;
+    start = slash + 1;
+  }
+  return name;
+}
+
+bool is_lab_results(const Json& results, std::string& why) {
+  if (!results.is_object()) {
+    why = "it is not a JSON object";
+  } else if (!results.contains("context") || !results["context"].is_object()) {
+    why = "it has no \"context\" object";
+  } else if (!results.contains("benchmarks") || !results["benchmarks"].is_array()) {
+    why = "it has no \"benchmarks\" list";
+  } else if (!results["context"].contains("kernel_flags")) {
+    why = "its context does not say how the kernels were built (\"kernel_flags\"): not a bench-lab results file";
+  } else {
+    return true;
+  }
+  return false;
+}
+
+Analysis analyse(const Json& results) { return Analyser(results).run(results); }

@@ -1,0 +1,247 @@
+#include "summary.h"
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+namespace {
+
+
+std::string printed(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+double number(const Json& figure, const char* key) {
+  const auto found = figure.find(key);
+  return found != figure.end() && found->is_number() ? found->get<double>() : NAN;
+}
+
+bool marked(const Json& figure, const char* key) { return number(figure, key) == 1.0; }
+
+// The marks of a figure, after it: d its fastest repetition disturbed, u its
+// repetitions unstable, c a ceiling it is divided by disturbed, ! above its ceiling.
+std::string marks(const Json& figure, bool with_bound) {
+  std::string text;
+  if (marked(figure, "disturbed")) text += 'd';
+  if (marked(figure, "unstable")) text += 'u';
+  if (with_bound && marked(figure, "ceiling_disturbed")) text += 'c';
+  if (with_bound && marked(figure, "above_ceiling")) text += '!';
+  return text.empty() ? text : " " + text;
+}
+
+std::string fraction_text(const Json& figure) {
+  if (!figure.contains("fraction")) return "no bound";
+  return printed("%.2f", number(figure, "fraction")) + marks(figure, true);
+}
+
+std::string speedup_text(const Json& figure) {
+  if (!figure.contains("speedup")) return "-";
+  return printed(number(figure, "speedup") < 10 ? "%.2fx" : "%.1fx", number(figure, "speedup"));
+}
+
+// Text broken at spaces into lines of at most summary_columns, the later ones indented.
+std::string wrapped(const std::string& text) {
+  std::string out, line;
+  std::istringstream words(text);
+  for (std::string word; words >> word;) {
+    if (!line.empty() && line.size() + 1 + word.size() > summary_columns) {
+      out += line + '\n';
+      line = "  ";
+    }
+    line += (line.empty() || line == "  " ? "" : " ") + word;
+  }
+  return out + line + '\n';
+}
+
+std::string padded(std::string text, std::size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
+std::string short_probe(const std::string& probe) {
+  return probe.rfind("ceiling/", 0) == 0 ? probe.substr(8) : probe;
+}
+
+std::string context_text(const Json& context, const char* key) {
+  const auto found = context.find(key);
+  return found != context.end() && found->is_string() ? found->get<std::string>() : std::string("?");
+}
+
+void block_rows(std::ostringstream& out, const Json& blocks) {
+  out << padded("block", 6) << padded("kernel", 13) << padded("bound by", 20) << padded("fraction", 10)
+      << padded("OpenBLAS", 15) << padded("schedule", 10) << padded("fraction", 10) << "bits\n";
+  for (const auto& [name, row] : blocks.items()) {
+    out << padded(name, 6);
+    if (row.contains("kernel")) {
+      const Json& kernel = row["kernel"];
+      out << padded(seconds_text(number(kernel, "best_s")) + marks(kernel, false), 13)
+          << padded(kernel.contains("bound") ? short_probe(kernel["bound"].get<std::string>()) : "-", 20)
+          << padded(fraction_text(kernel), 10);
+    } else {
+      out << padded("-", 43);
+    }
+    if (row.contains("openblas")) {
+      const Json& openblas = row["openblas"];
+      out << padded(openblas["name"].get<std::string>() + " " + speedup_text(openblas) + marks(openblas, false),
+                    15);
+    } else {
+      out << padded("-", 15);
+    }
+    if (row.contains("schedule")) {
+      const Json& schedule = row["schedule"];
+      out << padded(speedup_text(schedule) + marks(schedule, false), 10) << padded(fraction_text(schedule), 10)
+          << (marked(schedule, "same_bits") ? "same" : "DIFFER");
+    } else {
+      out << "-";
+    }
+    out << '\n';
+  }
+}
+
+void schedule_bounds(std::ostringstream& out, const Json& blocks) {
+  std::string line;
+  for (const auto& [name, row] : blocks.items()) {
+    if (!row.contains("schedule") || !row["schedule"].contains("bound")) continue;
+    line += (line.empty() ? "" : ", ") + name + " by " + short_probe(row["schedule"]["bound"].get<std::string>());
+  }
+  if (!line.empty()) out << "the schedules are bound: " << line << '\n';
+}
+
+std::string ceiling_text(const std::string& name, const Json& figure) {
+  const double step = number(figure, "s_per_step");
+  if (name.rfind("ceiling/read/", 0) == 0) {
+    return printed("%.1f GiB/s", number(figure, "GiByte/s")) + " reading " +
+           printed("%.4g MiB", number(figure, "working_set_bytes") / (1024.0 * 1024.0));
+  }
+  if (name == "ceiling/copy") return seconds_text(number(figure, "best_s")) + " for D's points";
+  if (name == "ceiling/add_latency") return printed("%.3g ns", step * 1e9) + " per dependent addition";
+  if (name == "ceiling/mul_add_latency") return printed("%.3g ns", step * 1e9) + " per dependent pair";
+  if (name == "ceiling/mul_add_throughput") return printed("%.3g", 1e-9 / step) + " independent pairs per ns";
+  if (figure.contains("lanes")) {
+    return printed("%.3g", 1e-9 / step) + " vectors of " + printed("%.0f", number(figure, "lanes")) + " per ns (" +
+           printed("%.3g", number(figure, "lanes") * 1e-9 / step) + " pairs per ns)";
+  }
+  return seconds_text(number(figure, "best_s"));
+}
+
+void ceiling_lines(std::ostringstream& out, const Json& ceilings) {
+  out << "ceilings, each from its fastest repetition:\n";
+  for (const auto& [name, figure] : ceilings.items()) {
+    out << "  " << padded(short_probe(name), 28) << ceiling_text(name, figure) << marks(figure, false) << '\n';
+  }
+}
+
+void sweep_line(std::ostringstream& out, const Json& sweep) {
+  double lowest = INFINITY, highest = -INFINITY;
+  int points = 0, bounded = 0;
+  for (const auto& [name, figure] : sweep.items()) {
+    ++points;
+    if (!figure.contains("fraction")) continue;
+    ++bounded;
+    lowest = std::fmin(lowest, number(figure, "fraction"));
+    highest = std::fmax(highest, number(figure, "fraction"));
+  }
+  if (points == 0) return;
+  out << "sweep: " << points << " points";
+  if (bounded > 0) out << ", fractions of their bound " << printed("%.2f", lowest) << " to " << printed("%.2f", highest);
+  out << '\n';
+}
+
+void warnings(std::ostringstream& out, const Json& analysis) {
+  for (const Json& above : analysis["above_ceiling"]) {
+    out << wrapped("above its ceiling: " + above["figure"].get<std::string>() + " at " +
+                   printed("%.2f", above["fraction"].get<double>()) + " of " + above["bound"].get<std::string>() +
+                   ": that bound does not hold there");
+  }
+  const Json& drift = analysis["drift"];
+  if (marked(drift, "checked")) {
+    for (const auto& [name, change] : drift["drifted"].items()) {
+      const double share = change["change"].get<double>();
+      out << wrapped("drift: " + name + " was " + printed("%.0f%%", 100 * std::abs(share)) +
+                     (share > 0 ? " slower" : " faster") + " in the second half of the run than in the first");
+    }
+  } else {
+    out << wrapped("drift: not checked: " + drift["why"].get<std::string>());
+  }
+  if (!analysis["missing_ceilings"].empty()) {
+    std::string names;
+    for (const Json& name : analysis["missing_ceilings"]) names += " " + name.get<std::string>();
+    out << wrapped("missing ceilings, without which some figures have no bound:" + names);
+  }
+  if (marked(analysis, "short_run")) {
+    out << "short run: the minimum time was too short for the ceilings; fractions are distorted\n";
+  }
+}
+
+// Which marks the figures shown carry.
+void collect_marks(const Json& figure, std::string& used) {
+  for (const auto& [key, mark] : {std::pair<const char*, char>{"disturbed", 'd'}, {"unstable", 'u'},
+                                  {"ceiling_disturbed", 'c'}, {"above_ceiling", '!'}}) {
+    if (marked(figure, key) && used.find(mark) == std::string::npos) used += mark;
+  }
+}
+
+std::string used_marks(const Json& analysis) {
+  std::string used;
+  for (const auto& [name, row] : analysis["blocks"].items()) {
+    for (const auto& [kind, figure] : row.items()) collect_marks(figure, used);
+  }
+  for (const auto& [name, figure] : analysis["ceilings"].items()) collect_marks(figure, used);
+  return used;
+}
+
+void legend(std::ostringstream& out, const std::string& used) {
+  const std::pair<char, const char*> all[] = {
+      {'d', " d: its fastest repetition was disturbed (too slow);"},
+      {'u', " u: its repetitions spread by more than 5%;"},
+      {'c', " c: a ceiling it is divided by was disturbed (fraction too low);"},
+      {'!', " !: above its ceiling (the model does not hold)"}};
+  std::string line = "marks:";
+  for (const auto& [mark, meaning] : all) {
+    if (used.find(mark) == std::string::npos) continue;
+    if (line.size() + std::string(meaning).size() > summary_columns) {
+      out << line << '\n';
+      line = "      ";
+    }
+    line += meaning;
+  }
+  if (!used.empty()) out << line << '\n';
+}
+
+}  // namespace
+
+std::string seconds_text(double seconds) {
+  if (!(seconds > 0.0)) return "-";
+  for (const auto& [unit, scale] : {std::pair<const char*, double>{"s", 1.0}, {"ms", 1e-3}, {"us", 1e-6}}) {
+    if (seconds >= scale) return printed("%.4g", seconds / scale) + " " + unit;
+  }
+  return printed("%.4g", seconds * 1e9) + " ns";
+}
+
+std::string summary(const Json& results, const Json& analysis) {
+  const Json& context = results["context"];
+  std::ostringstream out;
+  out << wrapped("bench-lab on " + context_text(context, "host_name") + ", " + context_text(context, "date"))
+      << wrapped("schedule path " + context_text(context, "schedule_path") + ", OpenBLAS " +
+                 context_text(context, "openblas_corename") + " kernels, order " +
+                 analysis["run_order"].get<std::string>() + ", best of each benchmark's repetitions")
+      << '\n';
+  block_rows(out, analysis["blocks"]);
+  schedule_bounds(out, analysis["blocks"]);
+  out << '\n';
+  ceiling_lines(out, analysis["ceilings"]);
+  sweep_line(out, analysis["sweep"]);
+  warnings(out, analysis);
+  const Json& repetitions = analysis["repetitions"];
+  std::string disturbed = "bench-lab: " + std::to_string(repetitions["disturbed"].get<int>()) + " of " +
+                          std::to_string(repetitions["measured"].get<int>()) + " runs were disturbed";
+  if (repetitions["disturbed"].get<int>() > 0) {
+    disturbed += " (off the processor or stolen for more than 1% of their time): their times are too slow; run on"
+                 " a quieter machine, or with more repetitions (--benchmark_repetitions=N)";
+  }
+  out << wrapped(disturbed + ".");
+  legend(out, used_marks(analysis));
+  return out.str();
+}
