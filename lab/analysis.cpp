@@ -153,7 +153,7 @@ class Analyser {
     analysis["ceilings"] = ceilings();
     analysis["blocks"] = blocks_();
     analysis["sweep"] = sweep();
-    analysis["drift"] = drift();
+    analysis["drift"] = drift(analysis["run_order"] == "interleaved");
     analysis["above_ceiling"] = above_;
     Analysis result;
     result.missing_ceilings.assign(missing_.begin(), missing_.end());
@@ -202,10 +202,30 @@ class Analyser {
     return {{"measured", all}, {"disturbed", disturbed}};
   }
 
+  // The ceilings in the order the lab registers them, whatever order they ran in.
+  std::vector<std::string> ceiling_names() const {
+    std::vector<std::string> known = {"ceiling/add_latency", "ceiling/mul_add_latency", "ceiling/mul_add_throughput",
+                                      "ceiling/vector/mul_add_throughput", "ceiling/vector/fused_throughput",
+                                      "ceiling/copy"};
+    for (const Level& level : levels(caches_)) known.push_back(level.probe());
+    for (const BlockFacts& block : blocks()) {
+      if (block.same_data_as.empty()) known.push_back(block.read_probe());
+    }
+    std::vector<std::string> names;
+    for (const std::string& name : known) {
+      if (find(name) && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+    for (const std::string& name : order_) {
+      if (name.rfind("ceiling/", 0) == 0 && std::find(names.begin(), names.end(), name) == names.end()) {
+        names.push_back(name);
+      }
+    }
+    return names;
+  }
+
   Json ceilings() {
     Json all = Json::object();
-    for (const std::string& name : order_) {
-      if (name.rfind("ceiling/", 0) != 0) continue;
+    for (const std::string& name : ceiling_names()) {
       const Measured& measured = measured_.at(name);
       Json figure = timing(measured);
       const Repetition& fastest = measured.fastest();
@@ -326,12 +346,25 @@ class Analyser {
     return holding.probe();
   }
 
-  Json sweep() {
-    Json all = Json::object();
+  // The sweep's points by family, then by size.
+  std::vector<std::string> sweep_names() const {
+    std::vector<std::pair<std::pair<std::size_t, std::int64_t>, std::string>> points;
     for (const std::string& name : order_) {
       std::int64_t bytes = 0;
       const SweepFamily* family = sweep_family_of(name, bytes);
-      if (family == nullptr) continue;
+      if (family != nullptr) points.push_back({{family - sweep_families().data(), bytes}, name});
+    }
+    std::sort(points.begin(), points.end());
+    std::vector<std::string> names;
+    for (const auto& point : points) names.push_back(point.second);
+    return names;
+  }
+
+  Json sweep() {
+    Json all = Json::object();
+    for (const std::string& name : sweep_names()) {
+      std::int64_t bytes = 0;
+      const SweepFamily* family = sweep_family_of(name, bytes);
       const SweepPoint point = family->at(bytes);
       Json figure = timing(measured_.at(name));
       figure["working_set_bytes"] = bytes;
@@ -346,7 +379,7 @@ class Analyser {
 
   // Each ceiling's fastest repetition in the first half of the run against
   // that in the second, where every repetition says when it started.
-  Json drift() {
+  Json drift(bool interleaved) {
     double first = INFINITY, last = -INFINITY;
     for (const auto& [name, measured] : measured_) {
       for (const Repetition& r : measured.repetitions) {
@@ -360,8 +393,7 @@ class Analyser {
     const double middle = (first + last) / 2.0;
     Json drifted = Json::object();
     int compared = 0;
-    for (const std::string& name : order_) {
-      if (name.rfind("ceiling/", 0) != 0) continue;
+    for (const std::string& name : ceiling_names()) {
       double start = INFINITY, end = INFINITY;
       for (const Repetition& r : measured_.at(name).repetitions) {
         double& half = r.counter("started_s") < middle ? start : end;
@@ -374,8 +406,9 @@ class Analyser {
     }
     if (compared == 0) {
       return {{"checked", 0},
-              {"why", "no ceiling ran in both halves of the run (--benchmark_enable_random_interleaving=true "
-                      "spreads their repetitions over it)"}};
+              {"why", interleaved ? "no ceiling has repetitions in both halves of the run: too few repetitions"
+                                  : "the ceilings ran only at the start of the run "
+                                    "(--benchmark_enable_random_interleaving=true spreads them over it)"}};
     }
     return {{"checked", 1}, {"ceilings_compared", compared}, {"drifted", drifted}};
   }

@@ -11,16 +11,16 @@ const std::vector<BlockFacts>& blocks() {
   // credited with block A's counts, though 5A reads one vector.
   static const std::vector<BlockFacts> table = {
       {"A", "dot_data(NA)", "benchmark_A", flopsA, bytesA, {ComputeBound::latency, 1.0 * NA}, bytesA, "ddot",
-       false, {}},
+       false, {}, ""},
       {"B", "matrix_vector_data(MB, NB)", "benchmark_B", flopsB, bytesB, {ComputeBound::latency, 1.0 * MB * NB},
-       bytesB, "dgemv", true, {ScheduleBound::read, 0.0}},
+       bytesB, "dgemv", true, {ScheduleBound::read, 0.0}, ""},
       {"C", "matrix_matrix_data(MC, LC, NC)", "benchmark_C", flopsC, bytesC,
        {ComputeBound::latency, 1.0 * MC * LC * NC}, bytesC, "dgemm", true,
-       {ScheduleBound::vector_pairs, 1.0 * MC * LC * NC}},
+       {ScheduleBound::vector_pairs, 1.0 * MC * LC * NC}, ""},
       {"D", "horner_data(p, ND)", "benchmark_D", flopsD, bytesD, {ComputeBound::throughput, 1.0 * ND * (p - 1)},
-       bytesD, "", true, {ScheduleBound::vector_pairs_or_copy, 1.0 * ND * (p - 1)}},
+       bytesD, "", true, {ScheduleBound::vector_pairs_or_copy, 1.0 * ND * (p - 1)}, ""},
       {"5A", "pattern_vector(NA)", "norm2", flopsA, bytesA, {ComputeBound::latency, 1.0 * NA}, 8.0 * NA, "dnrm2",
-       false, {}},
+       false, {}, ""},
       {"5B", "dot_data(NA)", "scalar_kahan", flopsA, bytesA, {ComputeBound::latency, 4.0 * NA}, bytesA, "", false,
        {}, "A"},
   };

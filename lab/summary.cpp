@@ -106,14 +106,16 @@ void schedule_bounds(std::ostringstream& out, const Json& blocks) {
     if (!row.contains("schedule") || !row["schedule"].contains("bound")) continue;
     line += (line.empty() ? "" : ", ") + name + " by " + short_probe(row["schedule"]["bound"].get<std::string>());
   }
-  if (!line.empty()) out << "the schedules are bound: " << line << '\n';
+  if (!line.empty()) out << wrapped("the schedules are bound: " + line);
 }
 
 std::string ceiling_text(const std::string& name, const Json& figure) {
   const double step = number(figure, "s_per_step");
   if (name.rfind("ceiling/read/", 0) == 0) {
+    const double bytes = number(figure, "working_set_bytes");
     return printed("%.1f GiB/s", number(figure, "GiByte/s")) + " reading " +
-           printed("%.4g MiB", number(figure, "working_set_bytes") / (1024.0 * 1024.0));
+           (bytes < 1024.0 * 1024.0 ? printed("%.4g KiB", bytes / 1024.0)
+                                    : printed("%.4g MiB", bytes / (1024.0 * 1024.0)));
   }
   if (name == "ceiling/copy") return seconds_text(number(figure, "best_s")) + " for D's points";
   if (name == "ceiling/add_latency") return printed("%.3g ns", step * 1e9) + " per dependent addition";
@@ -157,6 +159,11 @@ void warnings(std::ostringstream& out, const Json& analysis) {
   }
   const Json& drift = analysis["drift"];
   if (marked(drift, "checked")) {
+    if (drift["drifted"].empty()) {
+      out << wrapped("drift: none beyond " + printed("%.0f%%", 100 * drift_share) + " in the " +
+                     std::to_string(drift["ceilings_compared"].get<int>()) +
+                     " ceilings that ran in both halves of the run");
+    }
     for (const auto& [name, change] : drift["drifted"].items()) {
       const double share = change["change"].get<double>();
       out << wrapped("drift: " + name + " was " + printed("%.0f%%", 100 * std::abs(share)) +

@@ -1,0 +1,309 @@
+// The analysis of a results file, on a small fixture whose figures are
+// chosen so that every expectation can be worked out by hand
+// (fixtures/analysis-small.json): the ceilings are round numbers of seconds
+// per step and per byte, and each benchmark's fastest repetition is set
+// against them.
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "analysis.h"
+#include "summary.h"
+
+namespace {
+
+Json fixture() {
+  std::ifstream in(FIXTURES "/analysis-small.json");
+  return Json::parse(in);
+}
+
+// The first repetition of the benchmark named.
+Json& entry(Json& results, const std::string& name, int repetition = 0) {
+  for (Json& e : results["benchmarks"]) {
+    if (e["run_name"] == name + "/real_time" && e["run_type"] == "iteration" && repetition-- == 0) return e;
+  }
+  throw std::runtime_error("no " + name + " in the fixture");
+}
+
+void remove(Json& results, const std::string& name) {
+  Json& all = results["benchmarks"];
+  for (auto it = all.begin(); it != all.end();) {
+    it = (*it)["run_name"] == name + "/real_time" ? all.erase(it) : it + 1;
+  }
+}
+
+const Json& block(const Json& analysis, const char* name, const char* kind) { return analysis["blocks"][name][kind]; }
+
+// One figure of the analysis and its value, worked out by hand.
+struct Expected {
+  const char* block;
+  const char* kind;  // kernel, openblas, schedule
+  const char* key;
+  double value;
+};
+
+TEST(Analysis, EveryBoundKindOnTheFixture) {
+  const Json analysis = analyse(fixture()).analysis;
+  const Expected cases[] = {
+      // A: 1.4e6 dependent additions at 1 ns (the fastest add_latency) against reading 22.4 MB in 1 ms
+      {"A", "kernel", "best_s", 1.5e-3},
+      {"A", "kernel", "compute_bound_s", 1.4e-3},
+      {"A", "kernel", "bandwidth_bound_s", 1.0e-3},
+      {"A", "kernel", "bound_s", 1.4e-3},
+      {"A", "kernel", "fraction", 1.4 / 1.5},
+      {"A", "kernel", "median_s", 1.55e-3},
+      {"A", "openblas", "speedup", 3.0},
+      {"A", "openblas", "rel_diff", 1e-16},
+      // B: its schedule bound by reading its matrix once, 1 ms
+      {"B", "kernel", "fraction", 2.89 / 3.2},
+      {"B", "schedule", "bound_s", 1.0e-3},
+      {"B", "schedule", "fraction", 0.8},
+      {"B", "schedule", "speedup", 2.56},
+      {"B", "schedule", "same_bits", 1},
+      // C: 1e9 pairs, 4 lanes at a time, at 0.5 ns a vector
+      {"C", "kernel", "fraction", 0.8},
+      {"C", "schedule", "bound_s", 0.125},
+      {"C", "schedule", "fraction", 0.8},
+      // D: 26e6 independent pairs at 0.25 ns; the schedule's pairs (3.25 ms) take longer than the copy (2 ms)
+      {"D", "kernel", "compute_bound_s", 6.5e-3},
+      {"D", "kernel", "fraction", 0.5},
+      {"D", "schedule", "bound_s", 3.25e-3},
+      {"D", "schedule", "speedup", 2.0},
+      // 5A reads one vector, half of A's bytes; 5B chains four additions per element and shares A's probe
+      {"5A", "kernel", "bandwidth_bound_s", 0.5e-3},
+      {"5A", "kernel", "fraction", 0.8},
+      {"5B", "kernel", "compute_bound_s", 5.6e-3},
+      {"5B", "kernel", "bandwidth_bound_s", 1.0e-3},
+      {"5B", "kernel", "fraction", 0.8},
+  };
+  for (const Expected& e : cases) {
+    SCOPED_TRACE(std::string(e.block) + " " + e.kind + " " + e.key);
+    ASSERT_TRUE(block(analysis, e.block, e.kind).contains(e.key));
+    EXPECT_NEAR(block(analysis, e.block, e.kind)[e.key].get<double>(), e.value, 1e-12 * std::abs(e.value));
+  }
+  EXPECT_EQ(block(analysis, "A", "kernel")["binds"], "latency");
+  EXPECT_EQ(block(analysis, "A", "kernel")["bound"], "ceiling/add_latency");
+  EXPECT_EQ(block(analysis, "D", "kernel")["binds"], "throughput");
+  EXPECT_EQ(block(analysis, "B", "schedule")["bound"], "ceiling/read/block_B");
+  EXPECT_EQ(block(analysis, "C", "schedule")["bound"], "ceiling/vector/mul_add_throughput");
+  EXPECT_EQ(block(analysis, "D", "schedule")["bound"], "ceiling/vector/mul_add_throughput");
+  EXPECT_EQ(block(analysis, "A", "openblas")["name"], "ddot");
+  EXPECT_FALSE(analysis["blocks"]["B"].contains("openblas")) << "a benchmark that failed has no figure";
+  EXPECT_TRUE(analysis["above_ceiling"].empty());
+  EXPECT_TRUE(analysis["missing_ceilings"].empty());
+  EXPECT_EQ(analysis["model"], analysis_model);
+  EXPECT_EQ(analysis["run_order"], "interleaved");
+  EXPECT_EQ(analysis["repetitions"]["measured"], 25);
+}
+
+TEST(Analysis, CeilingsInBenchsUnits) {
+  const Json analysis = analyse(fixture()).analysis;
+  const Json& read = analysis["ceilings"]["ceiling/read/block_A"];
+  EXPECT_DOUBLE_EQ(read["GiByte/s"].get<double>(), 22400000 / 1e-3 / (1024.0 * 1024.0 * 1024.0));
+  const Json& latency = analysis["ceilings"]["ceiling/add_latency"];
+  EXPECT_DOUBLE_EQ(latency["best_s"].get<double>(), 1.0e-3);
+  EXPECT_DOUBLE_EQ(latency["s_per_step"].get<double>(), 1.0e-9) << "the fastest repetition's";
+  EXPECT_EQ(latency["unstable"], 1) << "1.1 and 1.0 ms spread by 6.7%";
+  EXPECT_EQ(analysis["ceilings"]["ceiling/vector/mul_add_throughput"]["lanes"], 4);
+}
+
+TEST(Analysis, SweepPoints) {
+  const Json sweep = analyse(fixture()).analysis["sweep"];
+  // 4 MiB: 262144 dependent additions at 1 ns, in the L3 and read by its probe at its size
+  const Json& long_chains = sweep["sweep/A/4194304"];
+  EXPECT_EQ(long_chains["bound"], "ceiling/add_latency");
+  EXPECT_NEAR(long_chains["fraction"].get<double>(), 0.8, 1e-12);
+  EXPECT_NEAR(long_chains["bandwidth_bound_s"].get<double>(), 100e-6, 1e-15);
+  // a 90 x 90 matrix: rows that overlap, bound by issuing its 8100 pairs at 0.25 ns; read as from the L1d,
+  // since 64 KiB is less than the L2 probe's 256 KiB
+  const Json& short_rows = sweep["sweep/B/65536"];
+  EXPECT_EQ(short_rows["chains_overlap"], 1);
+  EXPECT_EQ(short_rows["bound"], "ceiling/mul_add_throughput");
+  EXPECT_NEAR(short_rows["fraction"].get<double>(), 0.5, 1e-12);
+  EXPECT_NEAR(short_rows["bandwidth_bound_s"].get<double>(), 8.0 * (8100 + 180) * 100e-9 / 16384, 1e-18);
+}
+
+// A fixture changed in one way, and what the analysis must then say.
+struct Variation {
+  const char* name;
+  std::function<void(Json&)> change;
+  std::function<void(const Analysis&)> check;
+};
+
+TEST(Analysis, Variations) {
+  const Variation cases[] = {
+      {"a missing ceiling is named, and the figures it bounds have none",
+       [](Json& r) { remove(r, "ceiling/add_latency"); },
+       [](const Analysis& a) {
+         EXPECT_EQ(a.missing_ceilings, std::vector<std::string>{"ceiling/add_latency"});
+         EXPECT_FALSE(block(a.analysis, "A", "kernel").contains("fraction"));
+         EXPECT_FALSE(a.analysis["sweep"]["sweep/A/4194304"].contains("fraction"));
+         EXPECT_TRUE(a.analysis["sweep"]["sweep/B/65536"].contains("fraction")) << "bound by throughput";
+         EXPECT_TRUE(block(a.analysis, "C", "schedule").contains("fraction"));
+       }},
+      {"the copy missing leaves D's schedule without a bound",
+       [](Json& r) { remove(r, "ceiling/copy"); },
+       [](const Analysis& a) {
+         EXPECT_EQ(a.missing_ceilings, std::vector<std::string>{"ceiling/copy"});
+         EXPECT_FALSE(block(a.analysis, "D", "schedule").contains("fraction"));
+       }},
+      {"above its ceiling",
+       [](Json& r) { entry(r, "schedule/C")["real_time"] = 0.0625e9; },
+       [](const Analysis& a) {
+         EXPECT_EQ(block(a.analysis, "C", "schedule")["above_ceiling"], 1);
+         ASSERT_EQ(a.analysis["above_ceiling"].size(), 1u);
+         EXPECT_EQ(a.analysis["above_ceiling"][0]["figure"], "schedule/C");
+         EXPECT_DOUBLE_EQ(a.analysis["above_ceiling"][0]["fraction"].get<double>(), 2.0);
+         EXPECT_EQ(a.analysis["above_ceiling"][0]["bound"], "ceiling/vector/mul_add_throughput");
+       }},
+      {"at 1.05 of its ceiling, still within it",
+       [](Json& r) { entry(r, "kernel/C")["real_time"] = 1e9 / 1.05; },
+       [](const Analysis& a) { EXPECT_EQ(block(a.analysis, "C", "kernel")["above_ceiling"], 0); }},
+      {"a disturbed ceiling marks what it bounds",
+       [](Json& r) { entry(r, "ceiling/add_latency", 1)["disturbed"] = 1; },
+       [](const Analysis& a) {
+         EXPECT_EQ(a.analysis["ceilings"]["ceiling/add_latency"]["disturbed"], 1);
+         EXPECT_EQ(block(a.analysis, "A", "kernel")["ceiling_disturbed"], 1);
+         EXPECT_EQ(block(a.analysis, "B", "schedule")["ceiling_disturbed"], 0);
+       }},
+      {"a disturbed slower repetition does not count: the fastest one is taken",
+       [](Json& r) { entry(r, "ceiling/add_latency", 0)["disturbed"] = 1; },
+       [](const Analysis& a) { EXPECT_EQ(block(a.analysis, "A", "kernel")["ceiling_disturbed"], 0); }},
+      {"a disturbed kernel",
+       [](Json& r) { entry(r, "kernel/A", 1)["disturbed"] = 1; },
+       [](const Analysis& a) {
+         EXPECT_EQ(block(a.analysis, "A", "kernel")["disturbed"], 1);
+         EXPECT_EQ(a.analysis["repetitions"]["disturbed"], 1);
+       }},
+      {"a ceiling 30% slower in the second half of the run has drifted",
+       [](Json& r) { entry(r, "ceiling/add_latency", 1)["real_time"] = 1.43e6; },
+       [](const Analysis& a) {
+         ASSERT_EQ(a.analysis["drift"]["checked"], 1);
+         const Json& drifted = a.analysis["drift"]["drifted"]["ceiling/add_latency"];
+         EXPECT_DOUBLE_EQ(drifted["start_best_s"].get<double>(), 1.1e-3);
+         EXPECT_NEAR(drifted["change"].get<double>(), 0.3, 1e-12);
+       }},
+      {"9% faster in the second half is within the drift allowed",
+       [](Json&) {},
+       [](const Analysis& a) {
+         EXPECT_EQ(a.analysis["drift"]["checked"], 1);
+         EXPECT_EQ(a.analysis["drift"]["ceilings_compared"], 1);
+         EXPECT_TRUE(a.analysis["drift"]["drifted"].empty());
+       }},
+      {"without start times drift is not checked, and says why",
+       [](Json& r) {
+         for (Json& e : r["benchmarks"]) e.erase("started_s");
+       },
+       [](const Analysis& a) {
+         EXPECT_EQ(a.analysis["drift"]["checked"], 0);
+         EXPECT_NE(a.analysis["drift"]["why"].get<std::string>().find("started"), std::string::npos);
+       }},
+      {"a schedule whose result differs in one repetition",
+       [](Json& r) { entry(r, "schedule/D")["same_bits"] = 0; },
+       [](const Analysis& a) { EXPECT_EQ(block(a.analysis, "D", "schedule")["same_bits"], 0); }},
+      {"a file of aggregates only takes the median",
+       [](Json& r) {
+         remove(r, "kernel/A");
+         r["benchmarks"].push_back({{"name", "kernel/A/real_time_median"}, {"run_name", "kernel/A/real_time"},
+                                    {"run_type", "aggregate"}, {"aggregate_name", "median"},
+                                    {"real_time", 1.4}, {"time_unit", "ms"}});
+       },
+       [](const Analysis& a) { EXPECT_DOUBLE_EQ(block(a.analysis, "A", "kernel")["fraction"].get<double>(), 1.0); }},
+      {"the names of a quick run's ceilings, which carry their minimum time",
+       [](Json& r) { entry(r, "ceiling/copy")["run_name"] = "ceiling/copy/min_time:0.050/real_time"; },
+       [](const Analysis& a) {
+         EXPECT_TRUE(a.missing_ceilings.empty());
+         EXPECT_TRUE(a.analysis["ceilings"].contains("ceiling/copy"));
+       }},
+  };
+  for (const Variation& v : cases) {
+    SCOPED_TRACE(v.name);
+    Json results = fixture();
+    v.change(results);
+    v.check(analyse(results));
+  }
+}
+
+TEST(Analysis, TheSameFromTheFileItWasWrittenInto) {
+  Json results = fixture();
+  results["analysis"] = analyse(results).analysis;
+  const Json reread = Json::parse(results.dump(2));
+  EXPECT_EQ(analyse(reread).analysis, results["analysis"]);
+  EXPECT_EQ(summary(reread, analyse(reread).analysis), summary(results, results["analysis"]));
+}
+
+TEST(Analysis, WhatIsNotALabResultsFile) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"{}", "no \"context\""},
+      {"[]", "not a JSON object"},
+      {"null", "not a JSON object"},
+      {R"({"context": {}, "benchmarks": {}})", "no \"benchmarks\" list"},
+      {R"({"context": [], "benchmarks": []})", "no \"context\""},
+      {R"({"context": {"date": "x"}, "benchmarks": []})", "kernel_flags"},
+  };
+  for (const auto& [text, why] : cases) {
+    SCOPED_TRACE(text);
+    std::string found;
+    EXPECT_FALSE(is_lab_results(Json::parse(text), found));
+    EXPECT_NE(found.find(why), std::string::npos) << found;
+  }
+  std::string none;
+  EXPECT_TRUE(is_lab_results(fixture(), none));
+}
+
+TEST(Analysis, OddEntriesAreSkippedNotFatal) {
+  Json results = fixture();
+  results["benchmarks"].push_back(nullptr);
+  results["benchmarks"].push_back({{"run_name", "kernel/A/real_time"}, {"run_type", "iteration"}});
+  results["benchmarks"].push_back({{"run_name", "kernel/A/real_time"}, {"run_type", "iteration"},
+                                   {"real_time", 1.0}, {"time_unit", "weeks"}});
+  results["benchmarks"].push_back({{"run_name", "sweep/B/x"}, {"run_type", "iteration"}, {"real_time", 1.0},
+                                   {"time_unit", "ns"}});
+  results["context"]["caches"] = "none";
+  const Analysis analysis = analyse(results);
+  EXPECT_DOUBLE_EQ(block(analysis.analysis, "A", "kernel")["best_s"].get<double>(), 1.5e-3);
+  EXPECT_FALSE(analysis.analysis["sweep"].contains("sweep/B/x"));
+}
+
+TEST(BenchmarkName, WithoutHowItWasRun) {
+  EXPECT_EQ(benchmark_name("kernel/A/real_time"), "kernel/A");
+  EXPECT_EQ(benchmark_name("ceiling/read/L2/min_time:0.050/real_time"), "ceiling/read/L2");
+  EXPECT_EQ(benchmark_name("sweep/B/65536/real_time"), "sweep/B/65536");
+  EXPECT_EQ(benchmark_name("kernel/A"), "kernel/A");
+}
+
+TEST(Summary, ARowPerBlockWithinOneHundredColumns) {
+  Json results = fixture();
+  entry(results, "schedule/C")["real_time"] = 0.0625e9;  // above its ceiling
+  entry(results, "kernel/A", 1)["disturbed"] = 1;
+  const std::string text = summary(results, analyse(results).analysis);
+  std::istringstream lines(text);
+  std::set<std::string> rows;
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_LE(line.size(), summary_columns) << line;
+    const std::string first = line.substr(0, line.find(' '));
+    for (const char* name : {"A", "B", "C", "D", "5A", "5B"}) {
+      if (first == name) rows.insert(first);
+    }
+  }
+  EXPECT_EQ(rows.size(), 6u) << text;
+  EXPECT_NE(text.find("1.5 ms d"), std::string::npos) << "the mark beside the figure it concerns\n" << text;
+  EXPECT_NE(text.find("2.00 !"), std::string::npos) << text;
+  EXPECT_NE(text.find("above its ceiling: schedule/C at 2.00 of ceiling/vector/mul_add_throughput"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("bench-lab: 1 of 25 runs were disturbed"), std::string::npos) << text;
+}
+
+TEST(SecondsText, FourSignificantDigitsInTheirUnit) {
+  const std::pair<double, const char*> cases[] = {
+      {1.4034e-3, "1.403 ms"}, {2.5, "2.5 s"}, {999.9e-6, "999.9 us"}, {12.5e-9, "12.5 ns"}, {0.0, "-"}};
+  for (const auto& [seconds, text] : cases) EXPECT_EQ(seconds_text(seconds), text);
+}
+
+}  // namespace
