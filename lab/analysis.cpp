@@ -293,6 +293,25 @@ class Analyser {
               ceiling_disturbed(bound));
   }
 
+  // The block's row of the table, so that the file says what it measured.
+  static Json facts_of(const BlockFacts& block) {
+    static const char* const schedule_bounds[] = {"read", "vector_pairs", "vector_pairs_or_copy"};
+    Json facts = {{"data_set", block.data_set},
+                  {"kernel", block.kernel},
+                  {"flops", block.flops},
+                  {"bytes", block.bytes},
+                  {"order", {{"bound", block.order.kind == ComputeBound::latency ? "dependent additions"
+                                                                                  : "independent pairs"},
+                             {"count", block.order.count}}},
+                  {"working_set_bytes", block.working_set_bytes},
+                  {"read_probe", block.read_probe()}};
+    if (!block.openblas.empty()) facts["openblas"] = block.openblas;
+    if (block.scheduled) {
+      facts["schedule"] = {{"bound", schedule_bounds[block.schedule.kind]}, {"pairs", block.schedule.pairs}};
+    }
+    return facts;
+  }
+
   Json blocks_() {
     Json all = Json::object();
     for (const BlockFacts& block : blocks()) {
@@ -300,7 +319,7 @@ class Analyser {
       const Measured* openblas = block.openblas.empty() ? nullptr : find(block.openblas_benchmark());
       const Measured* schedule = block.scheduled ? find(block.schedule_benchmark()) : nullptr;
       if (!kernel && !openblas && !schedule) continue;
-      Json row;
+      Json row = {{"facts", facts_of(block)}};
       if (kernel) {
         Json figure = timing(*kernel);
         kernel_bound(figure, block.kernel_benchmark(), block.order, block.read_probe(), block.working_set_bytes);
@@ -367,7 +386,9 @@ class Analyser {
       const SweepFamily* family = sweep_family_of(name, bytes);
       const SweepPoint point = family->at(bytes);
       Json figure = timing(measured_.at(name));
+      figure["family"] = family->name;
       figure["working_set_bytes"] = bytes;
+      figure["flops"] = point.flops;
       const ComputeBound order = point.chains_overlap ? ComputeBound{ComputeBound::throughput, point.pairs}
                                                       : ComputeBound{ComputeBound::latency, point.additions};
       kernel_bound(figure, name, order, sweep_read_probe(bytes), point.bytes);

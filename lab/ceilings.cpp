@@ -76,40 +76,64 @@ AlignedDoubles aligned_ones(std::size_t count) {
   return {{data, &std::free}, count};
 }
 
-void read_bandwidth_probe(benchmark::State& state, std::size_t bytes, const SchedulePath* path) {
-  const AlignedDoubles values = aligned_ones(bytes / sizeof(double));
-  run_iterations(state, [&] {
-    benchmark::DoNotOptimize(path->read_all(values.data.get(), values.count));
-  });
-  state.counters["GiByte/s"] = benchmark::Counter(static_cast<double>(bytes) / gibi,
-                                                  benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["working_set_bytes"] = static_cast<double>(bytes);
+
+// The fastest of `count` variants of a probe's loop: each runs three times,
+// timed by the clock, its best kept; seconds(n) runs variant n once and says
+// how long it took per unit of work. The probe then measures that one
+// variant in every repetition.
+template <class Seconds>
+std::size_t fastest_variant(std::size_t count, Seconds seconds) {
+  std::size_t fastest = 0;
+  double best = 0.0;
+  for (std::size_t n = 0; n < count; ++n) {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      const double took = seconds(n);
+      if ((n == 0 && attempt == 0) || took < best) {
+        fastest = n;
+        best = took;
+      }
+    }
+  }
+  return fastest;
 }
 
-// The fastest chain count of a vector probe, at the first call: each count
-// runs a short while, timed by the clock, its best of three kept, so that
-// every repetition then measures the same loop.
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The fastest chain count of a vector probe, chosen at its first call.
 std::size_t fastest_chain_count(const SchedulePath& path) {
   static std::map<const SchedulePath*, std::size_t> chosen;
   if (const auto found = chosen.find(&path); found != chosen.end()) return found->second;
-  std::size_t fastest = 0;
-  double best_s_per_step = 0.0;
-  for (std::size_t n = 0; n < SchedulePath::chain_counts; ++n) {
-    const std::uint64_t steps = vector_steps / 4 / path.mul_add_chains[n];
-    double best = 0.0;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      const auto start = std::chrono::steady_clock::now();
-      benchmark::DoNotOptimize(path.mul_add[n](0.5, 1.0, steps));
-      const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-      const double s_per_step = took.count() / static_cast<double>(steps * path.mul_add_chains[n]);
-      if (attempt == 0 || s_per_step < best) best = s_per_step;
-    }
-    if (n == 0 || best < best_s_per_step) {
-      fastest = n;
-      best_s_per_step = best;
-    }
-  }
-  return chosen[&path] = fastest;
+  return chosen[&path] = fastest_variant(SchedulePath::chain_counts, [&](std::size_t n) {
+           const std::uint64_t steps = vector_steps / 4 / path.mul_add_chains[n];
+           const auto start = std::chrono::steady_clock::now();
+           benchmark::DoNotOptimize(path.mul_add[n](0.5, 1.0, steps));
+           return seconds_since(start) / static_cast<double>(steps * path.mul_add_chains[n]);
+         });
+}
+
+// The fastest stream count of the read probe at a size, chosen at its first call there.
+std::size_t fastest_stream_count(const SchedulePath& path, const AlignedDoubles& values) {
+  static std::map<std::pair<const SchedulePath*, std::size_t>, std::size_t> chosen;
+  const auto key = std::make_pair(&path, values.count);
+  if (const auto found = chosen.find(key); found != chosen.end()) return found->second;
+  return chosen[key] = fastest_variant(SchedulePath::stream_counts, [&](std::size_t n) {
+           const auto start = std::chrono::steady_clock::now();
+           benchmark::DoNotOptimize(path.read_all[n](values.data.get(), values.count));
+           return seconds_since(start);
+         });
+}
+
+// Reading `bytes` with the path's widest loads, in the fastest number of streams at that size.
+void read_bandwidth_probe(benchmark::State& state, std::size_t bytes, const SchedulePath* path) {
+  const AlignedDoubles values = aligned_ones(bytes / sizeof(double));
+  const std::size_t n = fastest_stream_count(*path, values);
+  run_iterations(state, [&] { benchmark::DoNotOptimize(path->read_all[n](values.data.get(), values.count)); });
+  state.counters["GiByte/s"] = benchmark::Counter(static_cast<double>(bytes) / gibi,
+                                                  benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["working_set_bytes"] = static_cast<double>(bytes);
+  state.counters["streams"] = static_cast<double>(path->read_streams[n]);
 }
 
 // Independent vector multiply-then-add pairs, unfused: the issue rate that a

@@ -9,7 +9,8 @@ const char lab_usage[] =
     "bench-lab's own flags:\n"
     "  --json=FILE   write the results and their analysis as JSON to FILE, whole or not at all\n"
     "                (an old FILE is kept on failure)\n"
-    "  --explain=FILE  print the summary of the results file FILE, measuring and writing nothing\n"
+    "  --explain=FILE  print the summary of the results file FILE, from its analysis made anew,\n"
+    "                measuring nothing; with --json=OUT, write FILE's results and that analysis to OUT\n"
     "  --quick       every benchmark briefly, once, with a coarser sweep\n"
     "  --schedule_path=NAME  run the schedules and the vector ceilings on that path (avx512f, avx, sse2,\n"
     "                neon) instead of the widest this processor runs\n"
@@ -75,7 +76,6 @@ std::optional<std::string> parse_command_line(int argc, char** argv, LabOptions&
       options.json_path = value;
     } else if (name == "--explain" && has_value) {
       if (value.empty()) return "--explain= names no file: give --explain=FILE";
-      if (argc > 2) return "--explain=FILE takes no other flag: it measures nothing";
       options.explain_path = value;
     } else if (name == "--schedule_path" && has_value) {
       options.schedule_path = value;
@@ -114,6 +114,9 @@ std::optional<std::string> parse_command_line(int argc, char** argv, LabOptions&
       if (name == "--benchmark_filter") options.filter = value;
       given.push_back(arg);
     }
+  }
+  if (options.explain_path && argc > (options.json_path ? 3 : 2)) {
+    return "--explain=FILE takes no other flag but --json=OUT: it measures nothing";
   }
   options.short_run = min_time_s && *min_time_s < min_time_warning_s;
   // Defaults first, so that the same flags given on the command line win.

@@ -92,16 +92,24 @@ const SchedulePath* runnable_path(const std::string& name, std::string& runnable
   return found;
 }
 
-// --explain=FILE: the summary of a results file, from its analysis made anew.
-int explain(const std::string& path) {
+// --explain=FILE: the summary of a results file, from its analysis made anew;
+// with --json=OUT, the results and that analysis written to OUT.
+int explain(const std::string& path, const std::optional<std::string>& out) {
   std::ifstream in(path);
   if (!in) return fail("--explain=" + path + ": " + std::strerror(errno));
-  const Json results = Json::parse(in, nullptr, false);
+  Json results = Json::parse(in, nullptr, false);
   if (results.is_discarded()) return fail("--explain=" + path + ": not a results file: it is not valid JSON");
   std::string why;
   if (!is_lab_results(results, why)) return fail("--explain=" + path + ": not a bench-lab results file: " + why);
   const Analysis analysis = analyse(results);
   std::cout << summary(results, analysis.analysis) << std::flush;
+  if (out) {
+    results["analysis"] = analysis.analysis;
+    ResultsFile file(*out);
+    if (!file.open() || !file.commit(results.dump(2, ' ', false, Json::error_handler_t::replace) + "\n")) {
+      return EXIT_FAILURE;
+    }
+  }
   if (!analysis.missing_ceilings.empty()) {
     std::string names;
     for (const std::string& name : analysis.missing_ceilings) names += " " + name;
@@ -157,7 +165,7 @@ int main(int argc, char** argv) {
   const bool output_was_closed = reopen_closed_standard_descriptors();
   LabOptions options;
   if (const auto invalid = parse_command_line(argc, argv, options)) return fail(*invalid, 2);
-  if (options.explain_path) return explain(*options.explain_path);
+  if (options.explain_path) return explain(*options.explain_path, options.json_path);
   if (options.help) std::cout << lab_usage << std::flush;
   const SchedulePath* path = &chosen_schedule_path();
   if (options.schedule_path) {

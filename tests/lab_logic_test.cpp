@@ -33,6 +33,7 @@ TEST(CommandLine, RefusedFlagsNameThemselves) {
       {{"--json="}, "--json= names no file"},
       {{"--explain="}, "--explain= names no file"},
       {{"--explain=r.json", "--quick"}, "takes no other flag"},
+      {{"--explain=r.json", "--json=out.json", "--quick"}, "takes no other flag"},
       {{"--benchmark_repetitions=0"}, "--benchmark_repetitions=0: the number of repetitions"},
       {{"--benchmark_repetitions=two"}, "--benchmark_repetitions=two: the number of repetitions"},
       {{"--benchmark_min_time=1e-9"}, "--benchmark_min_time=1e-9: the minimum time"},

@@ -158,17 +158,21 @@ TEST_P(Schedules, BenchSizesAndData) {
   EXPECT_TRUE(same_vector(schedule_D(D.coeff, D.x, path()), benchmark_D(D.coeff, D.x)));
 }
 
-// The vector ceilings of the path: the read probe's sum at every misalignment
-// and tail length, and the throughput probes' chains, every step of each.
+// The vector ceilings of the path: the read probe's sum in every stream count
+// at every misalignment and tail length, and the throughput probes' chains,
+// every step of each.
 TEST_P(Schedules, ReadProbeSumsEveryElementAtAnyAlignment) {
-  const std::size_t most = 64 * path().lanes + 17;
+  const std::size_t most = 64 * path().lanes * 8 + 17;  // several whole steps of the most streams
   std::vector<double> values(most + 2 * path().lanes);
   for (std::size_t i = 0; i < values.size(); ++i) values[i] = static_cast<double>(i % 7 + 1);
-  for (std::size_t offset = 0; offset <= 2 * path().lanes; ++offset) {
-    double expected = 0.0;  // small whole numbers: exact in any order
-    for (std::size_t count = 0; count <= most; ++count) {
-      ASSERT_EQ(path().read_all(values.data() + offset, count), expected) << offset << " + " << count;
-      if (count < most) expected += values[offset + count];
+  for (std::size_t n = 0; n < SchedulePath::stream_counts; ++n) {
+    for (std::size_t offset = 0; offset <= 2 * path().lanes; ++offset) {
+      double expected = 0.0;  // small whole numbers: exact in any order
+      for (std::size_t count = 0; count <= most; ++count) {
+        ASSERT_EQ(path().read_all[n](values.data() + offset, count), expected)
+            << path().read_streams[n] << " streams, " << offset << " + " << count;
+        if (count < most) expected += values[offset + count];
+      }
     }
   }
 }

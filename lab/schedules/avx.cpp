@@ -19,9 +19,10 @@ struct AvxBlocking {
   // D: 6 x 4 points at once.
   static constexpr std::size_t horner_vectors = 6;
   // Ceilings: chains of the throughput probes (up to 12 of the 16 registers)
-  // and sums of the read probe.
+  // and sums and streams of the read probe.
   static constexpr std::size_t mul_add_chains[SchedulePath::chain_counts] = {6, 8, 10, 12};
   static constexpr std::size_t read_sums = 12;
+  static constexpr std::size_t read_streams[SchedulePath::stream_counts] = {1, 2, 4, 6};
 };
 
 struct Fused {

@@ -20,9 +20,10 @@ struct Avx512Blocking {
   // where 12 reach 0.97 (L1-resident points, alternated in one process).
   static constexpr std::size_t horner_vectors = 12;
   // Ceilings: chains of the throughput probes (up to 24 of the 32 registers)
-  // and sums of the read probe.
+  // and sums and streams of the read probe.
   static constexpr std::size_t mul_add_chains[SchedulePath::chain_counts] = {8, 12, 16, 24};
   static constexpr std::size_t read_sums = 16;
+  static constexpr std::size_t read_streams[SchedulePath::stream_counts] = {1, 2, 4, 8};
 };
 
 struct Fused {

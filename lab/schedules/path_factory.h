@@ -34,7 +34,12 @@ constexpr SchedulePath make_schedule_path(const char* name, bool (*fused_runs_he
           fused,
           has_fused ? fused_chains : 0,
           fused_runs_here,
-          read_all<Vec, Blocking::read_sums>};
+          {Blocking::read_streams[0], Blocking::read_streams[1], Blocking::read_streams[2],
+           Blocking::read_streams[3]},
+          {read_all<Vec, Blocking::read_sums, Blocking::read_streams[0]>,
+           read_all<Vec, Blocking::read_sums, Blocking::read_streams[1]>,
+           read_all<Vec, Blocking::read_sums, Blocking::read_streams[2]>,
+           read_all<Vec, Blocking::read_sums, Blocking::read_streams[3]>}};
 }
 
 }  // namespace

@@ -25,9 +25,10 @@ struct PortableBlocking {
   static constexpr std::size_t tile_vectors = 2;
   // D: 6 x 2 points at once.
   static constexpr std::size_t horner_vectors = 6;
-  // Ceilings: chains of the throughput probes and sums of the read probe.
+  // Ceilings: chains of the throughput probes and sums and streams of the read probe.
   static constexpr std::size_t mul_add_chains[SchedulePath::chain_counts] = {6, 8, 10, 12};
   static constexpr std::size_t read_sums = 12;
+  static constexpr std::size_t read_streams[SchedulePath::stream_counts] = {1, 2, 4, 6};
 };
 
 #if defined(__x86_64__)

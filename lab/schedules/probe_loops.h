@@ -80,24 +80,30 @@ FUSED_MUL_ADD_TARGET double vector_fused_mul_add(double a, double b, std::uint64
 }
 
 // The sum of count doubles, read with this vector's loads into Sums
-// independent sums; every loop over them is unrolled whole, so that each sum
-// is a register of its own, never an array in memory. The doubles past the
-// last whole block are added one by one. Exact for small whole numbers.
-template <class Vec, std::size_t Sums>
+// independent sums, in Streams parts side by side: each step loads
+// Sums / Streams vectors from each part, so that the core prefetches Streams
+// places at once (one stream reads a working set in the shared L3 or in
+// memory at two thirds of what several get here). Every loop over the sums is
+// unrolled whole, so that each sum is a register of its own, never an array
+// in memory. The doubles past the parts' last whole steps are added one by one.
+// Exact for small whole numbers.
+template <class Vec, std::size_t Sums, std::size_t Streams>
 double read_all(const double* values, std::size_t count) {
-  constexpr std::size_t Block = Sums * lanes<Vec>;
+  static_assert(Sums % Streams == 0, "as many sums for every stream");
+  constexpr std::size_t PerStream = Sums / Streams;
+  constexpr std::size_t Step = PerStream * lanes<Vec>;
+  const std::size_t part = count / Streams / Step * Step;
   Vec sum[Sums];
 #pragma GCC unroll 32
   for (std::size_t s = 0; s < Sums; ++s) sum[s] = Vec{};
-  std::size_t i = 0;
-  for (; i + Block <= count; i += Block) {
+  for (std::size_t i = 0; i < part; i += Step) {
 #pragma GCC unroll 32
     for (std::size_t s = 0; s < Sums; ++s) {
-      sum[s] += load<Vec>(values + i + s * lanes<Vec>);
+      sum[s] += load<Vec>(values + (s / PerStream) * part + i + (s % PerStream) * lanes<Vec>);
     }
   }
   double total = sum_of_lanes(pairwise_sum<Sums>(sum));
-  for (; i < count; ++i) total += values[i];
+  for (std::size_t i = Streams * part; i < count; ++i) total += values[i];
   return total;
 }
 

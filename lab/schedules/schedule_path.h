@@ -39,8 +39,12 @@ struct SchedulePath {
   double (*fused_mul_add)(double a, double b, std::uint64_t steps);
   std::size_t fused_chains;
   bool (*fused_runs_here)();
-  // The sum of count doubles, read with this path's loads into sums kept in registers.
-  double (*read_all)(const double* values, std::size_t count);
+  // The sum of count doubles, read with this path's loads into sums kept in
+  // registers, in read_streams[n] parts side by side; the lab takes the
+  // fastest count at each size.
+  static constexpr std::size_t stream_counts = 4;
+  std::size_t read_streams[stream_counts];
+  double (*read_all[stream_counts])(const double* values, std::size_t count);
 };
 
 // The paths built in, one a translation unit of this folder, each compiled
