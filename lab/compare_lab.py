@@ -2,45 +2,34 @@
 """Two bench-lab results files side by side: per benchmark present in both,
 the best and the median time of its repetitions and their ratios (new over
 base: below 1 is faster), the Mann-Whitney U test of Google Benchmark's own
-compare.py where both have two or more repetitions, and the lab's counters
-that compare.py does not show. Benchmarks present in only one file are listed.
+compare.py where both have two or more repetitions, and the read probes'
+bandwidth and the disturbance flag. Benchmarks present in only one file are
+listed. Then, per block, both analyses side by side: each fraction of its
+bound and each speedup.
 
     compare_lab.py BASE.json NEW.json [CHART.png]
 
 The chart shows each common benchmark's median time in the new run over the
-base's, beside the base at 1. Exit status: 0, or 1 where a file cannot be read
-or the chart cannot be drawn."""
-import json
+base's, beside the base at 1. Exit status: 0; 1 where a file is not a lab
+results file or the chart cannot be drawn; 2 for a wrong call."""
 import os
 import statistics
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import lab_results  # noqa: E402
+
 # Google Benchmark's tools, as Debian's libbenchmark-tools installs them.
 GBENCH_TOOLS = "/usr/share/benchmark"
 
-COUNTERS = [("GiByte/s", "GiB/s"), ("speedup", "speedup"), ("ceiling_fraction", "ceiling"),
-            ("disturbed", "disturbed")]
-UNIT_SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
-
-
-def strict_load(path):
-    def refuse(token):
-        raise ValueError("%s is not strict JSON: %s" % (path, token))
-    with open(path) as source:
-        return json.load(source, parse_constant=refuse)
-
-
-def repetitions(results):
-    """{benchmark name: [its repetitions]}, in the file's order."""
-    found = {}
-    for entry in results.get("benchmarks", []):
-        if entry.get("run_type", "iteration") == "iteration" and not entry.get("error_occurred"):
-            found.setdefault(entry["name"], []).append(entry)
-    return found
+COUNTERS = [("GiByte/s", "GiB/s"), ("disturbed", "disturbed")]
+# Per block, the figures of the analysis shown side by side.
+ANALYSIS = [("kernel", "fraction", "kernel fraction"), ("schedule", "fraction", "schedule fraction"),
+            ("schedule", "speedup", "schedule speedup"), ("openblas", "speedup", "OpenBLAS speedup")]
 
 
 def summary(name, entries):
-    seconds = [entry["real_time"] * UNIT_SECONDS[entry["time_unit"]] for entry in entries]
+    seconds = [lab_results.seconds(entry) for entry in entries]
     counters = {}
     for key, _ in COUNTERS:
         if key == "GiByte/s" and not name.startswith("ceiling/read/"):
@@ -62,12 +51,8 @@ def u_test_p_values(base, new):
     values = {}
     for row in report.get_difference_report(base, new, utest=True):
         if row.get("utest"):
-            values[row["name"]] = row["utest"]["time_pvalue"]
+            values[lab_results.benchmark_name(row["name"])] = row["utest"]["time_pvalue"]
     return values
-
-
-def short_name(name):
-    return name[: -len("/real_time")] if name.endswith("/real_time") else name
 
 
 def format_seconds(seconds):
@@ -86,7 +71,7 @@ def format_counter(base, new, key):
 
 def comparison(base, new):
     """The table's rows, the names only in one file, and the common summaries."""
-    base_runs, new_runs = repetitions(base), repetitions(new)
+    base_runs, new_runs = lab_results.repetitions(base), lab_results.repetitions(new)
     p_values = u_test_p_values(base, new)
     common = [name for name in base_runs if name in new_runs]
     rows, summaries = [], {}
@@ -94,7 +79,7 @@ def comparison(base, new):
         old, now = summary(name, base_runs[name]), summary(name, new_runs[name])
         summaries[name] = (old, now)
         p = None if p_values is None else p_values.get(name)
-        rows.append([short_name(name), format_seconds(old["best"]), format_seconds(now["best"]),
+        rows.append([name, format_seconds(old["best"]), format_seconds(now["best"]),
                      "%.3f" % (now["best"] / old["best"]), format_seconds(old["median"]),
                      format_seconds(now["median"]), "%.3f" % (now["median"] / old["median"]),
                      "" if p is None else "%.4f" % p]
@@ -116,7 +101,35 @@ def print_table(rows, only_base, only_new, with_u_test, out):
           file=out)
     for label, names in (("only in base", only_base), ("only in new", only_new)):
         for name in names:
-            print("%s: %s" % (label, short_name(name)), file=out)
+            print("%s: %s" % (label, name), file=out)
+
+
+def block_rows(base, new):
+    """Per block of either analysis, its figures base -> new; empty where a file has no analysis."""
+    if "analysis" not in base or "analysis" not in new:
+        return []
+    base_blocks, new_blocks = base["analysis"].get("blocks", {}), new["analysis"].get("blocks", {})
+    rows = []
+    for name in list(base_blocks) + [name for name in new_blocks if name not in base_blocks]:
+        row = [name]
+        for kind, key, _ in ANALYSIS:
+            figures = [blocks.get(name, {}).get(kind, {}).get(key) for blocks in (base_blocks, new_blocks)]
+            row.append("" if figures == [None, None] else format_counter(
+                {"x": figures[0]} if figures[0] is not None else {},
+                {"x": figures[1]} if figures[1] is not None else {}, "x"))
+        rows.append(row)
+    return rows
+
+
+def print_blocks(rows, out):
+    if not rows:
+        print("per block: no analysis in one of the files (bench-lab --explain=FILE --json=OUT adds one)", file=out)
+        return
+    header = ["block"] + [title for _, _, title in ANALYSIS]
+    widths = [max(len(row[i]) for row in [header] + rows) for i in range(len(header))]
+    print("", file=out)
+    for row in [header] + rows:
+        print("  ".join(cell.ljust(width) for cell, width in zip(row, widths)).rstrip(), file=out)
 
 
 def draw(summaries, base_label, new_label, path):
@@ -136,7 +149,7 @@ def draw(summaries, base_label, new_label, path):
             bar.set_hatch("//")
             bar.set_edgecolor("tab:red")
     axes.set_yticks(list(positions))
-    axes.set_yticklabels([short_name(name) for name in names], fontsize=7)
+    axes.set_yticklabels(names, fontsize=7)
     axes.invert_yaxis()
     axes.axvline(1.0, color="black", linewidth=0.8)
     axes.set_xlabel("median time over the base's (below 1: faster; red hatching: a run was disturbed)")
@@ -151,13 +164,15 @@ def main(arguments):
         print("usage: compare_lab.py BASE.json NEW.json [CHART.png]", file=sys.stderr)
         return 2
     try:
-        base, new = strict_load(arguments[0]), strict_load(arguments[1])
-    except (OSError, ValueError) as error:
-        print("compare_lab: the results could not be read: %s" % error, file=sys.stderr)
+        base, new = lab_results.load(arguments[0]), lab_results.load(arguments[1])
+    except lab_results.NotLabResults as error:
+        print("compare_lab: %s" % error, file=sys.stderr)
         return 1
     rows, only_base, only_new, summaries, with_u_test = comparison(base, new)
-    print("base: %s\nnew:  %s" % (arguments[0], arguments[1]))
+    print("base: %s (%s)\nnew:  %s (%s)" % (arguments[0], lab_results.machine(base), arguments[1],
+                                           lab_results.machine(new)))
     print_table(rows, only_base, only_new, with_u_test, sys.stdout)
+    print_blocks(block_rows(base, new), sys.stdout)
     if len(arguments) == 3:
         try:
             draw(summaries, os.path.basename(arguments[0]), os.path.basename(arguments[1]), arguments[2])

@@ -1,6 +1,7 @@
 #include "lab_reporter.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -31,6 +32,7 @@ LabReporter::LabReporter(std::size_t benchmarks) : benchmarks_(benchmarks) {
 bool LabReporter::ReportContext(const Context& context) {
   std::cout << "bench-lab: measuring " << benchmarks_ << " benchmarks on one core; the summary follows them\n"
             << std::flush;
+  note_console_error();
   return json_.ReportContext(context);
 }
 
@@ -63,6 +65,12 @@ void LabReporter::ReportRuns(const std::vector<Run>& runs) {
                 seconds_text(seconds.front()).c_str(), seconds.size());
   std::cout << line << (disturbed > 0 ? ", " + std::to_string(disturbed) + " disturbed" : std::string()) << '\n'
             << std::flush;
+  note_console_error();
+}
+
+// The first failure's errno, read right after the write that failed.
+void LabReporter::note_console_error() {
+  if (console_error_ == 0 && std::cout.fail()) console_error_ = errno != 0 ? errno : EIO;
 }
 
 void LabReporter::add_failure(const std::string& failure) {

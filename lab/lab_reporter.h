@@ -25,11 +25,15 @@ class LabReporter : public benchmark::BenchmarkReporter {
   const std::vector<std::string>& failures() const { return failures_; }
   // Google Benchmark's JSON text of the run, with null for its bare NaN and Infinity.
   std::string json() const;
+  // Why the console output was first lost (an errno), or 0.
+  int console_error() const { return console_error_; }
 
  private:
   benchmark::JSONReporter json_;
   std::ostringstream json_text_;
   std::size_t benchmarks_, reported_ = 0;
   int runs_ = 0;                       // repetitions reported
+  int console_error_ = 0;
+  void note_console_error();
   std::vector<std::string> failures_;  // "out of memory in kernel/C"
 };

@@ -45,6 +45,8 @@ def check(results, path):
         wrong('it has no "context" object')
     if not isinstance(results.get("benchmarks"), list):
         wrong('it has no "benchmarks" list')
+    if "kernel_flags" not in results["context"]:
+        wrong('its context does not say how the kernels were built ("kernel_flags")')
     for index, entry in enumerate(results["benchmarks"]):
         if not isinstance(entry, dict) or not isinstance(entry.get("run_name"), str):
             wrong("benchmark %d has no run_name" % index)

@@ -118,8 +118,9 @@ int explain(const std::string& path, const std::optional<std::string>& out) {
   return std::cout.fail() ? fail("the summary could not be written to standard output") : EXIT_SUCCESS;
 }
 
-// Google Benchmark's flags handed to it, argv[0] first; true where it took them all.
-bool initialize_benchmark(std::vector<std::string> flags) {
+// Google Benchmark's flags handed to it, argv[0] first; true where it took
+// them all. It keeps argv[0] for the run's context: the flags must outlive it.
+bool initialize_benchmark(std::vector<std::string>& flags) {
   std::vector<char*> args;
   for (std::string& flag : flags) args.push_back(flag.data());
   int count = static_cast<int>(args.size());
@@ -127,16 +128,18 @@ bool initialize_benchmark(std::vector<std::string> flags) {
   return !benchmark::ReportUnrecognizedArguments(count, args.data());
 }
 
-// How many benchmarks the flags select: listed, not run, into a sink.
-std::size_t selected_benchmarks(std::vector<std::string> flags) {
-  flags.push_back("--benchmark_list_tests=true");
-  initialize_benchmark(flags);
+// How many benchmarks the flags select (the last of them
+// --benchmark_list_tests=false): listed, not run, into a sink, and then the
+// flags given to Google Benchmark again as they were.
+std::size_t selected_benchmarks(std::vector<std::string>& flags) {
+  std::vector<std::string> listing = flags;
+  listing.back() = "--benchmark_list_tests=true";
+  initialize_benchmark(listing);
   std::ostringstream sink;
   benchmark::ConsoleReporter counter;
   counter.SetOutputStream(&sink);
   counter.SetErrorStream(&sink);
   const std::size_t count = benchmark::RunSpecifiedBenchmarks(&counter);
-  flags.back() = "--benchmark_list_tests=false";
   initialize_benchmark(flags);
   return count;
 }
@@ -178,6 +181,7 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (!options.list_only) options.benchmark_flags.push_back("--benchmark_list_tests=false");
   if (!initialize_benchmark(options.benchmark_flags)) return 2;
 
   if (output_was_closed && !options.json_path && !options.list_only) {
@@ -218,9 +222,11 @@ int main(int argc, char** argv) {
 
   std::string shown;
   const std::string text = reporter.measured_runs() > 0 ? analysed(reporter.json(), reporter.failures(), shown) : "";
+  errno = 0;
   if (!shown.empty()) std::cout << '\n' << shown;
   std::cout.flush();
-  const int console_error = std::cout.fail() ? (errno != 0 ? errno : EIO) : 0;
+  const int console_error =
+      reporter.console_error() != 0 ? reporter.console_error() : std::cout.fail() ? (errno != 0 ? errno : EIO) : 0;
   if (reporter.measured_runs() == 0) {
     const std::string why = options.list_only ? "--benchmark_list_tests lists the benchmarks and measures none"
                                               : "no benchmark was measured: --benchmark_filter=" + options.filter +

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
-"""bench-lab and its chart: a quick run's JSON holds every benchmark and
-counter, the chart is drawn from a small fixture, and neither leaves a
-half-written file behind when it cannot write.
+"""bench-lab as a process, and its scripts: a quick run's JSON holds every
+benchmark, counter and analysis figure in either order, its summary is what
+--explain gives from its file, the chart and the comparison are drawn, and
+nothing leaves a half-written file behind when it cannot write. The analysis
+itself is unit-tested (analysis_test.cpp).
 
 Paths come from the environment: BENCH_LAB, PLOT_LAB, COMPARE_LAB, FIXTURES."""
 import json
@@ -19,14 +21,8 @@ BENCH_LAB = os.environ["BENCH_LAB"]
 PLOT_LAB = os.environ["PLOT_LAB"]
 COMPARE_LAB = os.environ["COMPARE_LAB"]
 FIXTURES = os.environ["FIXTURES"]
-FIXTURE = os.path.join(FIXTURES, "lab-small.json")
-
-KERNELS = ["kernel/A", "kernel/B", "kernel/C", "kernel/D", "kernel/5A", "kernel/5B"]
-OPENBLAS = ["openblas/ddot", "openblas/dgemv", "openblas/dgemm", "openblas/dnrm2"]
-SCHEDULES = ["schedule/B", "schedule/C", "schedule/D"]
-CEILINGS = ["ceiling/add_latency", "ceiling/mul_add_latency", "ceiling/mul_add_throughput",
-            "ceiling/vector/mul_add_throughput", "ceiling/copy"]
-SWEEPS = ["sweep/A", "sweep/5A", "sweep/5B", "sweep/B"]
+FIXTURE = os.path.join(FIXTURES, "analysis-small.json")
+SUMMARY_COLUMNS = 100
 
 
 def least_busy_core():
@@ -56,7 +52,13 @@ def on_the_core():
 
 
 def base_name(run_name):
-    return run_name[: -len("/real_time")]
+    """As the lab names a benchmark: without how it ran (its minimum time, real time)."""
+    return "/".join(part for part in run_name.split("/") if part != "real_time" and not part.startswith("min_time:"))
+
+
+def summary_of(stdout):
+    """The summary at the end of a run's console output."""
+    return stdout[stdout.index("bench-lab on "):]
 
 
 def run(command, preexec_fn=on_the_core):
@@ -78,29 +80,60 @@ def files_in(directory):
 
 
 class QuickRun(unittest.TestCase):
+    ORDER = []  # the lab's own
+
     @classmethod
     def setUpClass(cls):
         cls.directory = tempfile.TemporaryDirectory()
         cls.results_path = os.path.join(cls.directory.name, "results.json")
-        cls.result = run([BENCH_LAB, "--quick", "--json=" + cls.results_path])
+        cls.result = run([BENCH_LAB, "--quick", "--json=" + cls.results_path] + cls.ORDER)
         cls.results = strict_json(cls.results_path)  # no bare NaN, whatever the counters
         cls.runs = {base_name(entry["run_name"]): entry for entry in cls.results["benchmarks"]}
+        cls.analysis = cls.results["analysis"]
 
     @classmethod
     def tearDownClass(cls):
         cls.directory.cleanup()
 
-    def test_exits_zero_and_prints_a_line_per_benchmark(self):
+    def test_exits_zero_with_a_progress_line_per_benchmark_then_the_summary(self):
         self.assertEqual(self.result.returncode, 0, self.result.stderr)
-        for name in KERNELS + OPENBLAS + SCHEDULES + CEILINGS:
-            self.assertIn(name + "/real_time", self.result.stdout)
+        lines = self.result.stdout.splitlines()
+        progress = [line for line in lines if line.startswith("[")]
+        self.assertEqual(len(progress), len(self.runs))
+        total = len(self.runs)
+        for index, line in enumerate(progress, 1):
+            self.assertRegex(line, r"^\[ *%d/%d\] \S+ +best " % (index, total))
+        for line in lines:
+            self.assertLessEqual(len(line), SUMMARY_COLUMNS, line)
+        summary = summary_of(self.result.stdout)
+        for block in self.analysis["blocks"]:
+            self.assertRegex(summary, r"(?m)^%s +\d" % block)
 
-    def test_kernels_report_rates_and_their_ceilings(self):
-        for name in KERNELS:
-            entry = self.runs[name]
-            for counter in ("GFLOPS", "GiByte/s", "compute_bound_s", "bandwidth_bound_s", "ceiling_fraction"):
-                self.assertGreater(entry[counter], 0, (name, counter))
-            self.assertRegex(entry["label"], "^bound by (latency|throughput|bandwidth)$", name)
+    def test_every_block_of_the_analysis_has_its_figures(self):
+        self.assertEqual(self.analysis["missing_ceilings"], [])
+        self.assertEqual(sorted(self.analysis["blocks"]), sorted(["A", "B", "C", "D", "5A", "5B"]))
+        for name, block in self.analysis["blocks"].items():
+            self.assertEqual(self.runs["kernel/" + name]["GFLOPS"] > 0, True, name)
+            for kind in ("kernel", "schedule"):
+                if kind in block:
+                    figure = block[kind]
+                    for key in ("best_s", "bound_s", "fraction"):
+                        self.assertGreater(figure[key], 0, (name, kind, key))
+                    self.assertIn(figure["binds"], ("latency", "throughput", "bandwidth", "vector throughput",
+                                                    "copy"), name)
+                    self.assertIn(figure["above_ceiling"], (0, 1))
+            if "schedule" in block:
+                self.assertEqual(block["schedule"]["same_bits"], 1, name)
+                self.assertGreater(block["schedule"]["speedup"], 0, name)
+            if "openblas" in block:
+                self.assertGreater(block["openblas"]["speedup"], 0, name)
+                self.assertLess(block["openblas"]["rel_diff"], 1e-10, name)
+        self.assertEqual(self.analysis["model"], "bench-lab analysis 1")
+
+    def test_the_benchmarks_only_measure(self):
+        for name, entry in self.runs.items():
+            for derived in ("ceiling_fraction", "speedup", "bound_s", "compute_bound_s", "ceiling_disturbed"):
+                self.assertNotIn(derived, entry, name)
 
     def test_rates_use_bench_units(self):
         # GFLOPS is the nominal count over the time, in 2^30 per second.
@@ -110,40 +143,28 @@ class QuickRun(unittest.TestCase):
         self.assertAlmostEqual(entry["GFLOPS"], 2800000 / seconds / 2**30, delta=entry["GFLOPS"] * 1e-6)
         self.assertAlmostEqual(entry["GiByte/s"], 8 * entry["GFLOPS"], delta=entry["GFLOPS"] * 1e-6)
 
-    def test_openblas_counterparts_report_speedup_and_difference(self):
-        for name in OPENBLAS:
-            entry = self.runs[name]
-            self.assertGreater(entry["speedup"], 0, name)
-            self.assertGreaterEqual(entry["rel_diff"], 0, name)
-            self.assertLess(entry["rel_diff"], 1e-10, name)
+    def test_explain_gives_the_runs_summary_exactly(self):
+        explained = run([BENCH_LAB, "--explain=" + self.results_path])
+        self.assertEqual(explained.returncode, 0, explained.stderr)
+        self.assertEqual(explained.stdout, summary_of(self.result.stdout))
+        self.assertEqual(files_in(self.directory.name), ["results.json"])
 
-    def test_schedules_report_speedup_the_same_bits_and_their_own_ceiling(self):
-        for name, ceiling in (("schedule/B", "ceiling/read/block_B"), ("schedule/C", "ceiling/vector/mul_add_throughput"),
-                              ("schedule/D", "ceiling/(copy|vector/mul_add_throughput)")):
-            entry = self.runs[name]
-            self.assertGreater(entry["speedup"], 0, name)
-            self.assertEqual(entry["same_bits"], 1, name)
-            self.assertGreater(entry["GFLOPS"], 0, name)
-            self.assertGreater(entry["ceiling_fraction"], 0, name)
-            self.assertRegex(entry["label"], "^bound by %s$" % ceiling, name)
-        vector = self.runs["ceiling/vector/mul_add_throughput"]
-        self.assertIn(vector["lanes"], (2, 4, 8))
-        self.assertGreater(vector["chains"], 0)
-        self.assertIn(self.results["context"]["schedule_path"], ["avx512f", "avx", "sse2", "neon", "generic"])
-
-    def test_every_result_says_whether_it_was_disturbed(self):
+    def test_every_result_says_whether_it_was_disturbed_and_when_it_started(self):
         for name, entry in self.runs.items():
-            for counter in ("preempted", "steal_s", "off_cpu_s"):
+            for counter in ("preempted", "steal_s", "off_cpu_s", "started_s"):
                 self.assertGreaterEqual(entry[counter], 0, (name, counter))
             self.assertIn(entry["disturbed"], (0, 1), name)
         self.assertRegex(self.result.stdout, r"bench-lab: \d+ of %d runs were disturbed" % len(self.runs))
 
-    def test_context_says_how_the_kernels_were_built(self):
+    def test_context_says_how_the_kernels_were_built_and_ran(self):
         context = self.results["context"]
         self.assertRegex(context["compiler"], r"^(GNU|Clang) \d+")
         for flags in (context["kernel_flags"], context["schedule_flags"]):
             self.assertIn("-ffp-contract=off", flags)
             self.assertIn("-falign-loops=64", flags)
+        self.assertIn("pinned_to_cpu", context)
+        self.assertEqual(context["run_order"], "interleaved" if self.ORDER else "as registered")
+        self.assertIn(self.results["context"]["schedule_path"], ["avx512f", "avx", "sse2", "neon", "generic"])
 
     def test_context_says_which_kernels_openblas_ran(self):
         context = self.results["context"]
@@ -152,25 +173,12 @@ class QuickRun(unittest.TestCase):
         for variable in ("OPENBLAS_CORETYPE", "OPENBLAS_L2_SIZE"):
             self.assertEqual(context["env_" + variable], os.environ.get(variable, "(unset)"))
 
-    def test_ratios_print_as_plain_numbers(self):
-        # GFLOPS and GiByte/s are rates; speedup and ceiling_fraction are not
-        for name in ("kernel/A", "openblas/ddot", "schedule/B"):
-            line = next(line for line in self.result.stdout.splitlines() if line.startswith(name + "/real_time "))
-            self.assertEqual(line.count("/s"), 2, line)
-
-    def test_runs_on_one_core(self):
-        self.assertIn("pinned_to_cpu", self.results["context"])
-
-    def test_ceilings_are_measured(self):
-        for name in CEILINGS:
-            self.assertGreater(self.runs[name]["s_per_step" if name != "ceiling/copy" else "GiByte/s"], 0, name)
-        # named by the level or the block alone, the same on every machine, with the size as a counter
+    def test_read_probes_at_their_sizes(self):
         reads = [name for name in self.runs if name.startswith("ceiling/read/")]
         self.assertIn("ceiling/read/memory", reads)
-        self.assertGreaterEqual(len(reads), 2, reads)
         for name in reads:
             self.assertRegex(name, r"^ceiling/read/(L1d|L2|L3|memory|block_(A|5A|B|C|D))$")
-            self.assertGreater(self.runs[name]["working_set_bytes"], 0, name)
+            self.assertIn(self.runs[name]["streams"], (1, 2, 4, 6, 8), name)
         # half of each level, the shared L3 at most eight times the L2, memory four times the last level
         sizes = {}
         for cache in self.results["context"]["caches"]:
@@ -182,22 +190,20 @@ class QuickRun(unittest.TestCase):
         for level, size in expected.items():
             if size:
                 self.assertEqual(self.runs["ceiling/read/" + level]["working_set_bytes"], size, level)
-        # each block's own working set, read at its own size
-        blocks = {"A": 16 * 1400000, "5A": 8 * 1400000, "B": 8 * (1700 * 1700 + 2 * 1700),
-                  "C": 8 * 3 * 1000 * 1000, "D": 8 * (2 * 2000000 + 14)}
-        for block, size in blocks.items():
-            self.assertEqual(self.runs["ceiling/read/block_" + block]["working_set_bytes"], size, block)
+        # each block's own working set, as the analysis's table of blocks says
+        for name, block in self.analysis["blocks"].items():
+            probe = block["facts"]["read_probe"]
+            self.assertEqual(self.runs[probe]["working_set_bytes"], block["facts"]["working_set_bytes"], name)
 
     def test_sweeps_span_from_4_kib_to_four_times_the_last_cache(self):
         last_level = max(cache["size"] for cache in self.results["context"]["caches"])
-        for family in SWEEPS:
-            sizes = sorted(int(name.split("/")[2]) for name in self.runs if name.startswith(family + "/"))
+        families = {point["family"] for point in self.analysis["sweep"].values()}
+        self.assertEqual(len(families), 4, families)
+        for family in families:
+            sizes = sorted(point["working_set_bytes"] for point in self.analysis["sweep"].values()
+                           if point["family"] == family)
             self.assertEqual(sizes[0], 4096, family)
             self.assertGreaterEqual(sizes[-1], 4 * last_level, family)
-            for size in sizes:
-                entry = self.runs["%s/%d" % (family, size)]
-                self.assertGreater(entry["GFLOPS"], 0)
-                self.assertGreater(entry["working_set_bytes"], 0)
 
     def test_leaves_only_the_results_file(self):
         self.assertEqual(files_in(self.directory.name), ["results.json"])
@@ -208,6 +214,8 @@ class QuickRun(unittest.TestCase):
         for name in self.runs:
             self.assertRegex(result.stdout, r"(?m)^%s +\S+ \S+ +\S+ \S+ +1\.000 " % re.escape(name))
         self.assertNotIn("only in", result.stdout)
+        for block in self.analysis["blocks"]:
+            self.assertRegex(result.stdout, r"(?m)^%s +\S+ -> \S+" % block)
 
     def test_its_results_draw_a_chart(self):
         chart = os.path.join(self.directory.name, "chart.png")
@@ -217,6 +225,10 @@ class QuickRun(unittest.TestCase):
             self.assertEqual(png.read(8), b"\x89PNG\r\n\x1a\n")
         os.unlink(chart)
 
+
+class QuickRunInterleaved(QuickRun):
+    """The same with the repetitions in random order: every figure is still filled."""
+    ORDER = ["--benchmark_enable_random_interleaving=true"]
 
 def iterations(results, prefix):
     return [entry for entry in results["benchmarks"]
@@ -287,9 +299,10 @@ class Disturbance(unittest.TestCase):
         # kernel's bound is its ceiling's fastest repetition.
         result, results = self.run_on_core(with_competitor=False)
         self.assert_flags_follow_the_counters(result, iterations(results, ""))
-        fastest_step = min(entry["s_per_step"] for entry in iterations(results, "ceiling/add_latency"))
-        for entry in iterations(results, "kernel/A/"):
-            self.assertAlmostEqual(entry["compute_bound_s"], 1400000 * fastest_step, delta=1e-9 * entry["compute_bound_s"])
+        fastest = min(iterations(results, "ceiling/add_latency"), key=lambda entry: entry["real_time"])
+        kernel = results["analysis"]["blocks"]["A"]["kernel"]
+        self.assertAlmostEqual(kernel["compute_bound_s"], 1400000 * fastest["s_per_step"],
+                               delta=1e-9 * kernel["compute_bound_s"])
 
 
 class ResultsThatCannotBeWritten(unittest.TestCase):
@@ -382,7 +395,11 @@ class BadInput(unittest.TestCase):
         ("min_time_short", [ONE, "--benchmark_min_time=0.0001", "--benchmark_repetitions=1", "--json=RESULTS"],
          None, 0, "are distorted", "replaced"),
         ("csv_format", ["--quick", ONE, "--benchmark_format=csv", "--json=RESULTS"], None, 2,
-         "--benchmark_format=csv: only the console table", "kept"),
+         "--benchmark_format=csv: the console shows progress and the summary", "kept"),
+        ("explain_with_other_flags", ["--explain=RESULTS", "--quick"], None, 2, "takes no other flag", "kept"),
+        ("explain_no_file", ["--explain=RESULTS.missing"], None, 1, "No such file or directory", "kept"),
+        ("explain_not_lab_results", ["--explain=RESULTS"], None, 1,
+         "not a bench-lab results file: it has no \"context\" object", "kept"),
         ("schedule_path_unknown", ["--quick", ONE, "--schedule_path=vax", "--json=RESULTS"], None, 2,
          "--schedule_path=vax: not a path that this processor runs; it runs ", "kept"),
         ("out_of_memory", ["--quick", "--benchmark_filter=kernel/|ceiling/add", "--json=RESULTS"],
@@ -415,8 +432,8 @@ class BadInput(unittest.TestCase):
             self.assertEqual(result.returncode, 1, result.stderr)
             results = strict_json(path)
             self.assertIn("out of memory in kernel/", results["context"]["incomplete"])
-            measured = [entry["run_name"] for entry in results["benchmarks"] if not entry.get("error_occurred")]
-            self.assertIn("ceiling/add_latency/real_time", measured)
+            measured = [base_name(entry["run_name"]) for entry in results["benchmarks"] if not entry.get("error_occurred")]
+            self.assertIn("ceiling/add_latency", measured)
 
     def test_signals_remove_the_temporary_file_and_keep_the_old_results(self):
         for signal_number, status in ((signal.SIGINT, 130), (signal.SIGTERM, 143)):
@@ -447,7 +464,7 @@ class BadInput(unittest.TestCase):
             self.assertEqual(result.returncode, 0, result.stderr)
             self.assertTrue(os.path.islink(link))
             self.assertEqual(os.stat(target).st_mode & 0o777, 0o600)
-            self.assertIn("ceiling/add_latency/real_time", str(strict_json(target)))
+            self.assertIn("ceiling/add_latency", [base_name(entry["run_name"]) for entry in strict_json(target)["benchmarks"]])
             self.assertEqual(files_in(elsewhere), ["results.json"])
 
     def test_the_file_keeps_every_repetition_whatever_the_console_shows(self):
@@ -458,9 +475,7 @@ class BadInput(unittest.TestCase):
                               "--json=" + path])
                 self.assertEqual(result.returncode, 0, result.stderr)
                 self.assertEqual(len(iterations(strict_json(path), "ceiling/add_latency")), 3)
-                self.assertNotIn("ceiling/add_latency/real_time ", result.stdout)  # no repetition row shown
-                self.assertIn("ceiling/add_latency/real_time_median", result.stdout)
-                self.assertIn("bench-lab: ", result.stdout)
+                self.assertRegex(result.stdout, r"\[ *1/1\] ceiling/add_latency +best \S+ \S+ +of 3")
                 self.assertRegex(result.stdout, r"bench-lab: \d+ of 3 runs were disturbed")
 
     def test_schedules_and_vector_ceilings_run_on_the_path_named(self):
@@ -478,10 +493,34 @@ class BadInput(unittest.TestCase):
             self.assertEqual(vector[0]["lanes"], lanes)
             self.assertEqual(iterations(results, "schedule/D")[0]["same_bits"], 1)
 
+    def test_explain_names_the_ceilings_a_file_lacks(self):
+        with tempfile.TemporaryDirectory() as directory:
+            with open(FIXTURE) as source:
+                results = json.load(source)
+            results["benchmarks"] = [entry for entry in results["benchmarks"]
+                                     if not entry["run_name"].startswith("ceiling/copy/")]
+            path = os.path.join(directory, "lacking.json")
+            with open(path, "w") as out:
+                json.dump(results, out)
+            result = run([BENCH_LAB, "--explain=" + path])
+            self.assertEqual(result.returncode, 1)
+            self.assertIn("lacks ceilings that its figures are divided by: ceiling/copy", result.stderr)
+            self.assertIn("bench-lab on fixture", result.stdout)  # what can be explained, is
+            self.assertEqual(files_in(directory), ["lacking.json"])
+
+    def test_explain_with_json_writes_the_file_with_its_analysis(self):
+        with tempfile.TemporaryDirectory() as directory:
+            path = os.path.join(directory, "analysed.json")
+            result = run([BENCH_LAB, "--explain=" + FIXTURE, "--json=" + path])
+            self.assertEqual(result.returncode, 0, result.stderr)
+            analysed = strict_json(path)
+            self.assertAlmostEqual(analysed["analysis"]["blocks"]["A"]["kernel"]["fraction"], 1.4 / 1.5)
+            self.assertEqual(len(analysed["benchmarks"]), len(strict_json(FIXTURE)["benchmarks"]))
+
     def test_help_names_the_labs_flags_before_google_benchmarks(self):
         result = run([BENCH_LAB, "--help"])
         self.assertEqual(result.returncode, 0, result.stderr)
-        for flag in ("--json=FILE", "--quick", "--schedule_path=NAME", "taskset"):
+        for flag in ("--json=FILE", "--explain=FILE", "--quick", "--schedule_path=NAME", "taskset"):
             self.assertIn(flag, result.stdout)
         self.assertLess(result.stdout.index("--json=FILE"), result.stdout.index("--benchmark_filter"))
 
@@ -496,7 +535,7 @@ class Compare(unittest.TestCase):
         self.assertEqual(len(found), 1, stdout)
         return [cell.strip() for cell in found[0] if cell.strip()]
 
-    def test_prints_times_ratios_u_test_and_the_labs_counters(self):
+    def test_prints_times_ratios_u_test_the_counters_and_both_analyses(self):
         with tempfile.TemporaryDirectory() as directory:
             chart = os.path.join(directory, "compare.png")
             result = run([COMPARE_LAB, self.BASE, self.NEW, chart])
@@ -504,12 +543,15 @@ class Compare(unittest.TestCase):
             # best 1.4 -> 1.2 ms, median 1.41 -> 1.21 ms; one repetition of the new run disturbed
             self.assertEqual(self.row(result.stdout, "kernel/A"),
                              ["kernel/A", "1.4 ms", "1.2 ms", "0.857", "1.41 ms", "1.21 ms", "0.858", "0.0284",
-                              "0.95 -> 0.97", "0 -> 1"])
-            self.assertEqual(self.row(result.stdout, "openblas/ddot")[-2:], ["4.6 -> 4", "0 -> 0"])
+                              "0 -> 1"])
             # the read probe has one name on both machines, though their L1d differ
             self.assertEqual(self.row(result.stdout, "ceiling/read/L1d")[-3:], ["0.0284", "119 -> 150", "0 -> 0"])
             self.assertIn("only in base: schedule/B\n", result.stdout)
             self.assertIn("only in new: kernel/C\n", result.stdout)
+            # per block, each analysis's fractions and speedups
+            self.assertEqual(self.row(result.stdout, "A"), ["A", "0.95 -> 0.97", "4.6 -> 4"])
+            self.assertEqual(self.row(result.stdout, "B"), ["B", "0.9 -> -", "3 -> -"])
+            self.assertEqual(self.row(result.stdout, "C"), ["C", "- -> 0.8"])
             with open(chart, "rb") as png:
                 self.assertEqual(png.read(8), b"\x89PNG\r\n\x1a\n")
             umask = os.umask(0)
@@ -517,31 +559,74 @@ class Compare(unittest.TestCase):
             self.assertEqual(os.stat(chart).st_mode & 0o777, 0o666 & ~umask)  # the usual mode, not mkstemp's
             self.assertEqual(files_in(directory), ["compare.png"])
 
-    def test_a_file_that_is_not_strict_json_fails(self):
-        with tempfile.TemporaryDirectory() as directory:
-            broken = os.path.join(directory, "nan.json")
-            with open(broken, "w") as out:
-                out.write('{"benchmarks": [{"name": "x", "real_time": NaN}]}')
-            result = run([COMPARE_LAB, self.BASE, broken])
-            self.assertEqual(result.returncode, 1)
-            self.assertIn("compare_lab: the results could not be read", result.stderr)
+    def test_what_is_not_a_lab_results_file_gets_one_line(self):
+        cases = [("nan", '{"benchmarks": [{"name": "x", "real_time": NaN}]}', "not strict JSON"),
+                 ("empty_object", "{}", 'has no "context" object'),
+                 ("list", "[]", "not a JSON object"),
+                 ("null", "null", "not a JSON object"),
+                 ("benchmarks_not_a_list", '{"context": {"kernel_flags": ""}, "benchmarks": {}}',
+                  'no "benchmarks" list'),
+                 ("not_the_labs", '{"context": {}, "benchmarks": []}', "kernel_flags"),
+                 ("no_name", '{"context": {"kernel_flags": ""}, "benchmarks": [{"real_time": 1}]}', "no run_name"),
+                 ("no_unit", '{"context": {"kernel_flags": ""}, "benchmarks": [{"run_name": "x", "real_time": 1}]}',
+                  "x has no valid time_unit"),
+                 ("time_zero", '{"context": {"kernel_flags": ""}, "benchmarks": '
+                               '[{"run_name": "x", "real_time": 0, "time_unit": "ns"}]}', "x has no positive real_time")]
+        for name, text, message in cases:
+            with self.subTest(name), tempfile.TemporaryDirectory() as directory:
+                broken = os.path.join(directory, name + ".json")
+                with open(broken, "w") as out:
+                    out.write(text)
+                for command in ([COMPARE_LAB, self.BASE, broken], [PLOT_LAB, broken, broken + ".png"]):
+                    result = run(command)
+                    self.assertEqual(result.returncode, 1, result.stderr)
+                    self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
+                    self.assertIn(broken, result.stderr)
+                    self.assertIn(message, result.stderr)
+                    self.assertNotIn("Traceback", result.stderr)
+                self.assertEqual(files_in(directory), [name + ".json"])
+
+    def test_a_wrong_call_is_a_usage_error(self):
+        for script in (COMPARE_LAB, PLOT_LAB):
+            result = run([script])
+            self.assertEqual(result.returncode, 2, result.stderr)
+            self.assertIn("usage:", result.stderr)
 
 
 class Chart(unittest.TestCase):
+    """The chart of the small fixture, analysed by bench-lab --explain."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.directory = tempfile.TemporaryDirectory()
+        cls.analysed = os.path.join(cls.directory.name, "analysed.json")
+        result = run([BENCH_LAB, "--explain=" + FIXTURE, "--json=" + cls.analysed])
+        assert result.returncode == 0, result.stderr
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.directory.cleanup()
+
     def test_draws_the_fixture(self):
         with tempfile.TemporaryDirectory() as directory:
             chart = os.path.join(directory, "chart.png")
-            result = run([PLOT_LAB, FIXTURE, chart])
+            result = run([PLOT_LAB, self.analysed, chart])
             self.assertEqual(result.returncode, 0, result.stderr)
             with open(chart, "rb") as png:
                 self.assertEqual(png.read(8), b"\x89PNG\r\n\x1a\n")
             self.assertGreater(os.path.getsize(chart), 10000)
             self.assertEqual(files_in(directory), ["chart.png"])
 
+    def test_a_file_without_its_analysis_says_how_to_add_one(self):
+        result = run([PLOT_LAB, FIXTURE, os.path.join(self.directory.name, "chart.png")])
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("has no analysis", result.stderr)
+        self.assertIn("--explain=", result.stderr)
+
     def test_unwritable_chart_fails_without_a_file(self):
         with tempfile.TemporaryDirectory() as directory:
             missing = os.path.join(directory, "missing", "chart.png")
-            result = run([PLOT_LAB, FIXTURE, missing])
+            result = run([PLOT_LAB, self.analysed, missing])
             self.assertEqual(result.returncode, 1)
             self.assertIn("plot_lab: the chart could not be drawn", result.stderr)
             self.assertEqual(files_in(directory), [])
