@@ -146,13 +146,13 @@ std::size_t selected_benchmarks(std::vector<std::string>& flags) {
 
 // The results as JSON with their analysis; the summary into `shown`. Where
 // the text cannot be read back (a context value that is not valid UTF-8),
-// the text as it is, and `shown` says why there is no analysis.
+// the text as it is, and standard error says why there is no analysis.
 std::string analysed(std::string text, const std::vector<std::string>& failures, std::string& shown) {
   std::string incomplete;
   for (const std::string& failure : failures) incomplete += (incomplete.empty() ? "" : "; ") + failure;
   Json results = Json::parse(text, nullptr, false);
   if (results.is_discarded() || !results.is_object() || !results.contains("context")) {
-    shown = "bench-lab: the results could not be read back for their analysis; they are written as measured\n";
+    std::cerr << "bench-lab: the results could not be read back for their analysis; they are kept as measured\n";
     return incomplete.empty() ? text : with_context_entry(text, "incomplete", incomplete);
   }
   if (!incomplete.empty()) results["context"]["incomplete"] = incomplete;

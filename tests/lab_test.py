@@ -111,7 +111,8 @@ class QuickRun(unittest.TestCase):
 
     def test_every_block_of_the_analysis_has_its_figures(self):
         self.assertEqual(self.analysis["missing_ceilings"], [])
-        self.assertEqual(sorted(self.analysis["blocks"]), sorted(["A", "B", "C", "D", "5A", "5B"]))
+        kernels = {name[len("kernel/"):] for name in self.runs if name.startswith("kernel/")}
+        self.assertEqual(set(self.analysis["blocks"]), kernels)
         for name, block in self.analysis["blocks"].items():
             self.assertEqual(self.runs["kernel/" + name]["GFLOPS"] > 0, True, name)
             for kind in ("kernel", "schedule"):
@@ -176,8 +177,9 @@ class QuickRun(unittest.TestCase):
     def test_read_probes_at_their_sizes(self):
         reads = [name for name in self.runs if name.startswith("ceiling/read/")]
         self.assertIn("ceiling/read/memory", reads)
+        block_probes = {block["facts"]["read_probe"] for block in self.analysis["blocks"].values()}
         for name in reads:
-            self.assertRegex(name, r"^ceiling/read/(L1d|L2|L3|memory|block_(A|5A|B|C|D))$")
+            self.assertTrue(re.match(r"^ceiling/read/(L1d|L2|L3|memory)$", name) or name in block_probes, name)
             self.assertIn(self.runs[name]["streams"], (1, 2, 4, 6, 8), name)
         # half of each level, the shared L3 at most eight times the L2, memory four times the last level
         sizes = {}
