@@ -16,7 +16,7 @@ import os
 import statistics
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.dirname(os.path.realpath(__file__)))  # beside it, also through a link
 import lab_results  # noqa: E402
 
 # Google Benchmark's tools, as Debian's libbenchmark-tools installs them.

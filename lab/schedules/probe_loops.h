@@ -79,6 +79,15 @@ FUSED_MUL_ADD_TARGET double vector_fused_mul_add(double a, double b, std::uint64
   return run_chains<Vec, Chains, Fused>(a, b, steps);
 }
 
+// total plus values[from], ..., values[count - 1], one by one. A function of
+// its own, so that the compiler keeps one copy of this loop, not a second
+// one, unaligned, for reads too short for a whole step.
+__attribute__((noinline)) double sum_one_by_one(double total, const double* values, std::size_t from,
+                                                std::size_t count) {
+  for (std::size_t i = from; i < count; ++i) total += values[i];
+  return total;
+}
+
 // The sum of count doubles, read with this vector's loads into Sums
 // independent sums, in Streams parts side by side: each step loads
 // Sums / Streams vectors from each part, so that the core prefetches Streams
@@ -102,9 +111,7 @@ double read_all(const double* values, std::size_t count) {
       sum[s] += load<Vec>(values + (s / PerStream) * part + i + (s % PerStream) * lanes<Vec>);
     }
   }
-  double total = sum_of_lanes(pairwise_sum<Sums>(sum));
-  for (std::size_t i = Streams * part; i < count; ++i) total += values[i];
-  return total;
+  return sum_one_by_one(sum_of_lanes(pairwise_sum<Sums>(sum)), values, Streams * part, count);
 }
 
 }  // namespace

@@ -1,0 +1,84 @@
+# The Debian packages of the install rules (`make deb`), one per component,
+# for the Debian release they are built on: dpkg-shlibdeps computes each
+# package's dependencies from its binaries, so a package built on Debian 12
+# depends on Debian 12's libraries.
+#
+#   bench          the programs (component programs)
+#   libmylib0      mylib's shared library (runtime)
+#   libmylib-dev   its header, CMake package and pkg-config file (development)
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME bench)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "the bench project")
+set(CPACK_PACKAGE_CONTACT "bench maintainers <bench-maintainers@example.org>")
+set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/packages)
+# Installed with DESTDIR under the prefix /usr, so that mylib.pc, written at
+# install time, names /usr.
+set(CPACK_SET_DESTDIR ON)
+set(CPACK_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL programs runtime development)
+
+# The release built on, in each version: 0.1-1+deb12.
+file(STRINGS /etc/debian_version debian_version LIMIT_COUNT 1)
+string(REGEX MATCH "^[0-9]+" debian_major "${debian_version}")
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+if(debian_major)
+  set(CPACK_DEBIAN_PACKAGE_RELEASE "1+deb${debian_major}")
+endif()
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(package_version "${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE}")
+
+# Each package's description is its own, synopsis first: CPack puts the
+# project's summary before it unless the summary is CPack's default.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${CMAKE_PROJECT_NAME} built using CMake")
+
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME bench)
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SECTION science)
+# The lab's scripts need Python with matplotlib, and SciPy with Google Benchmark's tools for the U test.
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_RECOMMENDS "python3, python3-matplotlib, python3-scipy, libbenchmark-tools")
+set(CPACK_DEBIAN_PROGRAMS_DESCRIPTION "benchmark of dense double-precision kernels on one core
+bench times fixed-order dot products, matrix products, Horner's scheme, a
+norm and a Kahan sum on one core and prints a report whose values are known
+in advance. bench-lab explains its figures against this core's ceilings,
+OpenBLAS and bit-identical schedules.")
+
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libmylib${PROJECT_VERSION_MAJOR})
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
+set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)  # for libmylib0; its ldconfig by trigger
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/triggers)
+set(CPACK_DEBIAN_RUNTIME_DESCRIPTION "reference dot products and norm of the bench project
+Length-checked plain and BLAS-backed dot products and a Euclidean norm, each
+loop in a fixed order of rounded double operations; the BLAS is the serial
+OpenBLAS.")
+
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libmylib-dev)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libmylib${PROJECT_VERSION_MAJOR} (= ${package_version})")
+set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "reference dot products and norm of bench (development files)
+The header of mylib, its CMake package (find_package(mylib), target
+mylib::mylib) and its pkg-config file (mylib.pc).")
+
+# Every package's copyright and changelog, in its documentation folder.
+string(TIMESTAMP changelog_date "%a, %d %b %Y %H:%M:%S +0000" UTC)
+foreach(component programs runtime development)
+  string(TOUPPER ${component} upper)
+  set(name ${CPACK_DEBIAN_${upper}_PACKAGE_NAME})
+  set(doc ${PROJECT_BINARY_DIR}/packaging/${name})
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${doc}/changelog.Debian @ONLY)
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${name}
+          COMPONENT ${component})
+  if(NOT component STREQUAL "development")
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
+            RENAME ${name} COMPONENT ${component})
+  endif()
+  install(CODE "execute_process(COMMAND gzip -9nc \"${doc}/changelog.Debian\" OUTPUT_FILE \"${doc}/changelog.Debian.gz\")
+                file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATAROOTDIR}/doc/${name}\"
+                     TYPE FILE FILES \"${doc}/changelog.Debian.gz\")" COMPONENT ${component})
+endforeach()
+
+include(CPack)
