@@ -4,7 +4,10 @@
 # `make test-arm64` cross-builds for 64-bit Arm and runs the unit tests under
 # qemu-aarch64.
 # `make placement-effect` shows what a loop's placement alone does to block A.
-# `make test-debian13` runs `make test` in a fresh Debian 13 root (debootstrap).
+# `make deb` builds the Debian packages into build/<preset>/packages/ and checks
+# them with lintian. `make test-debian13` runs `make test` and `make deb` in a
+# fresh Debian 13 root (debootstrap), then installs, uses and removes those
+# packages in a second fresh root.
 # PRESET picks another configuration of CMakePresets.json, e.g. PRESET=clang.
 # LAB=OFF leaves bench-lab and its tests out, and with them Google Benchmark
 # and matplotlib.
@@ -21,14 +24,14 @@ CHART ?= $(LAB_DIR)/compare.png
 COMPARE_PACKAGES := python3-matplotlib python3-scipy libbenchmark-tools
 
 ifeq ($(LAB),ON)
-LAB_PACKAGES := libbenchmark-dev nlohmann-json3-dev
-TEST_PACKAGES := $(COMPARE_PACKAGES)
+LAB_PACKAGES := libbenchmark-dev nlohmann-json3-dev help2man
+TEST_PACKAGES := $(COMPARE_PACKAGES) pkgconf
 else
 LAB_PACKAGES :=
-TEST_PACKAGES := python3
+TEST_PACKAGES := python3 pkgconf
 endif
 
-.PHONY: run test lab compare placement-effect test-arm64 test-debian13 build deps test-deps clean
+.PHONY: run test lab compare deb placement-effect test-arm64 test-debian13 build deps test-deps clean
 
 run: build
 	$(BUILD_DIR)/bench
@@ -38,7 +41,7 @@ test: build test-deps
 
 lab: build test-deps
 	mkdir -p $(LAB_DIR)
-	$(BUILD_DIR)/bench-lab --json=$(LAB_DIR)/bench-lab.json
+	$(BUILD_DIR)/bench-lab --benchmark_enable_random_interleaving=true --json=$(LAB_DIR)/bench-lab.json
 	$(LAB_PYTHON) lab/plot_lab.py $(LAB_DIR)/bench-lab.json $(LAB_DIR)/bench-lab.png
 	@echo "results: $(LAB_DIR)/bench-lab.json, chart: $(LAB_DIR)/bench-lab.png"
 
@@ -51,8 +54,16 @@ compare: build
 placement-effect: build
 	cmake --build --preset $(PRESET) --target placement-effect
 
+# Packages for the Debian release this runs on; lintian must report no error.
+deb: build
+	@scripts/install-deps dpkg-dev lintian
+	rm -rf $(BUILD_DIR)/packages
+	cd $(BUILD_DIR) && cpack -G DEB
+	lintian --fail-on error $(BUILD_DIR)/packages/*.deb
+	@echo "packages: $(BUILD_DIR)/packages/"
+
 test-debian13:
-	scripts/test-in-debian-root trixie "make test"
+	scripts/test-debian-release trixie
 
 test-arm64:
 	@scripts/install-cross-deps

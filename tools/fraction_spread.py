@@ -1,0 +1,60 @@
+#!/usr/bin/python3
+"""How much each block's fractions of its bound spread from run to run, for
+groups of lab results files side by side (two orders of a run, say): per
+figure the fraction in each file and the spread, largest minus smallest over
+the median; then per group the median and mean spread, and per file how many
+results were above their ceiling and how many ceilings drifted.
+
+    fraction_spread.py LABEL=FILE,FILE,... LABEL=FILE,...
+"""
+import os
+import statistics
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "lab"))
+import lab_results  # noqa: E402
+
+FIGURES = [(block, kind) for block in ("A", "B", "C", "D", "5A", "5B") for kind in ("kernel", "schedule")]
+
+
+def main(arguments):
+    if len(arguments) < 1 or any("=" not in argument for argument in arguments):
+        print(__doc__.strip().splitlines()[-1].strip(), file=sys.stderr)
+        return 2
+    groups = {}
+    try:
+        for argument in arguments:
+            label, files = argument.split("=", 1)
+            groups[label] = [lab_results.analysis(lab_results.load(path), path) for path in files.split(",")]
+    except lab_results.NotLabResults as error:
+        print("fraction_spread: %s" % error, file=sys.stderr)
+        return 1
+    spreads = {label: [] for label in groups}
+    print("figure        " + "".join("%-34s" % label for label in groups))
+    for block, kind in FIGURES:
+        cells = []
+        for label, analyses in groups.items():
+            values = [a["blocks"].get(block, {}).get(kind, {}).get("fraction") for a in analyses]
+            values = [value for value in values if value is not None]
+            if len(values) < 2:
+                cells.append(None)
+                continue
+            spread = (max(values) - min(values)) / statistics.median(values)
+            spreads[label].append(spread)
+            cells.append("%s (%.0f%%)" % (" ".join("%.2f" % value for value in values), 100 * spread))
+        if any(cells):
+            print("%-14s" % ("%s %s" % (block, kind)) + "".join("%-34s" % (cell or "-") for cell in cells))
+    for label, analyses in groups.items():
+        found = spreads[label]
+        if not found:
+            continue
+        drift = [len(a["drift"].get("drifted", {})) if a["drift"].get("checked") else "-" for a in analyses]
+        print("%s: spread median %.1f%%, mean %.1f%%, largest %.0f%% over %d figures; above ceiling per run %s;"
+              " ceilings drifted per run %s" % (label, 100 * statistics.median(found), 100 * statistics.mean(found),
+                                                100 * max(found), len(found),
+                                                [len(a["above_ceiling"]) for a in analyses], drift))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
