@@ -204,8 +204,11 @@ class Analyser {
 
   // The ceilings in the order the lab registers them, whatever order they ran in.
   std::vector<std::string> ceiling_names() const {
-    std::vector<std::string> known = {"ceiling/add_latency", "ceiling/mul_add_latency", "ceiling/mul_add_throughput",
-                                      "ceiling/vector/mul_add_throughput", "ceiling/vector/fused_throughput",
+    std::vector<std::string> known = {"ceiling/add_latency",
+                                      "ceiling/mul_add_latency",
+                                      "ceiling/mul_add_throughput",
+                                      "ceiling/vector/mul_add_throughput",
+                                      "ceiling/vector/fused_throughput",
                                       "ceiling/copy"};
     for (const Level& level : levels(caches_)) known.push_back(level.probe());
     for (const BlockFacts& block : blocks()) {
@@ -242,15 +245,15 @@ class Analyser {
   }
 
   // bound_s and fraction beside the timing, and the marks that concern them.
-  void set_bound(Json& figure, const std::string& what, double bound_s, const std::string& bound,
-                 bool disturbed) {
+  void set_bound(Json& figure, const std::string& what, double bound_s, const std::string& bound, bool disturbed) {
     figure["bound"] = bound;
     figure["bound_s"] = bound_s;
     figure["ceiling_disturbed"] = disturbed ? 1 : 0;
     const double fraction = bound_s / figure["best_s"].get<double>();
     figure["fraction"] = fraction;
     figure["above_ceiling"] = fraction > above_ceiling_fraction ? 1 : 0;
-    if (fraction > above_ceiling_fraction) above_.push_back({{"figure", what}, {"fraction", fraction}, {"bound", bound}});
+    if (fraction > above_ceiling_fraction)
+      above_.push_back({{"figure", what}, {"fraction", fraction}, {"bound", bound}});
   }
 
   // A plain kernel: the larger of what its fixed order allows and reading its bytes.
@@ -300,9 +303,9 @@ class Analyser {
                   {"kernel", block.kernel},
                   {"flops", block.flops},
                   {"bytes", block.bytes},
-                  {"order", {{"bound", block.order.kind == ComputeBound::latency ? "dependent additions"
-                                                                                  : "independent pairs"},
-                             {"count", block.order.count}}},
+                  {"order",
+                   {{"bound", block.order.kind == ComputeBound::latency ? "dependent additions" : "independent pairs"},
+                    {"count", block.order.count}}},
                   {"working_set_bytes", block.working_set_bytes},
                   {"read_probe", block.read_probe()}};
     if (!block.openblas.empty()) facts["openblas"] = block.openblas;
@@ -423,7 +426,8 @@ class Analyser {
       if (std::isinf(start) || std::isinf(end)) continue;
       ++compared;
       const double change = end / start - 1.0;
-      if (std::abs(change) > drift_share) drifted[name] = {{"start_best_s", start}, {"end_best_s", end}, {"change", change}};
+      if (std::abs(change) > drift_share)
+        drifted[name] = {{"start_best_s", start}, {"end_best_s", end}, {"change", change}};
     }
     if (compared == 0) {
       return {{"checked", 0},

@@ -4,10 +4,9 @@
 // (this run's, an older one's, another machine's) is explained the same way.
 // Bounds come from the fastest repetition of this file's ceilings: a ceiling
 // is what the core can do, and a disturbance only ever slows a probe down.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 using Json = nlohmann::ordered_json;
 

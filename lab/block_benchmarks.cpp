@@ -1,5 +1,7 @@
 #include "block_benchmarks.h"
 
+#include <cblas.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -8,11 +10,9 @@
 #include <type_traits>
 #include <vector>
 
-#include <cblas.h>
-
 #include "benchmark.h"
-#include "blocks.h"
 #include "block_sizes.h"
+#include "blocks.h"
 #include "counters.h"
 #include "data_sets.h"
 #include "mylib.h"
@@ -91,15 +91,15 @@ struct None {};
 // "rel_diff" against the plain kernel's result; its bit-identical schedule,
 // with "same_bits". The table says which it has.
 template <class Data, class Result, class OpenBLAS = None, class Schedule = None>
-void add_block(const char* name, const BlockCode<Data, Result>& code, OpenBLAS openblas = {},
-               Schedule schedule = {}) {
+void add_block(const char* name, const BlockCode<Data, Result>& code, OpenBLAS openblas = {}, Schedule schedule = {}) {
   const BlockFacts* facts = find_block(name);
   constexpr bool with_openblas = !std::is_same_v<OpenBLAS, None>;
   constexpr bool with_schedule = !std::is_same_v<Schedule, None>;
   if (facts == nullptr || facts->openblas.empty() == with_openblas || facts->scheduled != with_schedule) {
     throw std::logic_error(std::string("block ") + name + ": its code and its row of the table disagree");
   }
-  add_benchmark(facts->kernel_benchmark(), *facts, code, code.plain, [](benchmark::State&, const Data&, const Result&) {});
+  add_benchmark(facts->kernel_benchmark(), *facts, code, code.plain,
+                [](benchmark::State&, const Data&, const Result&) {});
   if constexpr (with_openblas) {
     add_benchmark(facts->openblas_benchmark(), *facts, code, openblas,
                   [code](benchmark::State& state, const Data& data, const Result& result) {
@@ -132,8 +132,7 @@ Vector plain_D(const HornerData& d) { return benchmark_D(d.coeff, d.x); }
 
 void register_block_benchmarks(const SchedulePath& path) {
   const SchedulePath* on = &path;
-  add_block("A", BlockCode<DotData, double>{data_A, plain_A},
-            [](const DotData& d) { return scalar_cblas(d.x, d.y); });
+  add_block("A", BlockCode<DotData, double>{data_A, plain_A}, [](const DotData& d) { return scalar_cblas(d.x, d.y); });
   add_block(
       "B", BlockCode<MatrixVectorData, Vector>{data_B, plain_B},
       [](const MatrixVectorData& d) {

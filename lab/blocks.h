@@ -26,11 +26,11 @@ struct ScheduleBound {
 };
 
 struct BlockFacts {
-  std::string name;      // "B": its benchmarks are kernel/B, openblas/dgemv, schedule/B
-  std::string data_set;  // the builder of src/data_sets, as called
-  std::string kernel;    // bench's plain kernel
-  double flops, bytes;   // bench's nominal counts for one repetition
-  ComputeBound order;    // what the kernel's fixed order binds
+  std::string name;          // "B": its benchmarks are kernel/B, openblas/dgemv, schedule/B
+  std::string data_set;      // the builder of src/data_sets, as called
+  std::string kernel;        // bench's plain kernel
+  double flops, bytes;       // bench's nominal counts for one repetition
+  ComputeBound order;        // what the kernel's fixed order binds
   double working_set_bytes;  // what one repetition reads; its read probe reads as many
   std::string openblas;      // the counterpart ("dgemv"), empty where the BLAS has none
   bool scheduled;            // whether the lab has a bit-identical schedule of it

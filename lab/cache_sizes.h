@@ -20,9 +20,9 @@ std::size_t last_level_cache(const CacheSizes& caches);
 // speed), at most eight times the L2, a working set that one core surely
 // keeps there; for main memory four times the last level.
 struct Level {
-  std::string name;          // "L1d", "L2", "L3", "memory"
-  std::size_t probe_bytes;   // what its probe reads
-  std::size_t holds_up_to;   // the largest working set that this level holds
+  std::string name;         // "L1d", "L2", "L3", "memory"
+  std::size_t probe_bytes;  // what its probe reads
+  std::size_t holds_up_to;  // the largest working set that this level holds
   std::string probe() const { return "ceiling/read/" + name; }
 };
 

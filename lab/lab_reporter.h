@@ -3,12 +3,12 @@
 // every repetition into Google Benchmark's JSON text, and the failures of
 // benchmarks that measured nothing. The figures derived from the runs come
 // after the run, from the analysis of that text.
+#include <benchmark/benchmark.h>
+
 #include <cstddef>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <benchmark/benchmark.h>
 
 class LabReporter : public benchmark::BenchmarkReporter {
  public:
@@ -32,7 +32,7 @@ class LabReporter : public benchmark::BenchmarkReporter {
   benchmark::JSONReporter json_;
   std::ostringstream json_text_;
   std::size_t benchmarks_, reported_ = 0;
-  int runs_ = 0;                       // repetitions reported
+  int runs_ = 0;  // repetitions reported
   int console_error_ = 0;
   void note_console_error();
   std::vector<std::string> failures_;  // "out of memory in kernel/C"

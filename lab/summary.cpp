@@ -6,7 +6,6 @@
 
 namespace {
 
-
 std::string printed(const char* format, double value) {
   char text[64];
   std::snprintf(text, sizeof text, format, value);
@@ -60,9 +59,7 @@ std::string padded(std::string text, std::size_t width) {
   return text;
 }
 
-std::string short_probe(const std::string& probe) {
-  return probe.rfind("ceiling/", 0) == 0 ? probe.substr(8) : probe;
-}
+std::string short_probe(const std::string& probe) { return probe.rfind("ceiling/", 0) == 0 ? probe.substr(8) : probe; }
 
 std::string context_text(const Json& context, const char* key) {
   const auto found = context.find(key);
@@ -84,8 +81,7 @@ void block_rows(std::ostringstream& out, const Json& blocks) {
     }
     if (row.contains("openblas")) {
       const Json& openblas = row["openblas"];
-      out << padded(openblas["name"].get<std::string>() + " " + speedup_text(openblas) + marks(openblas, false),
-                    15);
+      out << padded(openblas["name"].get<std::string>() + " " + speedup_text(openblas) + marks(openblas, false), 15);
     } else {
       out << padded("-", 15);
     }
@@ -147,7 +143,8 @@ void sweep_line(std::ostringstream& out, const Json& sweep) {
   }
   if (points == 0) return;
   out << "sweep: " << points << " points";
-  if (bounded > 0) out << ", fractions of their bound " << printed("%.2f", lowest) << " to " << printed("%.2f", highest);
+  if (bounded > 0)
+    out << ", fractions of their bound " << printed("%.2f", lowest) << " to " << printed("%.2f", highest);
   out << '\n';
 }
 
@@ -184,8 +181,10 @@ void warnings(std::ostringstream& out, const Json& analysis) {
 
 // Which marks the figures shown carry.
 void collect_marks(const Json& figure, std::string& used) {
-  for (const auto& [key, mark] : {std::pair<const char*, char>{"disturbed", 'd'}, {"unstable", 'u'},
-                                  {"ceiling_disturbed", 'c'}, {"above_ceiling", '!'}}) {
+  for (const auto& [key, mark] : {std::pair<const char*, char>{"disturbed", 'd'},
+                                  {"unstable", 'u'},
+                                  {"ceiling_disturbed", 'c'},
+                                  {"above_ceiling", '!'}}) {
     if (marked(figure, key) && used.find(mark) == std::string::npos) used += mark;
   }
 }
@@ -200,11 +199,10 @@ std::string used_marks(const Json& analysis) {
 }
 
 void legend(std::ostringstream& out, const std::string& used) {
-  const std::pair<char, const char*> all[] = {
-      {'d', " d: its fastest repetition was disturbed (too slow);"},
-      {'u', " u: its repetitions spread by more than 5%;"},
-      {'c', " c: a ceiling it is divided by was disturbed (fraction too low);"},
-      {'!', " !: above its ceiling (the model does not hold)"}};
+  const std::pair<char, const char*> all[] = {{'d', " d: its fastest repetition was disturbed (too slow);"},
+                                              {'u', " u: its repetitions spread by more than 5%;"},
+                                              {'c', " c: a ceiling it is divided by was disturbed (fraction too low);"},
+                                              {'!', " !: above its ceiling (the model does not hold)"}};
   std::string line = "marks:";
   for (const auto& [mark, meaning] : all) {
     if (used.find(mark) == std::string::npos) continue;
@@ -245,8 +243,9 @@ std::string summary(const Json& results, const Json& analysis) {
   std::string disturbed = "bench-lab: " + std::to_string(repetitions["disturbed"].get<int>()) + " of " +
                           std::to_string(repetitions["measured"].get<int>()) + " runs were disturbed";
   if (repetitions["disturbed"].get<int>() > 0) {
-    disturbed += " (off the processor or stolen for more than 1% of their time): their times are too slow; run on"
-                 " a quieter machine, or with more repetitions (--benchmark_repetitions=N)";
+    disturbed +=
+        " (off the processor or stolen for more than 1% of their time): their times are too slow; run on"
+        " a quieter machine, or with more repetitions (--benchmark_repetitions=N)";
   }
   out << wrapped(disturbed + ".");
   legend(out, used_marks(analysis));

@@ -3,6 +3,10 @@
 // (fixtures/analysis-small.json): the ceilings are round numbers of seconds
 // per step and per byte, and each benchmark's fastest repetition is set
 // against them.
+#include "analysis.h"
+
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -10,9 +14,6 @@
 #include <sstream>
 #include <string>
 
-#include <gtest/gtest.h>
-
-#include "analysis.h"
 #include "summary.h"
 
 namespace {
@@ -146,14 +147,12 @@ TEST(Analysis, Variations) {
          EXPECT_TRUE(a.analysis["sweep"]["sweep/B/65536"].contains("fraction")) << "bound by throughput";
          EXPECT_TRUE(block(a.analysis, "C", "schedule").contains("fraction"));
        }},
-      {"the copy missing leaves D's schedule without a bound",
-       [](Json& r) { remove(r, "ceiling/copy"); },
+      {"the copy missing leaves D's schedule without a bound", [](Json& r) { remove(r, "ceiling/copy"); },
        [](const Analysis& a) {
          EXPECT_EQ(a.missing_ceilings, std::vector<std::string>{"ceiling/copy"});
          EXPECT_FALSE(block(a.analysis, "D", "schedule").contains("fraction"));
        }},
-      {"above its ceiling",
-       [](Json& r) { entry(r, "schedule/C")["real_time"] = 0.0625e9; },
+      {"above its ceiling", [](Json& r) { entry(r, "schedule/C")["real_time"] = 0.0625e9; },
        [](const Analysis& a) {
          EXPECT_EQ(block(a.analysis, "C", "schedule")["above_ceiling"], 1);
          ASSERT_EQ(a.analysis["above_ceiling"].size(), 1u);
@@ -161,11 +160,9 @@ TEST(Analysis, Variations) {
          EXPECT_DOUBLE_EQ(a.analysis["above_ceiling"][0]["fraction"].get<double>(), 2.0);
          EXPECT_EQ(a.analysis["above_ceiling"][0]["bound"], "ceiling/vector/mul_add_throughput");
        }},
-      {"at 1.05 of its ceiling, still within it",
-       [](Json& r) { entry(r, "kernel/C")["real_time"] = 1e9 / 1.05; },
+      {"at 1.05 of its ceiling, still within it", [](Json& r) { entry(r, "kernel/C")["real_time"] = 1e9 / 1.05; },
        [](const Analysis& a) { EXPECT_EQ(block(a.analysis, "C", "kernel")["above_ceiling"], 0); }},
-      {"a disturbed ceiling marks what it bounds",
-       [](Json& r) { entry(r, "ceiling/add_latency", 1)["disturbed"] = 1; },
+      {"a disturbed ceiling marks what it bounds", [](Json& r) { entry(r, "ceiling/add_latency", 1)["disturbed"] = 1; },
        [](const Analysis& a) {
          EXPECT_EQ(a.analysis["ceilings"]["ceiling/add_latency"]["disturbed"], 1);
          EXPECT_EQ(block(a.analysis, "A", "kernel")["ceiling_disturbed"], 1);
@@ -174,8 +171,7 @@ TEST(Analysis, Variations) {
       {"a disturbed slower repetition does not count: the fastest one is taken",
        [](Json& r) { entry(r, "ceiling/add_latency", 0)["disturbed"] = 1; },
        [](const Analysis& a) { EXPECT_EQ(block(a.analysis, "A", "kernel")["ceiling_disturbed"], 0); }},
-      {"a disturbed kernel",
-       [](Json& r) { entry(r, "kernel/A", 1)["disturbed"] = 1; },
+      {"a disturbed kernel", [](Json& r) { entry(r, "kernel/A", 1)["disturbed"] = 1; },
        [](const Analysis& a) {
          EXPECT_EQ(block(a.analysis, "A", "kernel")["disturbed"], 1);
          EXPECT_EQ(a.analysis["repetitions"]["disturbed"], 1);
@@ -188,8 +184,7 @@ TEST(Analysis, Variations) {
          EXPECT_DOUBLE_EQ(drifted["start_best_s"].get<double>(), 1.1e-3);
          EXPECT_NEAR(drifted["change"].get<double>(), 0.3, 1e-12);
        }},
-      {"9% faster in the second half is within the drift allowed",
-       [](Json&) {},
+      {"9% faster in the second half is within the drift allowed", [](Json&) {},
        [](const Analysis& a) {
          EXPECT_EQ(a.analysis["drift"]["checked"], 1);
          EXPECT_EQ(a.analysis["drift"]["ceilings_compared"], 1);
@@ -203,15 +198,17 @@ TEST(Analysis, Variations) {
          EXPECT_EQ(a.analysis["drift"]["checked"], 0);
          EXPECT_NE(a.analysis["drift"]["why"].get<std::string>().find("started"), std::string::npos);
        }},
-      {"a schedule whose result differs in one repetition",
-       [](Json& r) { entry(r, "schedule/D")["same_bits"] = 0; },
+      {"a schedule whose result differs in one repetition", [](Json& r) { entry(r, "schedule/D")["same_bits"] = 0; },
        [](const Analysis& a) { EXPECT_EQ(block(a.analysis, "D", "schedule")["same_bits"], 0); }},
       {"a file of aggregates only takes the median",
        [](Json& r) {
          remove(r, "kernel/A");
-         r["benchmarks"].push_back({{"name", "kernel/A/real_time_median"}, {"run_name", "kernel/A/real_time"},
-                                    {"run_type", "aggregate"}, {"aggregate_name", "median"},
-                                    {"real_time", 1.4}, {"time_unit", "ms"}});
+         r["benchmarks"].push_back({{"name", "kernel/A/real_time_median"},
+                                    {"run_name", "kernel/A/real_time"},
+                                    {"run_type", "aggregate"},
+                                    {"aggregate_name", "median"},
+                                    {"real_time", 1.4},
+                                    {"time_unit", "ms"}});
        },
        [](const Analysis& a) { EXPECT_DOUBLE_EQ(block(a.analysis, "A", "kernel")["fraction"].get<double>(), 1.0); }},
       {"the names of a quick run's ceilings, which carry their minimum time",
@@ -260,10 +257,10 @@ TEST(Analysis, OddEntriesAreSkippedNotFatal) {
   Json results = fixture();
   results["benchmarks"].push_back(nullptr);
   results["benchmarks"].push_back({{"run_name", "kernel/A/real_time"}, {"run_type", "iteration"}});
-  results["benchmarks"].push_back({{"run_name", "kernel/A/real_time"}, {"run_type", "iteration"},
-                                   {"real_time", 1.0}, {"time_unit", "weeks"}});
-  results["benchmarks"].push_back({{"run_name", "sweep/B/x"}, {"run_type", "iteration"}, {"real_time", 1.0},
-                                   {"time_unit", "ns"}});
+  results["benchmarks"].push_back(
+      {{"run_name", "kernel/A/real_time"}, {"run_type", "iteration"}, {"real_time", 1.0}, {"time_unit", "weeks"}});
+  results["benchmarks"].push_back(
+      {{"run_name", "sweep/B/x"}, {"run_type", "iteration"}, {"real_time", 1.0}, {"time_unit", "ns"}});
   results["context"]["caches"] = "none";
   const Analysis analysis = analyse(results);
   EXPECT_DOUBLE_EQ(block(analysis.analysis, "A", "kernel")["best_s"].get<double>(), 1.5e-3);
@@ -294,8 +291,7 @@ TEST(Summary, ARowPerBlockWithinOneHundredColumns) {
   EXPECT_EQ(rows.size(), 6u) << text;
   EXPECT_NE(text.find("1.5 ms d"), std::string::npos) << "the mark beside the figure it concerns\n" << text;
   EXPECT_NE(text.find("2.00 !"), std::string::npos) << text;
-  EXPECT_NE(text.find("above its ceiling: schedule/C at 2.00 of ceiling/vector/mul_add_throughput"),
-            std::string::npos)
+  EXPECT_NE(text.find("above its ceiling: schedule/C at 2.00 of ceiling/vector/mul_add_throughput"), std::string::npos)
       << text;
   EXPECT_NE(text.find("bench-lab: 1 of 25 runs were disturbed"), std::string::npos) << text;
 }

@@ -1,5 +1,6 @@
 // The lab's logic apart from its measurements: the flags, the disturbance
 // rule, the cache levels and the results file.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,8 +10,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "blocks.h"
 #include "cache_sizes.h"
@@ -63,8 +62,7 @@ TEST(CommandLine, TheLabsOwnFlagsAndWhatGoesOn) {
                                                   "--benchmark_filter=kernel/"};
   ASSERT_GE(options.benchmark_flags.size(), 3u);
   EXPECT_EQ(options.benchmark_flags.front(), "bench-lab");
-  EXPECT_EQ(std::vector<std::string>(options.benchmark_flags.end() - 2, options.benchmark_flags.end()),
-            expected_tail);
+  EXPECT_EQ(std::vector<std::string>(options.benchmark_flags.end() - 2, options.benchmark_flags.end()), expected_tail);
   for (const std::string& flag : options.benchmark_flags) EXPECT_EQ(flag.find("aggregates"), std::string::npos);
 
   LabOptions explained;
@@ -87,9 +85,9 @@ TEST(DisturbanceRule, OffTheProcessorOrStolenBeyondOnePercent) {
     bool disturbed;
   };
   const Case cases[] = {
-      {1.0, 0.0, 0, 0.0, false},    {1.0, 0.011, 0, 0.0, true},  {1.0, 0.009, 0, 0.0, false},
-      {1.0, 0.0, 1, 0.5, false},    // one tick may be a sliver rounded up
-      {1.0, 0.0, 2, 0.02, true},    {1.0, 0.0, 2, 0.005, false}, {10.0, 0.05, 0, 0.0, false},
+      {1.0, 0.0, 0, 0.0, false}, {1.0, 0.011, 0, 0.0, true},  {1.0, 0.009, 0, 0.0, false},
+      {1.0, 0.0, 1, 0.5, false},  // one tick may be a sliver rounded up
+      {1.0, 0.0, 2, 0.02, true}, {1.0, 0.0, 2, 0.005, false}, {10.0, 0.05, 0, 0.0, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(is_disturbed(c.wall_s, c.off_cpu_s, c.stolen_ticks, c.steal_s), c.disturbed)
