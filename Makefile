@@ -45,11 +45,16 @@ lab: build test-deps
 	$(LAB_PYTHON) lab/plot_lab.py $(LAB_DIR)/bench-lab.json $(LAB_DIR)/bench-lab.png
 	@echo "results: $(LAB_DIR)/bench-lab.json, chart: $(LAB_DIR)/bench-lab.png"
 
-compare: build
-	@test -n "$(BASE)" -a -n "$(NEW)" || { echo "usage: make compare BASE=a.json NEW=b.json [CHART=c.png]" >&2; exit 2; }
+# The paths reach the commands through the environment, never through the
+# recipe's text: spaces, quotes and $ in them stay part of the path. The usage
+# comes before anything is built.
+export BASE NEW CHART
+compare:
+	@[ -n "$$BASE" ] && [ -n "$$NEW" ] || { echo "usage: make compare BASE=a.json NEW=b.json [CHART=c.png]" >&2; exit 2; }
+	@$(MAKE) --no-print-directory build
 	@scripts/install-deps $(COMPARE_PACKAGES)
-	mkdir -p "$(dir $(CHART))"
-	$(LAB_PYTHON) lab/compare_lab.py "$(BASE)" "$(NEW)" "$(CHART)"
+	mkdir -p -- "$$(dirname -- "$$CHART")"
+	"$$(sed -n 's/^LAB_PYTHON:FILEPATH=//p' $(BUILD_DIR)/CMakeCache.txt)" lab/compare_lab.py "$$BASE" "$$NEW" "$$CHART"
 
 placement-effect: build
 	cmake --build --preset $(PRESET) --target placement-effect

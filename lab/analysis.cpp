@@ -110,8 +110,11 @@ std::map<std::string, Measured> measured_benchmarks(const Json& results, std::ve
   return found;
 }
 
+// The caches the lab placed its probes by ("cache_sizes"), or, in files
+// written before it said so, Google Benchmark's list of them.
 CacheSizes caches_of(const Json& context) {
   CacheSizes sizes;
+  if (cache_sizes_from_text(text_of(context, "cache_sizes"), sizes)) return sizes;
   const Json& caches = member(context, "caches");
   if (!caches.is_array()) return sizes;
   for (const Json& cache : caches) {
@@ -149,6 +152,7 @@ class Analyser {
     const Json& context = member(results, "context");
     analysis["run_order"] = text_of(context, "run_order").empty() ? "as registered" : text_of(context, "run_order");
     analysis["short_run"] = text_of(context, "short_run") == "1" ? 1 : 0;
+    analysis["cache_sizes"] = cache_sizes_text(caches_);
     analysis["repetitions"] = repetition_counts();
     analysis["ceilings"] = ceilings();
     analysis["blocks"] = blocks_();
@@ -192,14 +196,15 @@ class Analyser {
   }
 
   Json repetition_counts() const {
-    int all = 0, disturbed = 0;
+    int all = 0, disturbed = 0, steal_unavailable = 0;
     for (const auto& [name, measured] : measured_) {
       for (const Repetition& r : measured.repetitions) {
         ++all;
         if (r.disturbed()) ++disturbed;
+        if (r.counter("steal_unavailable") > 0.0) ++steal_unavailable;
       }
     }
-    return {{"measured", all}, {"disturbed", disturbed}};
+    return {{"measured", all}, {"disturbed", disturbed}, {"steal_unavailable", steal_unavailable}};
   }
 
   // The ceilings in the order the lab registers them, whatever order they ran in.
@@ -394,7 +399,11 @@ class Analyser {
       figure["flops"] = point.flops;
       const ComputeBound order = point.chains_overlap ? ComputeBound{ComputeBound::throughput, point.pairs}
                                                       : ComputeBound{ComputeBound::latency, point.additions};
-      kernel_bound(figure, name, order, sweep_read_probe(bytes), point.bytes);
+      if (caches_.known()) {
+        kernel_bound(figure, name, order, sweep_read_probe(bytes), point.bytes);
+      } else {
+        figure["why"] = "no bound: the cache sizes are unavailable, so no read probe is known to hold this size";
+      }
       if (point.chains_overlap) figure["chains_overlap"] = 1;
       all[name] = figure;
     }

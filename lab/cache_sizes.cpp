@@ -2,18 +2,64 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <cstdio>
 
-#include <benchmark/benchmark.h>
+namespace {
 
-CacheSizes cache_sizes() {
+// The first word of a sysfs file; empty where it cannot be read.
+std::string first_word(const std::string& path) {
+  std::ifstream in(path);
+  std::string word;
+  in >> word;
+  return word;
+}
+
+// "32K", "1M", "32768": bytes, or 0.
+std::size_t bytes_of(const std::string& text) {
+  char* end = nullptr;
+  const unsigned long long number = std::strtoull(text.c_str(), &end, 10);
+  if (end == text.c_str()) return 0;
+  const std::string unit = end;
+  const std::size_t scale = unit == "K" ? 1024 : unit == "M" ? 1024 * 1024 : unit == "G" ? 1024 * 1024 * 1024 : 1;
+  return unit.empty() || scale > 1 ? static_cast<std::size_t>(number) * scale : 0;
+}
+
+}  // namespace
+
+CacheSizes cache_sizes(int core) {
+  const char* root = std::getenv("BENCH_LAB_SYSFS_CPU");
+  const std::string caches = std::string(root != nullptr ? root : "/sys/devices/system/cpu") + "/cpu" +
+                             std::to_string(core < 0 ? 0 : core) + "/cache/index";
   CacheSizes sizes;
-  for (const auto& cache : benchmark::CPUInfo::Get().caches) {
-    const auto size = static_cast<std::size_t>(cache.size);
-    if (cache.level == 1 && cache.type == "Data") sizes.l1d = size;
-    if (cache.level == 2) sizes.l2 = size;
-    if (cache.level == 3) sizes.l3 = size;
+  for (int index = 0; index < 16; ++index) {
+    const std::string cache = caches + std::to_string(index) + "/";
+    const std::string level = first_word(cache + "level"), type = first_word(cache + "type");
+    const std::size_t size = bytes_of(first_word(cache + "size"));
+    if (level.empty()) continue;
+    if (level == "1" && type == "Data") sizes.l1d = size;
+    if (level == "2" && type != "Instruction") sizes.l2 = size;
+    if (level == "3" && type != "Instruction") sizes.l3 = size;
   }
   return sizes;
+}
+
+std::string cache_sizes_text(const CacheSizes& caches) {
+  if (!caches.known()) return "unavailable";
+  return "l1d=" + std::to_string(caches.l1d) + " l2=" + std::to_string(caches.l2) + " l3=" + std::to_string(caches.l3);
+}
+
+bool cache_sizes_from_text(const std::string& text, CacheSizes& caches) {
+  if (text == "unavailable") {
+    caches = {};
+    return true;
+  }
+  unsigned long long l1d = 0, l2 = 0, l3 = 0;
+  char rest = 0;
+  if (std::sscanf(text.c_str(), "l1d=%llu l2=%llu l3=%llu%c", &l1d, &l2, &l3, &rest) != 3) return false;
+  caches = {static_cast<std::size_t>(l1d), static_cast<std::size_t>(l2), static_cast<std::size_t>(l3)};
+  return true;
 }
 
 std::size_t last_level_cache(const CacheSizes& caches) {

@@ -8,8 +8,19 @@
 // In bytes, as the operating system reports them (0 where absent).
 struct CacheSizes {
   std::size_t l1d = 0, l2 = 0, l3 = 0;
+  bool known() const { return l1d > 0 || l2 > 0 || l3 > 0; }
 };
-CacheSizes cache_sizes();
+
+// The caches of that core, from sysfs: <root>/cpu<core>/cache/index*/ (level,
+// type, size). The root is /sys/devices/system/cpu, or where the variable
+// BENCH_LAB_SYSFS_CPU points (for the tests: a machine whose caches cannot be
+// read). None known where nothing can be read.
+CacheSizes cache_sizes(int core);
+
+// "l1d=32768 l2=524288 l3=33554432", as the results' context keeps them, or
+// "unavailable"; and back, where the text is one of those.
+std::string cache_sizes_text(const CacheSizes& caches);
+bool cache_sizes_from_text(const std::string& text, CacheSizes& caches);
 
 // The largest of them, and at least 1 MiB.
 std::size_t last_level_cache(const CacheSizes& caches);

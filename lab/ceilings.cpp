@@ -183,8 +183,10 @@ void register_ceilings(const CacheSizes& caches, const SchedulePath& path, bool 
     probes.push_back(register_lab_benchmark("ceiling/vector/fused_throughput", vector_fused_throughput, &path));
   }
   probes.push_back(register_lab_benchmark("ceiling/copy", copy_into_fresh_vector));
-  // Named by the level or the block alone, the same on every machine; the size is a counter.
-  for (const Level& level : levels(caches)) {
+  // Named by the level or the block alone, the same on every machine; the
+  // size is a counter. Where the caches are unknown, no size is surely any
+  // level's, and none is measured under a level's name.
+  for (const Level& level : caches.known() ? levels(caches) : std::vector<Level>{}) {
     probes.push_back(register_lab_benchmark(level.probe(), read_bandwidth_probe, level.probe_bytes, &path));
   }
   for (const BlockFacts& block : blocks()) {

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <initializer_list>
 
 const char lab_usage[] =
     "bench-lab: bench's kernels against this core's ceilings, OpenBLAS and bit-identical schedules.\n"
@@ -60,18 +61,52 @@ std::string seconds_flag(double seconds) {
   return "--benchmark_min_time=" + value;
 }
 
+// Google Benchmark takes each of its flags from the environment too, as
+// BENCHMARK_<NAME>, read before main: these are the ones the lab must see to
+// check or take over them, each as the flag it stands for.
+std::vector<std::string> flags_from_environment() {
+  static const char* const names[] = {"benchmark_out", "benchmark_out_format", "benchmark_format",
+                                      "benchmark_time_unit", "benchmark_report_aggregates_only",
+                                      "benchmark_display_aggregates_only", "benchmark_filter",
+                                      "benchmark_repetitions", "benchmark_min_time", "benchmark_list_tests",
+                                      "benchmark_enable_random_interleaving"};
+  std::vector<std::string> flags;
+  for (const char* name : names) {
+    std::string variable;
+    for (const char* c = name; *c != '\0'; ++c) {
+      variable += static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+    }
+    if (const char* value = std::getenv(variable.c_str())) flags.push_back(std::string("--") + name + "=" + value);
+  }
+  return flags;
+}
+
+bool one_of(const std::string& value, std::initializer_list<const char*> allowed) {
+  for (const char* one : allowed) {
+    if (value == one) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<std::string> parse_command_line(int argc, char** argv, LabOptions& options) {
   std::vector<std::string> given;
   std::optional<double> min_time_s;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
+  std::optional<std::string> benchmark_out;
+  // The environment's first, so that the command line wins; a message names where a value came from.
+  std::vector<std::string> args = flags_from_environment();
+  const std::size_t from_environment = args.size();
+  for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const std::string shown = i < from_environment ? arg + " (from the environment)" : arg;
     // --NAME=VALUE, or a bare --NAME (a boolean's true)
     const std::string::size_type equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
     const std::string value = equals == std::string::npos ? std::string() : arg.substr(equals + 1);
     const bool has_value = equals != std::string::npos;
+    const bool passed_on = i >= from_environment;  // Google Benchmark read the environment's itself
     if (name == "--json" && has_value) {
       if (value.empty()) return "--json= names no file: give --json=FILE";
       options.json_path = value;
@@ -88,40 +123,63 @@ std::optional<std::string> parse_command_line(int argc, char** argv, LabOptions&
     } else if (name == "--benchmark_repetitions" && has_value) {
       const auto repetitions = whole_number(value);
       if (!repetitions || *repetitions < 1) {
-        return arg + ": the number of repetitions must be a whole number of at least 1";
+        return shown + ": the number of repetitions must be a whole number of at least 1";
       }
       given.push_back(arg);
     } else if (name == "--benchmark_min_time" && has_value) {
       bool iterations = false;
       min_time_s = min_time_seconds(value, iterations);
       if (!iterations && (!min_time_s || !(*min_time_s >= min_time_floor_s))) {
-        return arg + ": the minimum time must be a number of seconds of at least " +
+        return shown + ": the minimum time must be a number of seconds of at least " +
                std::to_string(min_time_floor_s) + ", enough for the clock to time a ceiling";
       }
       given.push_back(iterations ? arg : seconds_flag(*min_time_s));  // in this library's own form
     } else if (name == "--benchmark_format" && has_value) {
       if (value != "console") {
-        return arg + ": the console shows progress and the summary; write the results with --json=FILE";
+        return shown + ": the console shows progress and the summary; write the results with --json=FILE";
       }
+    } else if (name == "--benchmark_time_unit" && has_value) {
+      if (!one_of(value, {"ns", "us", "ms", "s"})) return shown + ": the time unit is one of ns, us, ms and s";
+      if (passed_on) given.push_back(arg);
+    } else if (name == "--benchmark_out" && has_value) {
+      benchmark_out = value;  // written by the lab, whole and strict, as --json=FILE
+    } else if (name == "--benchmark_out_format" && has_value) {
+      if (!one_of(value, {"json", "console", "csv"})) {
+        return shown + ": the output format is one of json, console and csv";
+      }
+      if (value != "json") return shown + ": the lab writes its results as JSON only; give --json=FILE";
     } else if (name == "--benchmark_list_tests") {
       options.list_only = truthy(value);
-      given.push_back(arg);
+      if (passed_on) given.push_back(arg);
     } else if (name == "--benchmark_display_aggregates_only" || name == "--benchmark_report_aggregates_only") {
       // taken here, not given on: the console shows no table, and the file keeps every repetition
     } else if (name == "--benchmark_enable_random_interleaving") {
       options.interleaved = truthy(value);
-      given.push_back(arg);
+      if (passed_on) given.push_back(arg);
     } else {
       if (name == "--benchmark_filter") options.filter = value;
-      given.push_back(arg);
+      if (passed_on) given.push_back(arg);
     }
+  }
+  if (benchmark_out && !benchmark_out->empty()) {
+    if (options.json_path && *options.json_path != *benchmark_out) {
+      return "--benchmark_out=" + *benchmark_out + " and --json=" + *options.json_path +
+             " name two results files: give one, as --json=FILE";
+    }
+    options.json_path = benchmark_out;
   }
   if (options.explain_path && argc > (options.json_path ? 3 : 2)) {
     return "--explain=FILE takes no other flag but --json=OUT: it measures nothing";
   }
   options.short_run = min_time_s && *min_time_s < min_time_warning_s;
-  // Defaults first, so that the same flags given on the command line win.
-  options.benchmark_flags = {argv[0]};
+  // What the lab takes over, set back whatever the environment said; then the
+  // defaults, so that the same flags given on the command line win.
+  options.benchmark_flags = {argv[0],
+                             "--benchmark_out=",
+                             "--benchmark_out_format=json",
+                             "--benchmark_format=console",
+                             "--benchmark_report_aggregates_only=false",
+                             "--benchmark_display_aggregates_only=false"};
   if (options.quick) {
     options.benchmark_flags.insert(options.benchmark_flags.end(),
                                    {"--benchmark_repetitions=1", seconds_flag(min_time_warning_s)});

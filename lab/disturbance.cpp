@@ -5,7 +5,10 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -18,11 +21,16 @@ double seconds(clockid_t clock) {
 }
 
 // The steal time of this core so far, from its line of /proc/stat: the eighth
-// count after the name, in clock ticks. Zero where the kernel reports none.
-unsigned long long steal_ticks() {
+// count after the name, in clock ticks; zero where the kernel counts none.
+// Empty where /proc/stat cannot be read (a limit on open files, a container)
+// or names no such core: unknown, not zero. The variable BENCH_LAB_PROC_STAT
+// names another file in its place, for the tests.
+std::optional<unsigned long long> steal_ticks() {
   const int core = sched_getcpu();
-  if (core < 0) return 0.0;
-  std::ifstream stat("/proc/stat");
+  if (core < 0) return std::nullopt;
+  static const char* const proc_stat = std::getenv("BENCH_LAB_PROC_STAT");
+  std::ifstream stat(proc_stat != nullptr ? proc_stat : "/proc/stat");
+  if (!stat) return std::nullopt;
   const std::string name = "cpu" + std::to_string(core);
   for (std::string line; std::getline(stat, line);) {
     std::istringstream fields(line);
@@ -35,7 +43,7 @@ unsigned long long steal_ticks() {
     }
     return steal;
   }
-  return 0;
+  return std::nullopt;
 }
 
 const double process_start_s = seconds(CLOCK_MONOTONIC);
@@ -64,10 +72,14 @@ DisturbanceStart disturbance_start() {
 void report_disturbance(benchmark::State& state, const DisturbanceStart& start) {
   const double wall_s = seconds(CLOCK_MONOTONIC) - start.wall_s;
   const double off_cpu_s = wall_s - (seconds(CLOCK_THREAD_CPUTIME_ID) - start.cpu_s);
-  const unsigned long long stolen_ticks = steal_ticks() - start.steal_ticks;
+  const std::optional<unsigned long long> end_ticks = steal_ticks();
+  const bool steal_known = start.steal_ticks && end_ticks;
+  const unsigned long long stolen_ticks = steal_known ? *end_ticks - *start.steal_ticks : 0;
   const double steal_s = static_cast<double>(stolen_ticks) * tick_seconds();
   state.counters["preempted"] = static_cast<double>(involuntary_switches() - start.involuntary_switches);
-  state.counters["steal_s"] = steal_s;
+  // Unknown steal is no number (null in the results) and is marked; the rule then has the time off the processor.
+  state.counters["steal_s"] = steal_known ? steal_s : std::nan("");
+  if (!steal_known) state.counters["steal_unavailable"] = 1.0;
   state.counters["off_cpu_s"] = off_cpu_s > 0.0 ? off_cpu_s : 0.0;
   state.counters["disturbed"] = is_disturbed(wall_s, off_cpu_s, stolen_ticks, steal_s) ? 1.0 : 0.0;
 }

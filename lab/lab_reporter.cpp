@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -24,7 +26,8 @@ double seconds_per_iteration(const benchmark::BenchmarkReporter::Run& run) {
 
 }  // namespace
 
-LabReporter::LabReporter(std::size_t benchmarks) : benchmarks_(benchmarks) {
+LabReporter::LabReporter(std::size_t benchmarks, bool results_file)
+    : benchmarks_(benchmarks), results_file_(results_file) {
   json_.SetOutputStream(&json_text_);
   json_.SetErrorStream(&std::cerr);
 }
@@ -70,7 +73,13 @@ void LabReporter::ReportRuns(const std::vector<Run>& runs) {
 
 // The first failure's errno, read right after the write that failed.
 void LabReporter::note_console_error() {
-  if (console_error_ == 0 && std::cout.fail()) console_error_ = errno != 0 ? errno : EIO;
+  if (console_error_ != 0 || !std::cout.fail()) return;
+  console_error_ = errno != 0 ? errno : EIO;
+  if (!results_file_) {
+    std::cerr << "bench-lab: the results could not be written to standard output: " << std::strerror(console_error_)
+              << "; the run stops, since there is no --json=FILE to keep them\n";
+    std::exit(EXIT_FAILURE);
+  }
 }
 
 void LabReporter::add_failure(const std::string& failure) {

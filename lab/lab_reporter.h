@@ -13,7 +13,9 @@
 class LabReporter : public benchmark::BenchmarkReporter {
  public:
   // `benchmarks`: how many the run will measure, for the progress lines.
-  explicit LabReporter(std::size_t benchmarks);
+  // Without a results file, a console that goes away ends the run at once:
+  // nothing measured could be kept.
+  LabReporter(std::size_t benchmarks, bool results_file);
 
   bool ReportContext(const Context& context) override;
   void ReportRuns(const std::vector<Run>& runs) override;
@@ -32,6 +34,7 @@ class LabReporter : public benchmark::BenchmarkReporter {
   benchmark::JSONReporter json_;
   std::ostringstream json_text_;
   std::size_t benchmarks_, reported_ = 0;
+  bool results_file_;
   int runs_ = 0;  // repetitions reported
   int console_error_ = 0;
   void note_console_error();

@@ -9,6 +9,7 @@
 // are listed in docs/lab-guide.md.
 #include <fcntl.h>
 #include <sched.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -166,6 +167,9 @@ std::string analysed(std::string text, const std::vector<std::string>& failures,
 
 int main(int argc, char** argv) {
   const bool output_was_closed = reopen_closed_standard_descriptors();
+  // A reader that goes away (`| head`, a quit pager) is a failed write, which
+  // the run survives where there is a results file to keep, not a death.
+  signal(SIGPIPE, SIG_IGN);
   LabOptions options;
   if (const auto invalid = parse_command_line(argc, argv, options)) return fail(*invalid, 2);
   if (options.explain_path) return explain(*options.explain_path, options.json_path);
@@ -206,12 +210,18 @@ int main(int argc, char** argv) {
   describe_openblas();
   benchmark::AddCustomContext("run_order", options.interleaved ? "interleaved" : "as registered");
   if (options.short_run) benchmark::AddCustomContext("short_run", "1");
-  const CacheSizes caches = cache_sizes();
+  const CacheSizes caches = cache_sizes(sched_getcpu());
+  benchmark::AddCustomContext("cache_sizes", cache_sizes_text(caches));
+  if (!caches.known()) {
+    std::cerr << "bench-lab: the cache sizes of this core cannot be read (its cache entries in sysfs are missing):"
+                 " the read probes of the cache levels and of main memory are not run, the sweep goes to 256 MiB,"
+                 " and its points have no bound (the context's \"cache_sizes\" is \"unavailable\")\n";
+  }
   register_ceilings(caches, *path, options.quick);
   register_block_benchmarks(*path);
   register_sweep(caches, options.quick);
 
-  LabReporter reporter(options.list_only ? 0 : selected_benchmarks(options.benchmark_flags));
+  LabReporter reporter(options.list_only ? 0 : selected_benchmarks(options.benchmark_flags), results.has_value());
   try {
     benchmark::RunSpecifiedBenchmarks(&reporter);
   } catch (const std::bad_alloc&) {  // outside any one benchmark: the rest is not run
@@ -242,8 +252,8 @@ int main(int argc, char** argv) {
   if (console_error != 0) {
     if (!results) return fail(std::string("the results could not be written to standard output: ") +
                               std::strerror(console_error));
-    std::cerr << "bench-lab: the console output was lost (" << std::strerror(console_error) << "); the results are in "
-              << results->path() << '\n';
+    return fail(std::string("the console output was lost (") + std::strerror(console_error) + "); the results are in " +
+                results->path());
   }
   if (!reporter.failures().empty()) {
     return fail(std::string("the run is incomplete: the benchmarks that failed have no results") +

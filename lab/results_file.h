@@ -1,10 +1,18 @@
 #pragma once
-// The results file of bench-lab, written whole or not at all: a regular file
-// (or one that does not exist yet) is written under a temporary name in its
-// own directory and renamed into place once complete, keeping the old file's
-// permissions; a symbolic link is followed to its target, which is replaced; a
-// device or pipe is written directly. SIGINT and SIGTERM remove the temporary
-// file and exit with 128 + the signal, leaving any old results in place.
+// The results file of bench-lab, written whole or not at all. Every problem
+// of its path that can be seen before the run is found when it is opened.
+//
+// - A regular file, or one that does not exist yet, is written under a
+//   temporary name in its own directory and renamed into place once
+//   complete, keeping the old file's permissions; a symbolic link is followed
+//   to its target, which is replaced. The temporary file is also the run's
+//   lock: a second run asked for the same file refuses before measuring.
+// - Standard output or standard error (the same file, however named:
+//   /dev/stdout, or a path to where they are redirected), a device or a pipe
+//   is written directly, never renamed over.
+// - Every signal that ends the process removes the temporary file and exits
+//   with 128 + the signal, leaving any old results in place; a signal that
+//   was ignored at start stays ignored.
 #include <string>
 
 class ResultsFile {
@@ -27,6 +35,9 @@ class ResultsFile {
 
  private:
   bool failed(int error);
+  bool failed(const std::string& why);
+  bool open_directly(const std::string& file);
+  bool open_temporary();
 
   std::string path_;     // as given
   std::string target_;   // the file that ends up holding the results

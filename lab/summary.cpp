@@ -174,6 +174,13 @@ void warnings(std::ostringstream& out, const Json& analysis) {
     for (const Json& name : analysis["missing_ceilings"]) names += " " + name.get<std::string>();
     out << wrapped("missing ceilings, without which some figures have no bound:" + names);
   }
+  if (const int unknown = analysis["repetitions"].value("steal_unavailable", 0); unknown > 0) {
+    out << wrapped("steal time: unavailable for " + std::to_string(unknown) +
+                   " runs (/proc/stat could not be read): their \"disturbed\" counts only the time off the processor");
+  }
+  if (analysis.value("cache_sizes", std::string()) == "unavailable") {
+    out << wrapped("cache sizes: unavailable: no probe of a cache level or of memory ran, and the sweep has no bounds");
+  }
   if (marked(analysis, "short_run")) {
     out << "short run: the minimum time was too short for the ceilings; fractions are distorted\n";
   }

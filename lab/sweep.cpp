@@ -62,7 +62,8 @@ void sweep_B(benchmark::State& state) {
 
 void register_sweep(const CacheSizes& caches, bool quick) {
   const std::int64_t smallest = 4 * 1024;
-  const auto largest = static_cast<std::int64_t>(4 * last_level_cache(caches));
+  // Where the caches are unknown, to a size beyond one core's share of any cache in use.
+  const auto largest = static_cast<std::int64_t>(caches.known() ? 4 * last_level_cache(caches) : 256u << 20);
   const int multiplier = quick ? 8 : 2;
   const std::pair<const char*, void (*)(benchmark::State&)> families[] = {
       {"sweep/A", sweep_A}, {"sweep/5A", sweep_norm2}, {"sweep/5B", sweep_kahan}, {"sweep/B", sweep_B}};

@@ -150,6 +150,23 @@ TEST(Bench, AReportThatCannotBeWrittenIsAFailure) {
   EXPECT_EQ(run.err, "bench: the report could not be written: No space left on device\n");
 }
 
+// A reader that goes away (`bench | head -2`) ends bench by SIGPIPE, as it
+// ends cat; where SIGPIPE was ignored when it started, the failed write is
+// reported like any other.
+TEST(Bench, AReaderThatGoesAwayEndsItLikeCat) {
+  BenchOptions head;
+  head.reader_leaves_after_lines = 2;
+  const BenchRun killed = run_bench(head);
+  ASSERT_TRUE(WIFSIGNALED(killed.wait_status)) << killed.wait_status;
+  EXPECT_EQ(WTERMSIG(killed.wait_status), SIGPIPE);
+  EXPECT_EQ(killed.err, "");
+
+  head.sigpipe_ignored = true;
+  const BenchRun reported = run_bench(head);
+  EXPECT_EQ(exit_code(reported.wait_status), 1);
+  EXPECT_EQ(reported.err, "bench: the report could not be written: Broken pipe\n");
+}
+
 struct MemoryCase {
   std::string name;
   long kib_beyond_first_block;  // address space given, relative to block A's peak

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -79,6 +80,7 @@ BenchRun run_bench(const BenchOptions& options) {
     }
     dup2(err_pipe[1], STDERR_FILENO);
     for (int fd : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) close(fd);
+    signal(SIGPIPE, options.sigpipe_ignored ? SIG_IGN : SIG_DFL);
     const rlimit limit{options.address_space, options.address_space};
     setrlimit(RLIMIT_AS, &limit);
     execl(BENCH_PATH, BENCH_PATH, static_cast<char*>(nullptr));
@@ -103,7 +105,13 @@ BenchRun run_bench(const BenchOptions& options) {
         }
       }
     }
-    if (run.vm_peak_kib == 0 && std::count(run.out.begin(), run.out.end(), '\n') >= 6) {
+    const auto lines = std::count(run.out.begin(), run.out.end(), '\n');
+    if (options.reader_leaves_after_lines > 0 && fds[0].fd >= 0 && lines >= options.reader_leaves_after_lines) {
+      close(fds[0].fd);
+      fds[0].fd = -1;
+      --open_fds;
+    }
+    if (run.vm_peak_kib == 0 && lines >= 6) {
       run.vm_peak_kib = vm_peak_kib(pid);
       run.libraries = mapped_libraries(pid);
     }

@@ -17,6 +17,9 @@ struct BenchRun {
 struct BenchOptions {
   rlim_t address_space = RLIM_INFINITY;  // RLIMIT_AS of the child
   bool stdout_to_dev_full = false;       // a device on which every write fails
+  // The reader of standard output goes away after this many lines, as `| head -N` does (0: never).
+  int reader_leaves_after_lines = 0;
+  bool sigpipe_ignored = false;          // as inherited from a parent that ignores it
 };
 
 BenchRun run_bench(const BenchOptions& options);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -38,6 +39,10 @@ TEST(CommandLine, RefusedFlagsNameThemselves) {
       {{"--benchmark_min_time=1e-9"}, "--benchmark_min_time=1e-9: the minimum time"},
       {{"--benchmark_min_time=soon"}, "--benchmark_min_time=soon: the minimum time"},
       {{"--benchmark_format=csv"}, "--benchmark_format=csv: the console shows"},
+      {{"--benchmark_time_unit=weeks"}, "--benchmark_time_unit=weeks: the time unit is one of"},
+      {{"--benchmark_out_format=xml"}, "--benchmark_out_format=xml: the output format is one of"},
+      {{"--benchmark_out_format=csv"}, "--benchmark_out_format=csv: the lab writes its results as JSON only"},
+      {{"--benchmark_out=a.json", "--json=b.json"}, "name two results files"},
   };
   for (const auto& [flags, message] : cases) {
     SCOPED_TRACE(flags.front());
@@ -63,7 +68,9 @@ TEST(CommandLine, TheLabsOwnFlagsAndWhatGoesOn) {
   ASSERT_GE(options.benchmark_flags.size(), 3u);
   EXPECT_EQ(options.benchmark_flags.front(), "bench-lab");
   EXPECT_EQ(std::vector<std::string>(options.benchmark_flags.end() - 2, options.benchmark_flags.end()), expected_tail);
-  for (const std::string& flag : options.benchmark_flags) EXPECT_EQ(flag.find("aggregates"), std::string::npos);
+  for (const std::string& flag : options.benchmark_flags) {
+    EXPECT_EQ(flag.find("aggregates_only=true"), std::string::npos) << flag;
+  }
 
   LabOptions explained;
   ASSERT_FALSE(parsed({"--explain=old.json"}, explained));
@@ -75,6 +82,42 @@ TEST(CommandLine, TheLabsOwnFlagsAndWhatGoesOn) {
   LabOptions not_interleaved;
   ASSERT_FALSE(parsed({"--benchmark_enable_random_interleaving=false"}, not_interleaved));
   EXPECT_FALSE(not_interleaved.interleaved);
+}
+
+// A variable of the environment for one test.
+class Environment {
+ public:
+  Environment(const char* name, const char* value) : name_(name) { setenv(name, value, 1); }
+  ~Environment() { unsetenv(name_); }
+
+ private:
+  const char* name_;
+};
+
+TEST(CommandLine, GoogleBenchmarksEnvironmentIsCheckedAndTakenOverToo) {
+  {
+    const Environment unit("BENCHMARK_TIME_UNIT", "weeks");
+    LabOptions options;
+    const auto refused = parsed({}, options);
+    ASSERT_TRUE(refused);
+    EXPECT_NE(refused->find("--benchmark_time_unit=weeks (from the environment)"), std::string::npos) << *refused;
+  }
+  {
+    const Environment out("BENCHMARK_OUT", "env.json");
+    const Environment aggregates("BENCHMARK_REPORT_AGGREGATES_ONLY", "true");
+    const Environment repetitions("BENCHMARK_REPETITIONS", "3");
+    LabOptions options;
+    ASSERT_FALSE(parsed({}, options));
+    EXPECT_EQ(options.json_path, "env.json") << "written by the lab, as --json=FILE";
+    const auto& flags = options.benchmark_flags;
+    for (const char* reset : {"--benchmark_out=", "--benchmark_report_aggregates_only=false"}) {
+      EXPECT_NE(std::find(flags.begin(), flags.end(), reset), flags.end()) << reset;
+    }
+    EXPECT_EQ(flags.back(), "--benchmark_repetitions=3") << "after the lab's default, so that it wins";
+    LabOptions given;
+    ASSERT_FALSE(parsed({"--benchmark_repetitions=7"}, given));
+    EXPECT_EQ(given.benchmark_flags.back(), "--benchmark_repetitions=7") << "the command line wins";
+  }
 }
 
 TEST(DisturbanceRule, OffTheProcessorOrStolenBeyondOnePercent) {

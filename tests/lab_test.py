@@ -61,11 +61,13 @@ def summary_of(stdout):
     return stdout[stdout.index("bench-lab on "):]
 
 
-def run(command, preexec_fn=on_the_core):
+def run(command, preexec_fn=on_the_core, environment=None):
+    """The command's result; `environment`: variables added to this process's."""
     if command[0] in (PLOT_LAB, COMPARE_LAB):
         command = [sys.executable] + command
+    env = dict(os.environ, **environment) if environment else None
     return subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=600,
-                          preexec_fn=preexec_fn)
+                          preexec_fn=preexec_fn, env=env)
 
 
 def small_file_limit():
@@ -406,25 +408,178 @@ class BadInput(unittest.TestCase):
          "--schedule_path=vax: not a path that this processor runs; it runs ", "kept"),
         ("out_of_memory", ["--quick", "--benchmark_filter=kernel/|ceiling/add", "--json=RESULTS"],
          memory_limit(60000), 1, "out of memory in kernel/", "replaced"),
+        # Google Benchmark's own flags: refused where the library would refuse them, its file written by the lab
+        ("time_unit_invalid", [ONE, "--benchmark_time_unit=weeks", "--json=RESULTS"], None, 2,
+         "--benchmark_time_unit=weeks: the time unit is one of", "kept"),
+        ("out_format_xml", [ONE, "--benchmark_out_format=xml", "--json=RESULTS"], None, 2,
+         "--benchmark_out_format=xml: the output format is one of", "kept"),
+        ("out_format_csv", [ONE, "--benchmark_out_format=csv", "--benchmark_out=RESULTS"], None, 2,
+         "writes its results as JSON only", "kept"),
+        ("benchmark_out_is_the_labs_file", ["--quick", ONE, "--benchmark_out=RESULTS"], None, 0, "", "replaced"),
+        ("benchmark_out_beside_json_matching_nothing",
+         ["--quick", "--benchmark_filter=nothing", "--json=RESULTS", "--benchmark_out=RESULTS"], None, 1,
+         "was left as it was", "kept"),
+        ("two_results_files", ["--quick", ONE, "--json=RESULTS", "--benchmark_out=RESULTS.other"], None, 2,
+         "name two results files", "kept"),
+        # paths found wrong before anything is measured
+        ("name_too_long", ["--quick", ONE, "--json=RESULTS" + "x" * 300], None, 1, "File name too long", "kept"),
+        ("a_directory", ["--quick", ONE, "--json=DIRECTORY"], None, 1, "Is a directory", "kept"),
+    ]
+    # Google Benchmark takes its flags from the environment too.
+    ENVIRONMENT_CASES = [
+        ("time_unit", {"BENCHMARK_TIME_UNIT": "weeks"}, [ONE, "--json=RESULTS"], 2,
+         "--benchmark_time_unit=weeks (from the environment): the time unit is one of", "kept"),
+        ("format", {"BENCHMARK_FORMAT": "json"}, [ONE, "--json=RESULTS"], 2, "(from the environment)", "kept"),
+        ("out", {"BENCHMARK_OUT": "RESULTS"}, ["--quick", ONE], 0, "", "replaced"),
+        ("aggregates_only", {"BENCHMARK_REPORT_AGGREGATES_ONLY": "true", "BENCHMARK_DISPLAY_AGGREGATES_ONLY": "true"},
+         [ONE, "--benchmark_repetitions=2", "--benchmark_min_time=0.01", "--json=RESULTS"], 0, "", "replaced"),
     ]
 
+    def check(self, name, flags, setup, status, message, old, environment=None):
+        with self.subTest(name), tempfile.TemporaryDirectory() as directory:
+            path = os.path.join(directory, "results.json")
+            with open(path, "w") as out:
+                out.write(OLD_RESULTS)
+
+            def placed(text):
+                return text.replace("RESULTS", path).replace("DIRECTORY", directory)
+            result = run([BENCH_LAB] + [placed(flag) for flag in flags], preexec_fn=setup or on_the_core,
+                         environment={key: placed(value) for key, value in (environment or {}).items()})
+            self.assertEqual(result.returncode, status, result.stderr)
+            self.assertIn(message, result.stderr)
+            if old == "kept":
+                with open(path) as kept:
+                    self.assertEqual(kept.read(), OLD_RESULTS)
+            else:
+                results = strict_json(path)
+                self.assertTrue(results["benchmarks"], name)
+                self.assertIn("analysis", results)
+                if "--benchmark_repetitions=2" in flags:
+                    self.assertEqual(len(iterations(results, "ceiling/add_latency")), 2)
+            self.assertEqual(files_in(directory), ["results.json"])
+
     def test_each_case(self):
-        for name, flags, setup, status, message, old in self.CASES:
-            with self.subTest(name), tempfile.TemporaryDirectory() as directory:
-                path = os.path.join(directory, "results.json")
-                with open(path, "w") as out:
-                    out.write(OLD_RESULTS)
-                result = run([BENCH_LAB] + [flag.replace("RESULTS", path) for flag in flags],
-                             preexec_fn=setup or on_the_core)
-                self.assertEqual(result.returncode, status, result.stderr)
-                self.assertIn(message, result.stderr)
-                if old == "kept":
-                    with open(path) as kept:
-                        self.assertEqual(kept.read(), OLD_RESULTS)
-                else:
-                    results = strict_json(path)
-                    self.assertTrue(results["benchmarks"], name)
-                self.assertEqual(files_in(directory), ["results.json"])
+        for case in self.CASES:
+            self.check(*case)
+
+    def test_each_case_of_the_environment(self):
+        for name, environment, flags, status, message, old in self.ENVIRONMENT_CASES:
+            self.check(name, flags, None, status, message, old, environment)
+
+    def test_a_loop_of_links_is_found_before_the_run(self):
+        with tempfile.TemporaryDirectory() as directory:
+            os.symlink("b.json", os.path.join(directory, "a.json"))
+            os.symlink("a.json", os.path.join(directory, "b.json"))
+            result = run([BENCH_LAB, "--quick", ONE, "--json=" + os.path.join(directory, "a.json")])
+            self.assertEqual(result.returncode, 1)
+            self.assertIn("Too many levels of symbolic links", result.stderr)
+            self.assertNotIn("best", result.stdout)
+            self.assertEqual(files_in(directory), ["a.json", "b.json"])
+
+    def test_a_reader_that_goes_away_costs_the_console_only(self):
+        with tempfile.TemporaryDirectory() as directory:
+            path = os.path.join(directory, "results.json")
+            child = subprocess.Popen([BENCH_LAB, "--quick", "--benchmark_filter=ceiling/add|ceiling/copy|kernel/A",
+                                      "--json=" + path], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                     preexec_fn=on_the_core)
+            child.stdout.readline()
+            child.stdout.close()  # as `| head -1` does
+            _, stderr = child.communicate(timeout=120)
+            self.assertEqual(child.returncode, 1, stderr)
+            self.assertIn(b"the console output was lost (Broken pipe); the results are in " + path.encode(), stderr)
+            self.assertIn("A", strict_json(path)["analysis"]["blocks"])
+            self.assertEqual(files_in(directory), ["results.json"])
+        # without a results file nothing could be kept: the run stops at once
+        child = subprocess.Popen([BENCH_LAB, "--quick"], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                 preexec_fn=on_the_core)
+        child.stdout.readline()
+        child.stdout.close()
+        started = time.monotonic()
+        _, stderr = child.communicate(timeout=120)
+        self.assertEqual(child.returncode, 1, stderr)
+        self.assertIn(b"could not be written to standard output: Broken pipe; the run stops", stderr)
+        self.assertLess(time.monotonic() - started, 20)
+
+    def test_results_to_standard_output_are_written_there_never_renamed_over(self):
+        with tempfile.TemporaryDirectory() as directory:
+            log = os.path.join(directory, "log")
+            with open(log, "w") as out:
+                out.write("earlier lines\n")
+            with open(log, "a") as appended:  # `>> log`
+                result = subprocess.run([BENCH_LAB, "--quick", ONE, "--json=/dev/stdout"], stdout=appended,
+                                        stderr=subprocess.PIPE, text=True, timeout=600, preexec_fn=on_the_core)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            with open(log) as written:
+                text = written.read()
+            self.assertTrue(text.startswith("earlier lines\nbench-lab: measuring 1 benchmarks"), text[:200])
+            self.assertLess(text.index("bench-lab on "), text.index('"analysis"'))
+            self.assertEqual(files_in(directory), ["log"])
+        piped = run([BENCH_LAB, "--quick", ONE, "--json=/dev/stdout"])
+        self.assertEqual(piped.returncode, 0, piped.stderr)
+        self.assertIn('"analysis"', piped.stdout)
+
+    def test_a_second_run_for_the_same_file_refuses_before_measuring(self):
+        with tempfile.TemporaryDirectory() as directory:
+            path = os.path.join(directory, "results.json")
+            with open(path, "w") as out:
+                out.write(OLD_RESULTS)
+            first = subprocess.Popen([BENCH_LAB, "--json=" + path], stdout=subprocess.PIPE,
+                                     stderr=subprocess.DEVNULL, preexec_fn=on_the_core)
+            try:
+                first.stdout.readline()  # it holds the file
+                second = run([BENCH_LAB, "--quick", ONE, "--json=" + path])
+                self.assertEqual(second.returncode, 1)
+                self.assertIn("another bench-lab is writing it", second.stderr)
+                self.assertNotIn("best", second.stdout)
+            finally:
+                first.send_signal(signal.SIGTERM)
+                first.stdout.close()
+                first.wait(timeout=60)
+            with open(path) as kept:
+                self.assertEqual(kept.read(), OLD_RESULTS)
+            self.assertEqual(files_in(directory), ["results.json"])
+
+    def test_unreadable_cache_sizes_and_steal_time_are_said_never_guessed(self):
+        with tempfile.TemporaryDirectory() as directory:
+            path = os.path.join(directory, "results.json")
+            result = run([BENCH_LAB, "--quick", "--benchmark_filter=ceiling/add|ceiling/read|kernel/A|sweep/A/4096$",
+                          "--json=" + path],
+                         environment={"BENCH_LAB_SYSFS_CPU": directory, "BENCH_LAB_PROC_STAT": "/nonexistent"})
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertIn("the cache sizes of this core cannot be read", result.stderr)
+            results = strict_json(path)
+            self.assertEqual(results["context"]["cache_sizes"], "unavailable")
+            names = {base_name(entry["run_name"]) for entry in results["benchmarks"]}
+            self.assertFalse(any(re.match(r"ceiling/read/(L1d|L2|L3|memory)$", name) for name in names), names)
+            self.assertIn("ceiling/read/block_A", names)
+            self.assertIn("fraction", results["analysis"]["blocks"]["A"]["kernel"])
+            for point in results["analysis"]["sweep"].values():
+                self.assertNotIn("fraction", point)
+                self.assertIn("cache sizes are unavailable", point["why"])
+            self.assertEqual(results["analysis"]["missing_ceilings"], [])
+            for entry in results["benchmarks"]:
+                if entry["run_type"] == "iteration":
+                    self.assertIsNone(entry["steal_s"])
+                    self.assertEqual(entry["steal_unavailable"], 1)
+            self.assertIn("steal time: unavailable", result.stdout)
+            self.assertIn("cache sizes: unavailable", result.stdout)
+
+    def test_cache_sizes_are_read_from_the_cores_own_entries(self):
+        with tempfile.TemporaryDirectory() as directory:
+            for index, (level, kind, size) in enumerate((("1", "Data", "64K"), ("1", "Instruction", "64K"),
+                                                         ("2", "Unified", "1024K"), ("3", "Unified", "8M"))):
+                cache = os.path.join(directory, "cpu%d" % CORE, "cache", "index%d" % index)
+                os.makedirs(cache)
+                for field, value in (("level", level), ("type", kind), ("size", size)):
+                    with open(os.path.join(cache, field), "w") as out:
+                        out.write(value + "\n")
+            path = os.path.join(directory, "results.json")
+            result = run([BENCH_LAB, "--quick", "--benchmark_filter=ceiling/read/(L|m)", "--json=" + path],
+                         environment={"BENCH_LAB_SYSFS_CPU": directory})
+            self.assertEqual(result.returncode, 0, result.stderr)
+            sizes = {base_name(entry["run_name"]): entry["working_set_bytes"] for entry in strict_json(path)["benchmarks"]}
+            self.assertEqual(sizes, {"ceiling/read/L1d": 32 << 10, "ceiling/read/L2": 512 << 10,
+                                     "ceiling/read/L3": 4 << 20, "ceiling/read/memory": 32 << 20})
 
     def test_out_of_memory_keeps_what_was_measured_marked_incomplete(self):
         with tempfile.TemporaryDirectory() as directory:
@@ -438,7 +593,9 @@ class BadInput(unittest.TestCase):
             self.assertIn("ceiling/add_latency", measured)
 
     def test_signals_remove_the_temporary_file_and_keep_the_old_results(self):
-        for signal_number, status in ((signal.SIGINT, 130), (signal.SIGTERM, 143)):
+        for signal_number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT, signal.SIGALRM,
+                              signal.SIGUSR1):
+            status = 128 + signal_number
             with self.subTest(signal_number), tempfile.TemporaryDirectory() as directory:
                 path = os.path.join(directory, "results.json")
                 with open(path, "w") as out:
@@ -446,13 +603,31 @@ class BadInput(unittest.TestCase):
                 child = subprocess.Popen([BENCH_LAB, "--json=" + path], stdout=subprocess.PIPE,
                                          stderr=subprocess.DEVNULL, preexec_fn=on_the_core)
                 child.stdout.readline()  # the first console line: the temporary file exists
-                self.assertEqual(len(files_in(directory)), 2)
+                self.assertEqual(len(files_in(directory)), 2)  # the results and the temporary file, its lock
                 child.send_signal(signal_number)
                 child.stdout.close()
                 self.assertEqual(child.wait(timeout=60), status)
                 self.assertEqual(files_in(directory), ["results.json"])
                 with open(path) as kept:
                     self.assertEqual(kept.read(), OLD_RESULTS)
+
+    def test_a_signal_ignored_at_start_stays_ignored(self):
+        with tempfile.TemporaryDirectory() as directory:
+            path = os.path.join(directory, "results.json")
+
+            def as_nohup():
+                on_the_core()
+                signal.signal(signal.SIGHUP, signal.SIG_IGN)
+            child = subprocess.Popen([BENCH_LAB, "--json=" + path], stdout=subprocess.PIPE,
+                                     stderr=subprocess.DEVNULL, preexec_fn=as_nohup)
+            child.stdout.readline()
+            child.send_signal(signal.SIGHUP)
+            time.sleep(0.5)
+            self.assertIsNone(child.poll(), "SIGHUP ended a run started under nohup")
+            child.send_signal(signal.SIGTERM)
+            child.stdout.close()
+            self.assertEqual(child.wait(timeout=60), 143)
+            self.assertEqual(files_in(directory), [])
 
     def test_an_existing_file_keeps_its_mode_and_a_link_is_followed(self):
         with tempfile.TemporaryDirectory() as directory, tempfile.TemporaryDirectory() as elsewhere:
