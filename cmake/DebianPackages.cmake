@@ -38,6 +38,9 @@ set(package_version "${PROJECT_VERSION}-${CPACK_DEBIAN_PACKAGE_RELEASE}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${CMAKE_PROJECT_NAME} built using CMake")
 
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME bench)
+# The serial OpenBLAS by name: the libraries' own dependency (libopenblas0)
+# is met by any build, and apt's first choice is the threaded one.
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_DEPENDS libopenblas0-serial)
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SECTION science)
 # The lab's scripts need Python with matplotlib, and SciPy with Google Benchmark's tools for the U test.
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_RECOMMENDS "python3, python3-matplotlib, python3-scipy, libbenchmark-tools")
@@ -49,6 +52,7 @@ OpenBLAS and bit-identical schedules.")
 
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME libmylib${PROJECT_VERSION_MAJOR})
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS libopenblas0-serial)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)  # for libmylib0; its ldconfig by trigger
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/triggers)
 set(CPACK_DEBIAN_RUNTIME_DESCRIPTION "reference dot products and norm of the bench project
