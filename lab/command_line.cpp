@@ -161,7 +161,7 @@ std::optional<std::string> parse_command_line(int argc, char** argv, LabOptions&
       if (passed_on) given.push_back(arg);
     }
   }
-  if (benchmark_out && !benchmark_out->empty()) {
+  if (benchmark_out && !benchmark_out->empty() && !options.explain_path) {  // --explain writes only OUT
     if (options.json_path && *options.json_path != *benchmark_out) {
       return "--benchmark_out=" + *benchmark_out + " and --json=" + *options.json_path +
              " name two results files: give one, as --json=FILE";
