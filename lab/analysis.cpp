@@ -12,7 +12,7 @@
 #include "disturbance.h"
 #include "sweep_points.h"
 
-const char analysis_model[] = "bench-lab analysis 1";
+const char analysis_model[] = "bench-lab analysis 2";
 
 namespace {
 
@@ -154,6 +154,7 @@ class Analyser {
     analysis["short_run"] = text_of(context, "short_run") == "1" ? 1 : 0;
     analysis["cache_sizes"] = cache_sizes_text(caches_);
     analysis["repetitions"] = repetition_counts();
+    analysis["core_clock"] = core_clock();
     analysis["ceilings"] = ceilings();
     analysis["blocks"] = blocks_();
     analysis["sweep"] = sweep();
@@ -209,7 +210,7 @@ class Analyser {
 
   // The ceilings in the order the lab registers them, whatever order they ran in.
   std::vector<std::string> ceiling_names() const {
-    std::vector<std::string> known = {"ceiling/add_latency",
+    std::vector<std::string> known = {"ceiling/core_clock", "ceiling/add_latency",
                                       "ceiling/mul_add_latency",
                                       "ceiling/mul_add_throughput",
                                       "ceiling/vector/mul_add_throughput",
@@ -231,6 +232,32 @@ class Analyser {
     return names;
   }
 
+  // The measured clock, from the fastest repetition of its probe, with the
+  // spread of its repetitions; every figure in cycles divides by it.
+  Json core_clock() {
+    const Measured* clock = find("ceiling/core_clock");
+    if (clock == nullptr || clock->fastest().counter("s_per_step") <= 0.0) {
+      return {{"hz", nullptr}, {"why", "no ceiling/core_clock in the file"}};
+    }
+    clock_hz_ = 1.0 / clock->fastest().counter("s_per_step");
+    return {{"hz", *clock_hz_}, {"spread", clock->spread()}, {"repetitions", clock->repetitions.size()}};
+  }
+
+  // A ceiling's figure in cycles of the measured clock, where it was measured.
+  void in_cycles(Json& figure, const std::string& name) const {
+    if (!clock_hz_ || name == "ceiling/core_clock") return;
+    if (figure.contains("GiByte/s")) {
+      figure["bytes_per_cycle"] = figure["working_set_bytes"].get<double>() / figure["best_s"].get<double>() / *clock_hz_;
+    } else if (figure.contains("s_per_step")) {
+      const double cycles = figure["s_per_step"].get<double>() * *clock_hz_;
+      if (name.find("latency") != std::string::npos) {
+        figure["cycles_per_step"] = cycles;
+      } else {
+        figure["steps_per_cycle"] = 1.0 / cycles;
+      }
+    }
+  }
+
   Json ceilings() {
     Json all = Json::object();
     for (const std::string& name : ceiling_names()) {
@@ -241,9 +268,10 @@ class Analyser {
         figure["working_set_bytes"] = bytes;
         figure["GiByte/s"] = bytes / fastest.seconds / (1024.0 * 1024.0 * 1024.0);
       }
-      for (const char* counter : {"s_per_step", "lanes", "chains"}) {
+      for (const char* counter : {"s_per_step", "lanes", "chains", "streams"}) {
         if (fastest.counter(counter) > 0.0) figure[counter] = fastest.counter(counter);
       }
+      in_cycles(figure, name);
       all[name] = figure;
     }
     return all;
@@ -451,6 +479,7 @@ class Analyser {
   std::map<std::string, Measured> measured_;
   CacheSizes caches_;
   std::set<std::string> missing_;
+  std::optional<double> clock_hz_;
   Json above_ = Json::array();
 };
 

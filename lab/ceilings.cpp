@@ -45,6 +45,17 @@ void add_latency(benchmark::State& state) {
   set_seconds_per_step(state, probe_steps);
 }
 
+// The core's clock: dependent integer additions, one cycle each.
+void core_clock(benchmark::State& state) {
+  constexpr std::uint64_t steps = probe_steps / clock_chain_additions;
+  std::uint64_t x = 0;
+  run_iterations(state, [&] {
+    x = integer_add_chain(x, steps);
+    benchmark::DoNotOptimize(x);
+  });
+  set_seconds_per_step(state, steps * clock_chain_additions);
+}
+
 // s = s * 0.5 + 1 converges to 2 and stays there.
 void mul_add_latency(benchmark::State& state) {
   double s = 1.0;
@@ -175,6 +186,7 @@ void copy_into_fresh_vector(benchmark::State& state) {
 
 void register_ceilings(const CacheSizes& caches, const SchedulePath& path, bool quick) {
   std::vector<benchmark::internal::Benchmark*> probes = {
+      register_lab_benchmark("ceiling/core_clock", core_clock),
       register_lab_benchmark("ceiling/add_latency", add_latency),
       register_lab_benchmark("ceiling/mul_add_latency", mul_add_latency),
       register_lab_benchmark("ceiling/mul_add_throughput", mul_add_throughput),

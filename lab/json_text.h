@@ -8,5 +8,12 @@
 // whose mean is 0). Each becomes null.
 std::string with_null_for_non_numbers(const std::string& text);
 
+// Strict JSON strings: the reporter writes a context value (from
+// --benchmark_context, the environment, the processor) as it is, so a
+// control character in it stands raw and an invalid UTF-8 sequence stays
+// invalid. Within strings, each control character becomes \u00XX and each
+// byte of an invalid sequence U+FFFD.
+std::string with_strict_strings(const std::string& text);
+
 // Adds "key": "value" as the first entry of the "context" object.
 std::string with_context_entry(const std::string& text, const std::string& key, const std::string& value);

@@ -89,4 +89,4 @@ void LabReporter::add_failure(const std::string& failure) {
 
 void LabReporter::Finalize() { json_.Finalize(); }
 
-std::string LabReporter::json() const { return with_null_for_non_numbers(json_text_.str()); }
+std::string LabReporter::json() const { return with_strict_strings(with_null_for_non_numbers(json_text_.str())); }

@@ -25,7 +25,8 @@ class LabReporter : public benchmark::BenchmarkReporter {
   // A failure outside the runs, named on standard error and in the results.
   void add_failure(const std::string& failure);
   const std::vector<std::string>& failures() const { return failures_; }
-  // Google Benchmark's JSON text of the run, with null for its bare NaN and Infinity.
+  // Google Benchmark's JSON text of the run, strict: null for its bare NaN and
+  // Infinity, and its strings escaped.
   std::string json() const;
   // Why the console output was first lost (an errno), or 0.
   int console_error() const { return console_error_; }

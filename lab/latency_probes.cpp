@@ -54,3 +54,17 @@ double mul_add_independent(double a, double b, std::uint64_t n) {
   }
   return s0 + s1 + s2 + s3 + s4 + s5 + s6 + s7 + s8 + s9 + s10 + s11 + s12 + s13;
 }
+
+std::uint64_t integer_add_chain(std::uint64_t x, std::uint64_t n) {
+  static_assert(clock_chain_additions == 64, "the repetition count of the assembly below");
+  for (std::uint64_t i = 0; i < n; ++i) {
+#if defined(__x86_64__)
+    asm volatile(".rept 64\n\taddq $1, %0\n\t.endr" : "+r"(x));
+#elif defined(__aarch64__)
+    asm volatile(".rept 64\n\tadd %0, %0, #1\n\t.endr" : "+r"(x));
+#else
+#error "no clock chain for this processor"
+#endif
+  }
+  return x;
+}

@@ -34,6 +34,7 @@
 #include "command_line.h"
 #include "json_text.h"
 #include "lab_reporter.h"
+#include "machine.h"
 #include "results_file.h"
 #include "schedules.h"
 #include "summary.h"
@@ -203,6 +204,8 @@ int main(int argc, char** argv) {
   }
 
   hold_to_this_core();
+  for (const auto& [key, value] : machine_facts(sched_getcpu())) benchmark::AddCustomContext(key, value);
+  benchmark::AddCustomContext("benchmark_version", BUILD_BENCHMARK_VERSION);
   benchmark::AddCustomContext("compiler", BUILD_COMPILER);
   benchmark::AddCustomContext("kernel_flags", BUILD_KERNEL_FLAGS);
   benchmark::AddCustomContext("schedule_flags", BUILD_SCHEDULE_FLAGS);

@@ -18,3 +18,11 @@ constexpr int independent_chains = 14;
 // independent_chains chains of s = s * a + b, n steps each, interleaved:
 // as many pairs in flight as the core can issue. Returns the sum of the chains.
 double mul_add_independent(double a, double b, std::uint64_t n);
+
+// The number of dependent integer additions in one step of integer_add_chain.
+constexpr int clock_chain_additions = 64;
+
+// n steps of clock_chain_additions dependent 64-bit integer additions of 1 to
+// x, written in assembly so that no compiler folds them: one cycle each on
+// every x86-64 and 64-bit Arm core in use, so the chain times the core's clock.
+std::uint64_t integer_add_chain(std::uint64_t x, std::uint64_t n);

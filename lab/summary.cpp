@@ -66,6 +66,26 @@ std::string context_text(const Json& context, const char* key) {
   return found != context.end() && found->is_string() ? found->get<std::string>() : std::string("?");
 }
 
+// The processor and the system the file names, and the measured clock.
+std::string machine_line(const Json& context, const Json& clock) {
+  if (!context.contains("cpu_model_name")) return "";
+  std::string line = context_text(context, "cpu_model_name");
+  if (context.contains("cpu_family")) {
+    line += " (family " + context_text(context, "cpu_family") + ", model " + context_text(context, "cpu_model") +
+            ", stepping " + context_text(context, "cpu_stepping") + ")";
+  } else if (context.contains("cpu_implementer")) {
+    line += " (implementer " + context_text(context, "cpu_implementer") + ", part " + context_text(context, "cpu_part") + ")";
+  }
+  const std::string hypervisor = context_text(context, "hypervisor");
+  if (hypervisor != "none" && hypervisor != "unavailable") line += ", a " + hypervisor + " guest";
+  line += ", " + context_text(context, "os_release") + ", Linux " + context_text(context, "kernel_release");
+  if (clock.contains("hz") && clock["hz"].is_number()) {
+    line += printed(", core clock %.3g GHz measured", clock["hz"].get<double>() * 1e-9) +
+            printed(" (repetitions within %.1f%%)", 100 * clock.value("spread", 0.0));
+  }
+  return wrapped(line);
+}
+
 void block_rows(std::ostringstream& out, const Json& blocks) {
   out << padded("block", 6) << padded("kernel", 13) << padded("bound by", 20) << padded("fraction", 10)
       << padded("OpenBLAS", 15) << padded("schedule", 10) << padded("fraction", 10) << "bits\n";
@@ -105,20 +125,35 @@ void schedule_bounds(std::ostringstream& out, const Json& blocks) {
   if (!line.empty()) out << wrapped("the schedules are bound: " + line);
 }
 
+// ", 3.02 cycles" where the figure has cycles.
+std::string cycles_text(const Json& figure, const char* key, const char* unit) {
+  return figure.contains(key) ? printed(", %.3g ", number(figure, key)) + unit : std::string();
+}
+
 std::string ceiling_text(const std::string& name, const Json& figure) {
   const double step = number(figure, "s_per_step");
+  if (name == "ceiling/core_clock") return printed("%.3g GHz", 1e-9 / step) + ", one dependent integer addition a cycle";
   if (name.rfind("ceiling/read/", 0) == 0) {
     const double bytes = number(figure, "working_set_bytes");
-    return printed("%.1f GiB/s", number(figure, "GiByte/s")) + " reading " +
+    return printed("%.1f GiB/s", number(figure, "GiByte/s")) + cycles_text(figure, "bytes_per_cycle", "B/cycle") +
+           " reading " +
            (bytes < 1024.0 * 1024.0 ? printed("%.4g KiB", bytes / 1024.0)
                                     : printed("%.4g MiB", bytes / (1024.0 * 1024.0)));
   }
   if (name == "ceiling/copy") return seconds_text(number(figure, "best_s")) + " for D's points";
-  if (name == "ceiling/add_latency") return printed("%.3g ns", step * 1e9) + " per dependent addition";
-  if (name == "ceiling/mul_add_latency") return printed("%.3g ns", step * 1e9) + " per dependent pair";
-  if (name == "ceiling/mul_add_throughput") return printed("%.3g", 1e-9 / step) + " independent pairs per ns";
+  if (name == "ceiling/add_latency") {
+    return printed("%.3g ns", step * 1e9) + cycles_text(figure, "cycles_per_step", "cycles") +
+           " per dependent addition";
+  }
+  if (name == "ceiling/mul_add_latency") {
+    return printed("%.3g ns", step * 1e9) + cycles_text(figure, "cycles_per_step", "cycles") + " per dependent pair";
+  }
+  if (name == "ceiling/mul_add_throughput") {
+    return printed("%.3g", 1e-9 / step) + " independent pairs per ns" + cycles_text(figure, "steps_per_cycle", "a cycle");
+  }
   if (figure.contains("lanes")) {
-    return printed("%.3g", 1e-9 / step) + " vectors of " + printed("%.0f", number(figure, "lanes")) + " per ns (" +
+    return printed("%.3g", 1e-9 / step) + " vectors of " + printed("%.0f", number(figure, "lanes")) + " per ns" +
+           cycles_text(figure, "steps_per_cycle", "a cycle") + " (" +
            printed("%.3g", number(figure, "lanes") * 1e-9 / step) + " pairs per ns)";
   }
   return seconds_text(number(figure, "best_s"));
@@ -236,6 +271,7 @@ std::string summary(const Json& results, const Json& analysis) {
   const Json& context = results["context"];
   std::ostringstream out;
   out << wrapped("bench-lab on " + context_text(context, "host_name") + ", " + context_text(context, "date"))
+      << machine_line(context, analysis["core_clock"])
       << wrapped("schedule path " + context_text(context, "schedule_path") + ", OpenBLAS " +
                  context_text(context, "openblas_corename") + " kernels, order " +
                  analysis["run_order"].get<std::string>() + ", best of each benchmark's repetitions")

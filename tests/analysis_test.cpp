@@ -113,6 +113,23 @@ TEST(Analysis, CeilingsInBenchsUnits) {
   EXPECT_EQ(analysis["ceilings"]["ceiling/vector/mul_add_throughput"]["lanes"], 4);
 }
 
+TEST(Analysis, FiguresInCyclesOfTheMeasuredClock) {
+  Json results = fixture();
+  const Json clock = {{"run_name", "ceiling/core_clock/real_time"}, {"run_type", "iteration"},
+                      {"real_time", 1.0 / 3.0}, {"time_unit", "ms"}, {"s_per_step", 1.0 / 3e9}, {"started_s", 0.5}};
+  results["benchmarks"].push_back(clock);
+  const Json analysis = analyse(results).analysis;
+  EXPECT_NEAR(analysis["core_clock"]["hz"].get<double>(), 3e9, 1e-3);
+  const Json& ceilings = analysis["ceilings"];
+  EXPECT_NEAR(ceilings["ceiling/add_latency"]["cycles_per_step"].get<double>(), 3.0, 1e-12);
+  EXPECT_NEAR(ceilings["ceiling/mul_add_throughput"]["steps_per_cycle"].get<double>(), 4.0 / 3.0, 1e-12);
+  EXPECT_NEAR(ceilings["ceiling/read/block_A"]["bytes_per_cycle"].get<double>(), 22.4e9 / 3e9, 1e-9);
+  EXPECT_FALSE(ceilings["ceiling/core_clock"].contains("cycles_per_step"));
+  EXPECT_TRUE(analyse(fixture()).analysis["core_clock"]["hz"].is_null()) << "no clock, no cycles";
+  EXPECT_NE(summary(results, analysis).find("1 ns, 3 cycles per dependent addition"), std::string::npos)
+      << summary(results, analysis);
+}
+
 TEST(Analysis, SweepPoints) {
   const Json sweep = analyse(fixture()).analysis["sweep"];
   // 4 MiB: 262144 dependent additions at 1 ns, in the L3 and read by its probe at its size

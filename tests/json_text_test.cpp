@@ -1,5 +1,6 @@
 // The edits of Google Benchmark's JSON text: non-numbers become null wherever
-// they stand outside strings, and a context entry goes first in "context".
+// they stand outside strings, strings become strict, and a context entry goes
+// first in "context".
 #include "json_text.h"
 
 #include <string>
@@ -23,6 +24,21 @@ TEST(WithNullForNonNumbers, ReplacesEveryBareNonNumberAndNothingInStrings) {
       {"numbers_untouched", "\"a\": 1.5e+300, \"b\": -0", "\"a\": 1.5e+300, \"b\": -0"},
   };
   for (const NullCase& c : cases) EXPECT_EQ(with_null_for_non_numbers(c.given), c.expected) << c.name;
+}
+
+TEST(WithStrictStrings, EscapesControlCharactersAndInvalidUtf8InStringsOnly) {
+  const NullCase cases[] = {
+      {"control_character", "{\"k\": \"a\x01" "b\"}", "{\"k\": \"a\\u0001b\"}"},
+      {"tab_and_newline_raw", "\"k\": \"a\tb\nc\"", "\"k\": \"a\\u0009b\\u000ac\""},
+      {"escapes_kept", "\"k\": \"a\\\"b\\n\"", "\"k\": \"a\\\"b\\n\""},
+      {"valid_utf8_kept", "\"k\": \"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\"", "\"k\": \"\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80\""},
+      {"invalid_byte", "\"k\": \"a\xff" "b\"", "\"k\": \"a\\ufffdb\""},
+      {"truncated_sequence", "\"k\": \"\xe2\x82\"", "\"k\": \"\\ufffd\\ufffd\""},
+      {"overlong", "\"k\": \"\xc0\xaf\"", "\"k\": \"\\ufffd\\ufffd\""},
+      {"surrogate", "\"k\": \"\xed\xa0\x80\"", "\"k\": \"\\ufffd\\ufffd\\ufffd\""},
+      {"outside_strings_untouched", "{\n  \"a\": 1\n}\n", "{\n  \"a\": 1\n}\n"},
+  };
+  for (const NullCase& c : cases) EXPECT_EQ(with_strict_strings(c.given), c.expected) << c.name;
 }
 
 TEST(WithContextEntry, GoesFirstInTheContextEscaped) {

@@ -131,7 +131,7 @@ class QuickRun(unittest.TestCase):
             if "openblas" in block:
                 self.assertGreater(block["openblas"]["speedup"], 0, name)
                 self.assertLess(block["openblas"]["rel_diff"], 1e-10, name)
-        self.assertEqual(self.analysis["model"], "bench-lab analysis 1")
+        self.assertEqual(self.analysis["model"], "bench-lab analysis 2")
 
     def test_the_benchmarks_only_measure(self):
         for name, entry in self.runs.items():
@@ -168,6 +168,24 @@ class QuickRun(unittest.TestCase):
         self.assertIn("pinned_to_cpu", context)
         self.assertEqual(context["run_order"], "interleaved" if self.ORDER else "as registered")
         self.assertIn(self.results["context"]["schedule_path"], ["avx512f", "avx", "sse2", "neon", "generic"])
+
+    def test_context_names_the_machine_and_its_clock(self):
+        context = self.results["context"]
+        with open("/proc/cpuinfo") as cpuinfo:
+            fields = dict(line.split(":", 1) for line in cpuinfo.read().split("\n\n")[0].splitlines() if ":" in line)
+        fields = {key.strip(): value.strip() for key, value in fields.items()}
+        if "model name" in fields:
+            self.assertEqual(context["cpu_model_name"], fields["model name"])
+        self.assertEqual(context["kernel_release"], os.uname().release)
+        for key in ("os_release", "hypervisor", "core_smt_siblings", "core_frequency_governor", "core_boost",
+                    "cpu_microcode", "benchmark_version"):
+            self.assertTrue(context[key], key)  # a value, or "unavailable"
+        clock = self.analysis["core_clock"]["hz"]
+        stated = float(fields.get("cpu MHz", 0)) * 1e6
+        if stated:  # a guest states its host's base clock; the core may boost above it, or be throttled below
+            self.assertGreater(clock, 0.4 * stated)
+            self.assertLess(clock, 2.5 * stated)
+        self.assertGreater(self.analysis["ceilings"]["ceiling/add_latency"]["cycles_per_step"], 1)
 
     def test_context_says_which_kernels_openblas_ran(self):
         context = self.results["context"]
@@ -465,6 +483,17 @@ class BadInput(unittest.TestCase):
     def test_each_case_of_the_environment(self):
         for name, environment, flags, status, message, old in self.ENVIRONMENT_CASES:
             self.check(name, flags, None, status, message, old, environment)
+
+    def test_a_context_value_with_control_characters_is_strict_json(self):
+        with tempfile.TemporaryDirectory() as directory:
+            path = os.path.join(directory, "results.json")
+            result = subprocess.run([BENCH_LAB, "--quick", ONE, "--json=" + path,
+                                     b"--benchmark_context=note=a\x01b\x1b[31mc\xffd"], stdout=subprocess.PIPE,
+                                    stderr=subprocess.PIPE, timeout=600, preexec_fn=on_the_core)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(strict_json(path)["context"]["note"], "a\x01b\x1b[31mc\ufffdd")
+            explained = run([BENCH_LAB, "--explain=" + path])
+            self.assertEqual(explained.returncode, 0, explained.stderr)
 
     def test_a_loop_of_links_is_found_before_the_run(self):
         with tempfile.TemporaryDirectory() as directory:

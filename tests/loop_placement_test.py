@@ -5,8 +5,9 @@
                          [--aligned F ...] [--within-block F ...]
 
 For every function F named, the loops that do its arithmetic (for each
-floating-point or vector arithmetic instruction, the smallest loop that holds
-it) must start on a 64-byte boundary; with --within-block they must also end
+floating-point or vector arithmetic instruction, and each of the clock
+probe's run of integer additions, the smallest loop that holds it) must start
+on a 64-byte boundary; with --within-block they must also end
 inside that 64-byte block (tools/disassembly.py finds the loops). Exits 1
 naming each function, loop and offset that fails, and 77 (skipped) for a build that gives no
 figures: an unoptimized one (build type Debug), where no compiler aligns

@@ -3,7 +3,8 @@
 A loop is the range from the target of a backward branch that closes a cycle
 to the end of the last branch back to it; the working loops of a function are
 the smallest loop around each of its floating-point or vector arithmetic
-instructions: the timed loops. x86-64 and AArch64."""
+instructions, and around the clock probe's run of dependent integer
+additions: the timed loops. x86-64 and AArch64."""
 import re
 import subprocess
 
@@ -21,10 +22,31 @@ ARM_WORK = re.compile(r"^f(add|sub|mul|mla)$")
 ARM_VECTOR_ADD = re.compile(r"^add$")
 
 
+# The clock probe's chain: the same integer addition of an immediate to one
+# register, written out many times in a row; a loop's counter is never a run.
+INTEGER_ADD = re.compile(r"^add[lq]?$")
+CLOCK_RUN = 4
+
+
 def is_work(mnemonic, operands):
     if X86_WORK.match(mnemonic) or ARM_WORK.match(mnemonic):
         return True
     return bool(ARM_VECTOR_ADD.match(mnemonic)) and re.match(r"v\d+\.", operands) is not None
+
+
+def in_clock_run(instructions, index):
+    """Whether the instruction at index is one of a run of CLOCK_RUN or more equal integer additions."""
+    mnemonic, operands = instructions[index][1], instructions[index][2]
+    if not INTEGER_ADD.match(mnemonic) or ("$" not in operands and "#" not in operands):
+        return False
+    same = lambda i: 0 <= i < len(instructions) and instructions[i][1:] == (mnemonic, operands)  # noqa: E731
+    start = index
+    while same(start - 1):
+        start -= 1
+    end = index
+    while same(end + 1):
+        end += 1
+    return end - start + 1 >= CLOCK_RUN
 
 
 def disassemble(objdump, binary):
@@ -92,8 +114,8 @@ def working_loops(instructions):
     """The smallest loop around each arithmetic instruction."""
     found = set()
     all_loops = loops(instructions)
-    for address, mnemonic, operands in instructions:
-        if not is_work(mnemonic, operands):
+    for index, (address, mnemonic, operands) in enumerate(instructions):
+        if not (is_work(mnemonic, operands) or in_clock_run(instructions, index)):
             continue
         around = [(end - head, head, end) for head, end in all_loops if head <= address < end]
         if around:
