@@ -4,6 +4,14 @@
 
 namespace {
 
+// A control character as JSON writes it in a string: \u00XX.
+void append_escaped_control(std::string& out, char c) {
+  static const char hex[] = "0123456789abcdef";
+  out += "\\u00";
+  out += hex[(c >> 4) & 0xf];
+  out += hex[c & 0xf];
+}
+
 // A JSON string's contents with quotes, backslashes and control characters escaped.
 std::string escaped(const std::string& text) {
   std::string out;
@@ -12,10 +20,7 @@ std::string escaped(const std::string& text) {
       out += '\\';
       out += c;
     } else if (static_cast<unsigned char>(c) < 0x20) {
-      static const char hex[] = "0123456789abcdef";
-      out += "\\u00";
-      out += hex[(c >> 4) & 0xf];
-      out += hex[c & 0xf];
+      append_escaped_control(out, c);
     } else {
       out += c;
     }
@@ -104,10 +109,7 @@ std::string with_strict_strings(const std::string& text) {
       in_string = false;
       out += c;
     } else if (static_cast<unsigned char>(c) < 0x20) {
-      static const char hex[] = "0123456789abcdef";
-      out += "\\u00";
-      out += hex[(c >> 4) & 0xf];
-      out += hex[c & 0xf];
+      append_escaped_control(out, c);
     } else if (const std::size_t length = utf8_length(text, i); length == 0) {
       out += "\\ufffd";
     } else {
