@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -10,6 +11,7 @@
 #include "blocks.h"
 #include "cache_sizes.h"
 #include "disturbance.h"
+#include "probe_names.h"
 #include "sweep_points.h"
 
 const char analysis_model[] = "bench-lab analysis 2";
@@ -119,12 +121,7 @@ CacheSizes caches_of(const Json& context) {
   if (!caches.is_array()) return sizes;
   for (const Json& cache : caches) {
     if (!cache.is_object() || !cache.value("size", Json()).is_number()) continue;
-    const auto size = cache["size"].get<std::size_t>();
-    const int level = cache.value("level", 0);
-    const std::string type = cache.value("type", std::string());
-    if (level == 1 && type == "Data") sizes.l1d = size;
-    if (level == 2) sizes.l2 = size;
-    if (level == 3) sizes.l3 = size;
+    record_cache(sizes, cache.value("level", 0), cache.value("type", std::string()), cache["size"].get<std::size_t>());
   }
   return sizes;
 }
@@ -180,7 +177,7 @@ class Analyser {
     return nullptr;
   }
 
-  // Seconds per step of a step probe; seconds per byte of a read probe.
+  // Seconds per step of a step probe; the time to read `bytes` at a read probe's bandwidth.
   std::optional<double> per_step(const std::string& probe) {
     const Repetition* fastest = ceiling(probe);
     if (fastest == nullptr || fastest->counter("s_per_step") <= 0.0) return std::nullopt;
@@ -210,12 +207,7 @@ class Analyser {
 
   // The ceilings in the order the lab registers them, whatever order they ran in.
   std::vector<std::string> ceiling_names() const {
-    std::vector<std::string> known = {"ceiling/core_clock", "ceiling/add_latency",
-                                      "ceiling/mul_add_latency",
-                                      "ceiling/mul_add_throughput",
-                                      "ceiling/vector/mul_add_throughput",
-                                      "ceiling/vector/fused_throughput",
-                                      "ceiling/copy"};
+    std::vector<std::string> known(std::begin(probe::steps_and_copy), std::end(probe::steps_and_copy));
     for (const Level& level : levels(caches_)) known.push_back(level.probe());
     for (const BlockFacts& block : blocks()) {
       if (block.same_data_as.empty()) known.push_back(block.read_probe());
@@ -235,7 +227,7 @@ class Analyser {
   // The measured clock, from the fastest repetition of its probe, with the
   // spread of its repetitions; every figure in cycles divides by it.
   Json core_clock() {
-    const Measured* clock = find("ceiling/core_clock");
+    const Measured* clock = find(probe::core_clock);
     if (clock == nullptr || clock->fastest().counter("s_per_step") <= 0.0) {
       return {{"hz", nullptr}, {"why", "no ceiling/core_clock in the file"}};
     }
@@ -245,7 +237,7 @@ class Analyser {
 
   // A ceiling's figure in cycles of the measured clock, where it was measured.
   void in_cycles(Json& figure, const std::string& name) const {
-    if (!clock_hz_ || name == "ceiling/core_clock") return;
+    if (!clock_hz_ || name == probe::core_clock) return;
     if (figure.contains("GiByte/s")) {
       figure["bytes_per_cycle"] = figure["working_set_bytes"].get<double>() / figure["best_s"].get<double>() / *clock_hz_;
     } else if (figure.contains("s_per_step")) {
@@ -293,7 +285,7 @@ class Analyser {
   void kernel_bound(Json& figure, const std::string& what, const ComputeBound& order, const std::string& read_probe,
                     double bytes) {
     const bool latency = order.kind == ComputeBound::latency;
-    const std::string compute_probe = latency ? "ceiling/add_latency" : "ceiling/mul_add_throughput";
+    const std::string compute_probe = latency ? probe::add_latency : probe::mul_add_throughput;
     const auto step_s = per_step(compute_probe);
     const auto read_s = read_time(read_probe, bytes);
     if (!step_s || !read_s) return;
@@ -307,8 +299,8 @@ class Analyser {
   }
 
   void schedule_bound(Json& figure, const BlockFacts& block) {
-    const std::string vector = "ceiling/vector/mul_add_throughput";
-    if (block.schedule.kind == ScheduleBound::read) {
+    const std::string vector = probe::vector_mul_add_throughput;
+    if (block.schedule.kind == ScheduleBound::read_once) {
       if (const auto read_s = read_time(block.read_probe(), block.working_set_bytes)) {
         figure["binds"] = "bandwidth";
         set_bound(figure, block.schedule_benchmark(), *read_s, block.read_probe(),
@@ -319,12 +311,12 @@ class Analyser {
     const auto step_s = per_step(vector);
     const Repetition* fastest = ceiling(vector);
     const bool with_copy = block.schedule.kind == ScheduleBound::vector_pairs_or_copy;
-    const Repetition* copy = with_copy ? ceiling("ceiling/copy") : nullptr;
+    const Repetition* copy = with_copy ? ceiling(probe::copy) : nullptr;
     if (!step_s || fastest->counter("lanes") <= 0.0 || (with_copy && copy == nullptr)) return;
     const double pairs_s = block.schedule.pairs / fastest->counter("lanes") * *step_s;
     const bool copy_binds = copy != nullptr && copy->seconds > pairs_s;
     figure["binds"] = copy_binds ? "copy" : "vector throughput";
-    const std::string bound = copy_binds ? "ceiling/copy" : vector;
+    const std::string bound = copy_binds ? probe::copy : vector;
     set_bound(figure, block.schedule_benchmark(), copy_binds ? copy->seconds : pairs_s, bound,
               ceiling_disturbed(bound));
   }

@@ -13,7 +13,7 @@ const std::vector<BlockFacts>& blocks() {
       {"A", "dot_data(NA)", "benchmark_A", flopsA, bytesA, {ComputeBound::latency, 1.0 * NA}, bytesA, "ddot",
        false, {}, ""},
       {"B", "matrix_vector_data(MB, NB)", "benchmark_B", flopsB, bytesB, {ComputeBound::latency, 1.0 * MB * NB},
-       bytesB, "dgemv", true, {ScheduleBound::read, 0.0}, ""},
+       bytesB, "dgemv", true, {ScheduleBound::read_once, 0.0}, ""},
       {"C", "matrix_matrix_data(MC, LC, NC)", "benchmark_C", flopsC, bytesC,
        {ComputeBound::latency, 1.0 * MC * LC * NC}, bytesC, "dgemm", true,
        {ScheduleBound::vector_pairs, 1.0 * MC * LC * NC}, ""},

@@ -18,7 +18,7 @@ struct ComputeBound {
 // What bounds a bit-identical schedule, which reorders only independent results.
 struct ScheduleBound {
   enum Kind {
-    read,                  // reading its working set once
+    read_once,             // reading its working set once
     vector_pairs,          // `pairs` multiply-then-add pairs, a vector of lanes at a time
     vector_pairs_or_copy,  // the larger of that and copying its points into a fresh vector
   } kind;

@@ -28,6 +28,12 @@ std::size_t bytes_of(const std::string& text) {
 
 }  // namespace
 
+void record_cache(CacheSizes& sizes, int level, const std::string& type, std::size_t size) {
+  if (level == 1 && type == "Data") sizes.l1d = size;
+  if (level == 2 && type != "Instruction") sizes.l2 = size;
+  if (level == 3 && type != "Instruction") sizes.l3 = size;
+}
+
 CacheSizes cache_sizes(int core) {
   const char* root = std::getenv("BENCH_LAB_SYSFS_CPU");
   const std::string caches = std::string(root != nullptr ? root : "/sys/devices/system/cpu") + "/cpu" +
@@ -35,12 +41,9 @@ CacheSizes cache_sizes(int core) {
   CacheSizes sizes;
   for (int index = 0; index < 16; ++index) {
     const std::string cache = caches + std::to_string(index) + "/";
-    const std::string level = first_word(cache + "level"), type = first_word(cache + "type");
-    const std::size_t size = bytes_of(first_word(cache + "size"));
+    const std::string level = first_word(cache + "level");
     if (level.empty()) continue;
-    if (level == "1" && type == "Data") sizes.l1d = size;
-    if (level == "2" && type != "Instruction") sizes.l2 = size;
-    if (level == "3" && type != "Instruction") sizes.l3 = size;
+    record_cache(sizes, std::atoi(level.c_str()), first_word(cache + "type"), bytes_of(first_word(cache + "size")));
   }
   return sizes;
 }

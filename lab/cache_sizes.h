@@ -11,6 +11,10 @@ struct CacheSizes {
   bool known() const { return l1d > 0 || l2 > 0 || l3 > 0; }
 };
 
+// Takes one cache as the operating system lists it (level 1 and type "Data",
+// "Instruction" or "Unified") into the sizes, where it is one of theirs.
+void record_cache(CacheSizes& sizes, int level, const std::string& type, std::size_t size);
+
 // The caches of that core, from sysfs: <root>/cpu<core>/cache/index*/ (level,
 // type, size). The root is /sys/devices/system/cpu, or where the variable
 // BENCH_LAB_SYSFS_CPU points (for the tests: a machine whose caches cannot be

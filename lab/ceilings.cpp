@@ -13,6 +13,7 @@
 #include "blocks.h"
 #include "counters.h"
 #include "data_sets.h"
+#include "probe_names.h"
 #include "probes.h"
 #include "registration.h"
 #include "schedules.h"
@@ -186,15 +187,15 @@ void copy_into_fresh_vector(benchmark::State& state) {
 
 void register_ceilings(const CacheSizes& caches, const SchedulePath& path, bool quick) {
   std::vector<benchmark::internal::Benchmark*> probes = {
-      register_lab_benchmark("ceiling/core_clock", core_clock),
-      register_lab_benchmark("ceiling/add_latency", add_latency),
-      register_lab_benchmark("ceiling/mul_add_latency", mul_add_latency),
-      register_lab_benchmark("ceiling/mul_add_throughput", mul_add_throughput),
-      register_lab_benchmark("ceiling/vector/mul_add_throughput", vector_mul_add_throughput, &path)};
+      register_lab_benchmark(probe::core_clock, core_clock),
+      register_lab_benchmark(probe::add_latency, add_latency),
+      register_lab_benchmark(probe::mul_add_latency, mul_add_latency),
+      register_lab_benchmark(probe::mul_add_throughput, mul_add_throughput),
+      register_lab_benchmark(probe::vector_mul_add_throughput, vector_mul_add_throughput, &path)};
   if (path.fused_mul_add != nullptr && path.fused_runs_here()) {
-    probes.push_back(register_lab_benchmark("ceiling/vector/fused_throughput", vector_fused_throughput, &path));
+    probes.push_back(register_lab_benchmark(probe::vector_fused_throughput, vector_fused_throughput, &path));
   }
-  probes.push_back(register_lab_benchmark("ceiling/copy", copy_into_fresh_vector));
+  probes.push_back(register_lab_benchmark(probe::copy, copy_into_fresh_vector));
   // Named by the level or the block alone, the same on every machine; the
   // size is a counter. Where the caches are unknown, no size is surely any
   // level's, and none is measured under a level's name.
