@@ -62,11 +62,16 @@ def format_seconds(seconds):
     return "%.4g ns" % (seconds / 1e-9)
 
 
-def format_counter(base, new, key):
-    if key not in base and key not in new:
+def side_by_side(base, new):
+    """"base -> new", "-" for a side that has no value; empty where neither has one."""
+    if base is None and new is None:
         return ""
     show = lambda value: "-" if value is None else "%.4g" % value  # noqa: E731
-    return "%s -> %s" % (show(base.get(key)), show(new.get(key)))
+    return "%s -> %s" % (show(base), show(new))
+
+
+def format_counter(base, new, key):
+    return side_by_side(base.get(key), new.get(key))
 
 
 def comparison(base, new):
@@ -114,9 +119,7 @@ def block_rows(base, new):
         row = [name]
         for kind, key, _ in ANALYSIS:
             figures = [blocks.get(name, {}).get(kind, {}).get(key) for blocks in (base_blocks, new_blocks)]
-            row.append("" if figures == [None, None] else format_counter(
-                {"x": figures[0]} if figures[0] is not None else {},
-                {"x": figures[1]} if figures[1] is not None else {}, "x"))
+            row.append(side_by_side(*figures))
         rows.append(row)
     return rows
 
