@@ -12,9 +12,10 @@
 #include "cache_sizes.h"
 #include "disturbance.h"
 #include "probe_names.h"
+#include "roofline.h"
 #include "sweep_points.h"
 
-const char analysis_model[] = "bench-lab analysis 2";
+const char analysis_model[] = "bench-lab analysis 3";
 
 namespace {
 
@@ -157,6 +158,7 @@ class Analyser {
     analysis["sweep"] = sweep();
     analysis["drift"] = drift(analysis["run_order"] == "interleaved");
     analysis["above_ceiling"] = above_;
+    analysis["roofline"] = roofline_of(analysis);
     Analysis result;
     result.missing_ceilings.assign(missing_.begin(), missing_.end());
     analysis["missing_ceilings"] = result.missing_ceilings;

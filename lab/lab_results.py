@@ -83,6 +83,19 @@ def analysis(results, path):
 
 
 def machine(results):
-    """A line naming where and when the results were taken."""
+    """A line naming the machine, the compiler and the date of the results:
+    the processor as the context names it, or, in files written before it
+    did, the host's name."""
     context = results["context"]
-    return "%s, %s" % (context.get("host_name", "?"), context.get("date", "?"))
+    known = lambda key: context.get(key) not in (None, "", "unavailable")  # noqa: E731
+    if known("cpu_model_name"):
+        where = str(context["cpu_model_name"])
+        if known("cpu_family") and known("cpu_model"):
+            where += " (family %s, model %s)" % (context["cpu_family"], context["cpu_model"])
+        elif known("cpu_implementer") and known("cpu_part"):
+            where += " (implementer %s, part %s)" % (context["cpu_implementer"], context["cpu_part"])
+        if known("hypervisor") and context["hypervisor"] != "none":
+            where += ", under %s" % context["hypervisor"]
+    else:
+        where = "host %s" % context.get("host_name", "?")
+    return "%s; %s; %s" % (where, context.get("compiler", "compiler ?"), str(context.get("date", "?"))[:16].replace("T", " "))

@@ -1,14 +1,20 @@
 #!/usr/bin/python3
-"""Draws bench-lab's results as one PNG chart, from the analysis in the file.
+"""Draws bench-lab's results as two PNG charts, from the analysis in the file.
 
-Left: the rate of the sweep's kernels against the size of their working set,
-with this machine's cache sizes marked and the ceiling of one dependent
-addition per multiply-add. Right: each of bench's blocks at bench's size
-beside the bound that binds it, its bit-identical schedule and its bound, and
-its OpenBLAS counterpart. Results that a busy machine disturbed are hatched
-in red; a result above its bound is marked with "!".
+The run chart. Left: the rate of the sweep's kernels against the size of
+their working set, with this machine's cache sizes marked above the panel and
+the ceiling of one dependent addition per multiply-add. Right: each of
+bench's blocks at bench's size beside the bound that binds it, its
+bit-identical schedule and its bound, and its OpenBLAS counterpart. Results
+that a busy machine disturbed are hatched or crossed in red; a result above
+its bound is marked with "!". Each panel's range is fixed (SWEEP_RANGE,
+BLOCKS_RANGE) so that two runs' charts compare by eye; a figure outside it
+widens it, and the panel says so.
 
-usage: plot_lab.py RESULTS.json CHART.png
+The roofline (roofline_chart.py), by default beside the run chart with
+"-roofline" added to its name.
+
+usage: plot_lab.py RESULTS.json CHART.png [ROOFLINE.png]
 """
 import os
 import sys
@@ -22,13 +28,26 @@ from matplotlib.patches import Patch  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.realpath(__file__)))  # beside it, also through a link
 import lab_results  # noqa: E402
+import roofline_chart  # noqa: E402
 
 GIBI = lab_results.GIBI
 DISTURBED_NOTE = "disturbed: its fastest repetition lost > 1% of its time"
+SWEEP_RANGE = (0.03, 30.0)
+BLOCKS_RANGE = (0.1, 1000.0)
+BINDS_TEXT = {"vector throughput": "vector pairs"}  # short enough for a tick label
+WIDENED_NOTE = " (a figure lies outside the usual range: widened)"
 
 
-def cache_marks(context):
+def cache_marks(analysis, context):
+    """(name, bytes) of the data caches the lab placed its probes by, or, in
+    older files, of Google Benchmark's list."""
     marks = []
+    for part in str(analysis.get("cache_sizes", "")).split():
+        name, _, size = part.partition("=")
+        if size.isdigit():
+            marks.append((name.upper().replace("L1D", "L1d"), int(size)))
+    if marks:
+        return marks
     caches = context.get("caches", [])
     for cache in caches if isinstance(caches, list) else []:
         if not isinstance(cache, dict) or cache.get("type") == "Instruction" or "size" not in cache:
@@ -50,15 +69,27 @@ def rate(flops, seconds):
     return flops / seconds / GIBI if flops and seconds else None
 
 
+def fixed_range(axes, limits, values):
+    """Sets the panel's fixed range, widened where a value lies outside; whether it was."""
+    (low, high), wide = roofline_chart.widened(limits, values)
+    axes.set_ylim(low, high)
+    return wide
+
+
 def draw_sweep(axes, analysis, context):
     families = {}
     for point in analysis.get("sweep", {}).values():
         families.setdefault(point["family"], []).append(point)
+    blocks = analysis.get("blocks", {})
+    values = []
     for family, points in families.items():
         points.sort(key=lambda point: point["working_set_bytes"])
-        xs = [point["working_set_bytes"] for point in points]
-        axes.plot(xs, [rate(point["flops"], point["best_s"]) for point in points], marker="o",
-                  label=family.replace("sweep/", ""))
+        block = family.replace("sweep/", "")
+        kernel = blocks.get(block, {}).get("facts", {}).get("kernel")
+        rates = [rate(point["flops"], point["best_s"]) for point in points]
+        values += rates
+        axes.plot([point["working_set_bytes"] for point in points], rates, marker="o", markersize=4,
+                  label="%s (%s)" % (block, kernel) if kernel else block)
         marked = [point for point in points if point.get("disturbed")]
         if marked:
             axes.plot([point["working_set_bytes"] for point in marked],
@@ -70,18 +101,22 @@ def draw_sweep(axes, analysis, context):
     if latency:
         ceiling = 2.0 / latency / GIBI
         axes.axhline(ceiling, color="black", linestyle="--", linewidth=1,
-                     label="one dependent addition per multiply-add")
-        axes.axhline(ceiling / 4, color="grey", linestyle=":", linewidth=1, label="four per element (Kahan)")
-    for name, size in cache_marks(context):
+                     label="one dependent addition per multiply-add (%.3g)" % ceiling)
+        axes.axhline(ceiling / 4, color="grey", linestyle=":", linewidth=1,
+                     label="four per element, Kahan's (%.3g)" % (ceiling / 4))
+    axes.set_xscale("log", base=2)
+    axes.set_yscale("log")
+    wide = fixed_range(axes, SWEEP_RANGE, values)
+    for name, size in cache_marks(analysis, context):  # above the panel, clear of its lines
         axes.axvline(size, color="tab:red", alpha=0.4, linewidth=1)
         axes.annotate("%s %s" % (name, size_text(size)), (size, 1.0), xycoords=("data", "axes fraction"),
-                      rotation=90, va="top", ha="right", fontsize=8, color="tab:red")
-    axes.set_xscale("log", base=2)
+                      xytext=(0, 2), textcoords="offset points", ha="center", va="bottom", fontsize=8,
+                      color="tab:red")
     axes.set_xlabel("working set (bytes)")
     axes.set_ylabel("GFLOPS (2^30 operations per second)")
-    axes.set_title("Rate against working-set size")
+    axes.set_title("The sweep: rate against working-set size" + (WIDENED_NOTE if wide else ""), pad=14, fontsize=10)
     if axes.get_legend_handles_labels()[0]:
-        axes.legend(fontsize=8, loc="lower left")
+        axes.legend(fontsize=8, loc="upper center", bbox_to_anchor=(0.5, -0.12), ncol=2, frameon=False)
 
 
 def draw_blocks(axes, analysis):
@@ -98,43 +133,72 @@ def draw_blocks(axes, analysis):
         return blocks[name]["facts"]["flops"]
 
     bars = (("bench's kernel", "tab:blue", "kernel", "best_s"),
-            ("its bound", "tab:gray", "kernel", "bound_s"),
+            ("its bound (what binds it: below each block)", "tab:gray", "kernel", "bound_s"),
             ("bit-identical schedule", "tab:orange", "schedule", "best_s"),
-            ("the schedule's bound", "navajowhite", "schedule", "bound_s"),
+            ("the schedule's bound (what binds it: below each block)", "navajowhite", "schedule", "bound_s"),
             ("OpenBLAS", "tab:green", "openblas", "best_s"))
-    legend = []
+    drawn = []
     for offset, (label, color, kind, key) in enumerate(bars):
         for index, name in enumerate(names):
             shown = figure(name, kind)
             value = rate(flops(name), shown.get(key)) if shown else None
             if not value:
                 continue
-            x = index + (offset - (len(bars) - 1) / 2) * width
-            measured = key == "best_s"
-            hatch = "xx" if measured and shown.get("disturbed") else ""
-            axes.bar(x, value, width, color=color, hatch=hatch, edgecolor="tab:red" if hatch else color)
-            if measured and shown.get("above_ceiling"):
-                axes.annotate("!", (x, value), ha="center", va="bottom", color="tab:red", fontweight="bold")
-        legend.append(Patch(facecolor=color, label=label))
+            drawn.append((offset, index, value, color, kind, key, shown))
+    wide = fixed_range(axes, BLOCKS_RANGE, [item[2] for item in drawn])
+    for offset, index, value, color, kind, key, shown in drawn:
+        x = index + (offset - (len(bars) - 1) / 2) * width
+        measured = key == "best_s"
+        hatch = "xx" if measured and shown.get("disturbed") else ""
+        axes.bar(x, value, width, color=color, hatch=hatch, edgecolor="tab:red" if hatch else color)
+        if measured and shown.get("above_ceiling"):
+            axes.annotate("!", (x, value), ha="center", va="bottom", color="tab:red", fontweight="bold")
+    legend = [Patch(facecolor=color, label=label) for label, color, _, _ in bars]
     if any((figure(name, kind) or {}).get("disturbed") for name in names for kind in ("kernel", "schedule", "openblas")):
         legend.append(Patch(facecolor="white", hatch="xx", edgecolor="tab:red", label=DISTURBED_NOTE))
+
+    def binds(name, kind):
+        shown = figure(name, kind)
+        return BINDS_TEXT.get(shown.get("binds"), shown.get("binds", "?")) if shown else None
+
+    labels = []
+    for name in names:
+        label = "%s: %s\nkernel: %s" % (name, blocks[name]["facts"]["kernel"], binds(name, "kernel"))
+        if binds(name, "schedule"):
+            label += "\nschedule: %s" % binds(name, "schedule")
+        labels.append(label)
     axes.set_xticks(range(len(names)))
-    axes.set_xticklabels(["%s: %s\nbound by %s" % (name, blocks[name]["facts"]["kernel"],
-                                                   figure(name, "kernel").get("binds", "?")) for name in names],
-                         fontsize=8)
+    axes.set_xticklabels(labels, fontsize=7.5)
+    axes.set_xlim(-0.6, len(names) - 0.3)
     axes.set_yscale("log")
     axes.set_ylabel("GFLOPS (2^30 operations per second)")
-    axes.set_title("At bench's sizes: kernel, bound, same-bits schedule, its bound, OpenBLAS")
-    axes.legend(handles=legend, fontsize=8)
+    axes.set_title("At bench's sizes: kernel, bound, same-bits schedule, its bound, OpenBLAS"
+                   + (WIDENED_NOTE if wide else ""), pad=14, fontsize=10)
+    axes.legend(handles=legend, fontsize=8, loc="upper center", bbox_to_anchor=(0.5, -0.2), ncol=2, frameon=False)
 
 
 def draw(results, analysis, path):
-    figure, (left, right) = plt.subplots(1, 2, figsize=(15, 6))
+    figure, (left, right) = plt.subplots(1, 2, figsize=(17, 7), gridspec_kw={"width_ratios": [1, 1.4]})
     draw_sweep(left, analysis, results["context"])
     draw_blocks(right, analysis)
-    figure.suptitle("bench-lab on %s" % lab_results.machine(results), fontsize=10)
-    figure.tight_layout()
+    figure.suptitle("bench-lab: " + lab_results.machine(results), fontsize=11)
+    figure.subplots_adjust(left=0.05, right=0.98, top=0.88, bottom=0.27, wspace=0.15)
     save_png(figure, path, dpi=100)
+    plt.close(figure)
+
+
+def draw_roofline(results, analysis, results_path, path):
+    roofline = roofline_chart.roofline_of(analysis, results_path)
+    figure = plt.figure(figsize=(12, 8))
+    axes = figure.add_axes([0.07, 0.08, 0.91, 0.86])  # fixed before the labels are placed in pixels
+    roofline_chart.draw(figure, axes, roofline, "The roofline of " + lab_results.machine(results))
+    save_png(figure, path, dpi=100)
+    plt.close(figure)
+
+
+def roofline_path(chart_path):
+    stem, extension = os.path.splitext(chart_path)
+    return stem + "-roofline" + (extension or ".png")
 
 
 def save_png(figure, path, dpi):
@@ -154,13 +218,15 @@ def save_png(figure, path, dpi):
 
 
 def main(argv):
-    if len(argv) != 3:
-        sys.stderr.write("usage: plot_lab.py RESULTS.json CHART.png\n")
+    if len(argv) not in (3, 4):
+        sys.stderr.write("usage: plot_lab.py RESULTS.json CHART.png [ROOFLINE.png]\n")
         return 2
     results_path, chart_path = argv[1], argv[2]
     try:
         results = lab_results.load(results_path)
-        draw(results, lab_results.analysis(results, results_path), chart_path)
+        analysis = lab_results.analysis(results, results_path)
+        draw(results, analysis, chart_path)
+        draw_roofline(results, analysis, results_path, argv[3] if len(argv) == 4 else roofline_path(chart_path))
     except (OSError, ValueError, KeyError, TypeError, lab_results.NotLabResults) as error:
         sys.stderr.write("plot_lab: the chart could not be drawn from %s into %s: %s\n"
                          % (results_path, chart_path, error))

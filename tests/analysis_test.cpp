@@ -10,6 +10,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -128,6 +129,38 @@ TEST(Analysis, FiguresInCyclesOfTheMeasuredClock) {
   EXPECT_TRUE(analyse(fixture()).analysis["core_clock"]["hz"].is_null()) << "no clock, no cycles";
   EXPECT_NE(summary(results, analysis).find("1 ns, 3 cycles per dependent addition"), std::string::npos)
       << summary(results, analysis);
+}
+
+// The roofline's roofs and points, in GFLOPS of 2^30 flops per second.
+TEST(Analysis, TheRooflineFromTheCeilingsAndBlocks) {
+  constexpr double gibi = 1024.0 * 1024.0 * 1024.0;
+  Json results = fixture();
+  entry(results, "kernel/C")["disturbed"] = 1;
+  const Json roofline = analyse(results).analysis["roofline"];
+  const Json& reads = roofline["bandwidth_roofs"];
+  ASSERT_EQ(reads.size(), 2u) << "the levels measured, not the blocks' working sets: " << reads;
+  EXPECT_EQ(reads[0]["level"], "L1d");
+  EXPECT_DOUBLE_EQ(reads[0]["GiByte/s"].get<double>(), 16384 / 100e-9 / gibi);
+  EXPECT_EQ(reads[1]["level"], "L3");
+  const Json& compute = roofline["compute_roofs"];
+  ASSERT_EQ(compute.size(), 3u) << "no fused probe in the fixture: " << compute;
+  const std::pair<const char*, double> roofs[] = {{"vector pairs, unfused", 8 / 0.5e-9 / gibi},
+                                                  {"scalar pairs", 2 / 0.25e-9 / gibi},
+                                                  {"dependent-add latency", 2 / 1e-9 / gibi}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(compute[i]["name"], roofs[i].first);
+    EXPECT_DOUBLE_EQ(compute[i]["gflops"].get<double>(), roofs[i].second) << roofs[i].first;
+  }
+  std::map<std::string, Json> points;
+  for (const Json& point : roofline["points"]) points[point["label"].get<std::string>()] = point;
+  EXPECT_EQ(points.count("dgemv"), 0u) << "a failed benchmark has no point";
+  EXPECT_DOUBLE_EQ(points["A kernel"]["intensity"].get<double>(), 0.125);
+  EXPECT_DOUBLE_EQ(points["A kernel"]["gflops"].get<double>(), 2.8e6 / 1.5e-3 / gibi);
+  EXPECT_DOUBLE_EQ(points["ddot"]["gflops"].get<double>(), 2.8e6 / 0.5e-3 / gibi);
+  EXPECT_EQ(points["ddot"]["block"], "A");
+  EXPECT_DOUBLE_EQ(points["C schedule"]["intensity"].get<double>(), 2e9 / 24e6);
+  EXPECT_EQ(points["C kernel"]["disturbed"], 1);
+  EXPECT_EQ(points["C schedule"]["disturbed"], 0);
 }
 
 TEST(Analysis, SweepPoints) {

@@ -131,7 +131,7 @@ class QuickRun(unittest.TestCase):
             if "openblas" in block:
                 self.assertGreater(block["openblas"]["speedup"], 0, name)
                 self.assertLess(block["openblas"]["rel_diff"], 1e-10, name)
-        self.assertEqual(self.analysis["model"], "bench-lab analysis 2")
+        self.assertEqual(self.analysis["model"], "bench-lab analysis 3")
 
     def test_the_benchmarks_only_measure(self):
         for name, entry in self.runs.items():

@@ -1,0 +1,11 @@
+#pragma once
+// The roofline of an analysis: its roofs (the read bandwidth of each cache
+// level, the rates of multiply-add pairs in vectors and alone, fused, and one
+// dependent addition per latency) and a point per block's kernel, schedule and
+// OpenBLAS at the block's nominal intensity. Rates are GFLOPS in bench's
+// units, 2^30 operations per second; intensities are flops per nominal byte.
+// The chart script draws exactly this.
+#include <nlohmann/json.hpp>
+
+// The "roofline" object from an analysis's "ceilings" and "blocks".
+nlohmann::ordered_json roofline_of(const nlohmann::ordered_json& analysis);
