@@ -19,7 +19,8 @@ LAB_DIR := $(BUILD_DIR)/lab
 LAB_PYTHON = $(shell sed -n 's/^LAB_PYTHON:FILEPATH=//p' $(BUILD_DIR)/CMakeCache.txt)
 
 # `make compare BASE=a.json NEW=b.json` prints two lab runs side by side and
-# draws CHART (default build/<preset>/lab/compare.png).
+# draws CHART (default build/<preset>/lab/compare.png, further pages beside
+# it); SWEEPS=1 adds the sweep's points to the chart.
 CHART ?= $(LAB_DIR)/compare.png
 COMPARE_PACKAGES := python3-matplotlib python3-scipy libbenchmark-tools
 
@@ -42,19 +43,19 @@ test: build test-deps
 lab: build test-deps
 	mkdir -p $(LAB_DIR)
 	$(BUILD_DIR)/bench-lab --benchmark_enable_random_interleaving=true --json=$(LAB_DIR)/bench-lab.json
-	$(LAB_PYTHON) lab/plot_lab.py $(LAB_DIR)/bench-lab.json $(LAB_DIR)/bench-lab.png
-	@echo "results: $(LAB_DIR)/bench-lab.json, chart: $(LAB_DIR)/bench-lab.png"
+	$(LAB_PYTHON) lab/plot_lab.py $(LAB_DIR)/bench-lab.json $(LAB_DIR)/bench-lab.png $(LAB_DIR)/bench-lab-roofline.png
+	@echo "results: $(LAB_DIR)/bench-lab.json, charts: $(LAB_DIR)/bench-lab.png, $(LAB_DIR)/bench-lab-roofline.png"
 
 # The paths reach the commands through the environment, never through the
 # recipe's text: spaces, quotes and $ in them stay part of the path. The usage
 # comes before anything is built.
-export BASE NEW CHART
+export BASE NEW CHART SWEEPS
 compare:
-	@[ -n "$$BASE" ] && [ -n "$$NEW" ] || { echo "usage: make compare BASE=a.json NEW=b.json [CHART=c.png]" >&2; exit 2; }
+	@[ -n "$$BASE" ] && [ -n "$$NEW" ] || { echo "usage: make compare BASE=a.json NEW=b.json [CHART=c.png] [SWEEPS=1]" >&2; exit 2; }
 	@$(MAKE) --no-print-directory build
 	@scripts/install-deps $(COMPARE_PACKAGES)
 	mkdir -p -- "$$(dirname -- "$$CHART")"
-	"$$(sed -n 's/^LAB_PYTHON:FILEPATH=//p' $(BUILD_DIR)/CMakeCache.txt)" lab/compare_lab.py "$$BASE" "$$NEW" "$$CHART"
+	"$$(sed -n 's/^LAB_PYTHON:FILEPATH=//p' $(BUILD_DIR)/CMakeCache.txt)" lab/compare_lab.py $$([ "$$SWEEPS" = 1 ] && echo --sweeps) "$$BASE" "$$NEW" "$$CHART"
 
 placement-effect: build
 	cmake --build --preset $(PRESET) --target placement-effect

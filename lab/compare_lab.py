@@ -7,11 +7,16 @@ bandwidth and the disturbance flag. Benchmarks present in only one file are
 listed. Then, per block, both analyses side by side: each fraction of its
 bound and each speedup.
 
-    compare_lab.py BASE.json NEW.json [CHART.png]
+    compare_lab.py [--sweeps] BASE.json NEW.json [CHART.png]
 
-The chart shows each common benchmark's median time in the new run over the
-base's, beside the base at 1. Exit status: 0; 1 where a file is not a lab
-results file or the chart cannot be drawn; 2 for a wrong call."""
+The chart: a row per benchmark, the new run's time over the base's median
+on a log axis centred on 1: the marker at the new median, a line over the
+new repetitions' range, a grey band over the base's own; filled where the U
+test finds a difference (p < 0.05), green faster, red slower. It shows the
+kernels, schedules, OpenBLAS and ceilings, the sweeps too with --sweeps, at
+most ROWS_PER_PAGE rows a page: further pages are CHART-2.png, CHART-3.png
+and so on. Exit status: 0; 1 where a file is not a lab results file or the
+chart cannot be drawn; 2 for a wrong call."""
 import os
 import statistics
 import sys
@@ -21,6 +26,12 @@ import lab_results  # noqa: E402
 
 # Google Benchmark's tools, as Debian's libbenchmark-tools installs them.
 GBENCH_TOOLS = "/usr/share/benchmark"
+
+# The chart's rows: these groups by default, the sweep's points on request.
+CHART_GROUPS = ("kernel/", "schedule/", "openblas/", "ceiling/")
+SWEEP_GROUP = "sweep/"
+ROWS_PER_PAGE = 50
+SIGNIFICANT = 0.05
 
 COUNTERS = [("GiByte/s", "GiB/s"), ("disturbed", "disturbed")]
 # Per block, the figures of the analysis shown side by side.
@@ -37,7 +48,7 @@ def summary(name, entries):
         values = [entry[key] for entry in entries if isinstance(entry.get(key), (int, float))]
         if values:
             counters[key] = max(values) if key == "disturbed" else statistics.median(values)
-    return {"best": min(seconds), "median": statistics.median(seconds), "counters": counters}
+    return {"best": min(seconds), "worst": max(seconds), "median": statistics.median(seconds), "counters": counters}
 
 
 def u_test_p_values(base, new):
@@ -91,7 +102,7 @@ def comparison(base, new):
                     + [format_counter(old["counters"], now["counters"], key) for key, _ in COUNTERS])
     only_base = [name for name in base_runs if name not in new_runs]
     only_new = [name for name in new_runs if name not in base_runs]
-    return rows, only_base, only_new, summaries, p_values is not None
+    return rows, only_base, only_new, summaries, p_values
 
 
 def print_table(rows, only_base, only_new, with_u_test, out):
@@ -135,54 +146,128 @@ def print_blocks(rows, out):
         print("  ".join(cell.ljust(width) for cell, width in zip(row, widths)).rstrip(), file=out)
 
 
-def draw(summaries, base_label, new_label, path):
+def chart_names(summaries, sweeps):
+    """The chart's rows, group by group, in each group by name, sizes by number."""
+    groups = CHART_GROUPS + ((SWEEP_GROUP,) if sweeps else ())
+
+    def order(name):
+        parts = [(0, int(part), "") if part.isdigit() else (1, 0, part) for part in name.split("/")]
+        return [name.startswith(group) for group in groups].index(True), parts
+    return sorted((name for name in summaries if name.startswith(groups)), key=order)
+
+
+def page_paths(path, pages):
+    stem, extension = os.path.splitext(path)
+    return [path] + ["%s-%d%s" % (stem, page, extension or ".png") for page in range(2, pages + 1)]
+
+
+def verdict(ratio, p):
+    """The marker's colour, its fill, and its legend's words."""
+    if p is None:
+        return "tab:gray", "none", "no U test (fewer than 2 repetitions, or no tools)"
+    if p >= SIGNIFICANT:
+        return "black", "none", "no significant difference (p >= %g)" % SIGNIFICANT
+    if ratio < 1:
+        return "tab:green", "tab:green", "faster (p < %g)" % SIGNIFICANT
+    return "tab:red", "tab:red", "slower (p < %g)" % SIGNIFICANT
+
+
+def ratio_limits(extents):
+    """Limits centred on 1 on a log axis, wide enough for every extent."""
+    import math
+    reach = max([abs(math.log(value)) for value in extents if value > 0] + [math.log(1.1)]) * 1.15
+    return math.exp(-reach), math.exp(reach)
+
+
+def draw(summaries, p_values, names, labels, path):
+    """The chart's pages; the paths written."""
     from plot_lab import save_png  # the lab's chart script beside this one, which selects Agg first
     import matplotlib.pyplot as plt
+    from matplotlib.lines import Line2D
+    from matplotlib.ticker import FixedLocator, NullLocator
 
-    names = list(summaries)
-    ratios = [now["median"] / old["median"] for old, now in summaries.values()]
-    disturbed = [now["counters"].get("disturbed", 0) > 0 or old["counters"].get("disturbed", 0) > 0
-                 for old, now in summaries.values()]
-    figure, axes = plt.subplots(figsize=(10, 0.28 * len(names) + 1.5))
-    positions = range(len(names))
-    axes.barh([p + 0.2 for p in positions], [1.0] * len(names), height=0.4, color="tab:gray", label=base_label)
-    bars = axes.barh([p - 0.2 for p in positions], ratios, height=0.4, color="tab:blue", label=new_label)
-    for bar, marked in zip(bars, disturbed):
-        if marked:
-            bar.set_hatch("//")
-            bar.set_edgecolor("tab:red")
-    axes.set_yticks(list(positions))
-    axes.set_yticklabels(names, fontsize=7)
-    axes.invert_yaxis()
-    axes.axvline(1.0, color="black", linewidth=0.8)
-    axes.set_xlabel("median time over the base's (below 1: faster; red hatching: a run was disturbed)")
-    axes.set_title("bench-lab: two runs side by side", loc="left")
-    axes.legend(loc="lower right", bbox_to_anchor=(1.0, 1.0), ncol=2, fontsize=8, frameon=False)
-    figure.tight_layout()
-    save_png(figure, path, dpi=110)
+    extents = []
+    for name in names:
+        old, now = summaries[name]
+        extents += [now["best"] / old["median"], now["worst"] / old["median"], old["best"] / old["median"],
+                    old["worst"] / old["median"]]
+    low, high = ratio_limits(extents)
+    ticks = [t for t in (0.1, 0.2, 0.5, 0.67, 0.8, 0.9, 1, 1.1, 1.25, 1.5, 2, 5, 10) if low <= t <= high]
+    chunks = [names[start:start + ROWS_PER_PAGE] for start in range(0, len(names), ROWS_PER_PAGE)] or [[]]
+    paths = page_paths(path, len(chunks))
+    for page, (chunk, page_path) in enumerate(zip(chunks, paths), start=1):
+        figure, axes = plt.subplots(figsize=(11, 0.24 * len(chunk) + 2.6))
+        seen = {}
+        for row, name in enumerate(chunk):
+            old, now = summaries[name]
+            scale = old["median"]
+            ratio = now["median"] / scale
+            p = None if p_values is None else p_values.get(name)
+            color, fill, meaning = verdict(ratio, p)
+            axes.plot([old["best"] / scale, old["worst"] / scale], [row, row], color="0.8", linewidth=7,
+                      solid_capstyle="butt")
+            axes.plot([now["best"] / scale, now["worst"] / scale], [row, row], color=color, linewidth=1.5)
+            axes.plot(ratio, row, marker="o", markersize=6, color=color, markerfacecolor=fill, linestyle="none")
+            seen[meaning] = (color, fill)
+            if p is not None:
+                axes.annotate("p=%.3f" % p, (1.0, row), xycoords=("axes fraction", "data"), xytext=(4, 0),
+                              textcoords="offset points", va="center", fontsize=7)
+        disturbed = [summaries[name][0]["counters"].get("disturbed", 0) > 0
+                     or summaries[name][1]["counters"].get("disturbed", 0) > 0 for name in chunk]
+        axes.set_yticks(range(len(chunk)))
+        axes.set_yticklabels(chunk, fontsize=7)
+        for tick, marked in zip(axes.get_yticklabels(), disturbed):
+            if marked:
+                tick.set_color("tab:red")
+        axes.set_ylim(len(chunk) - 0.5, -0.5)
+        axes.set_xscale("log")
+        axes.set_xlim(low, high)
+        axes.xaxis.set_major_locator(FixedLocator(ticks))
+        axes.xaxis.set_minor_locator(NullLocator())
+        axes.set_xticklabels(["%g" % t for t in ticks])
+        axes.axvline(1.0, color="black", linewidth=0.8)
+        axes.grid(True, axis="x", color="0.92")
+        axes.set_xlabel("time over the base's median (log scale; below 1: faster)")
+        legend = [Line2D([], [], marker="o", color=color, markerfacecolor=fill, label=meaning)
+                  for meaning, (color, fill) in seen.items()]
+        legend += [Line2D([], [], color="0.8", linewidth=7, label="the base's repetitions"),
+                   Line2D([], [], color="black", linewidth=1.5, label="the new run's repetitions")]
+        if any(disturbed):
+            legend.append(Line2D([], [], linestyle="none", label="red name: a run's fastest repetition was disturbed"))
+        axes.legend(handles=legend, loc="lower left", bbox_to_anchor=(0.0, 1.0), ncol=2, fontsize=7, frameon=False)
+        pages = " (page %d of %d)" % (page, len(chunks)) if len(chunks) > 1 else ""
+        figure.suptitle("bench-lab: %s over %s%s" % (labels[1], labels[0], pages), fontsize=10, x=0.02, ha="left")
+        figure.tight_layout()
+        save_png(figure, page_path, dpi=110)
+        plt.close(figure)
+    return paths
 
 
 def main(arguments):
+    sweeps = "--sweeps" in arguments
+    arguments = [argument for argument in arguments if argument != "--sweeps"]
     if len(arguments) not in (2, 3):
-        print("usage: compare_lab.py BASE.json NEW.json [CHART.png]", file=sys.stderr)
+        print("usage: compare_lab.py [--sweeps] BASE.json NEW.json [CHART.png]", file=sys.stderr)
         return 2
     try:
         base, new = lab_results.load(arguments[0]), lab_results.load(arguments[1])
     except lab_results.NotLabResults as error:
         print("compare_lab: %s" % error, file=sys.stderr)
         return 1
-    rows, only_base, only_new, summaries, with_u_test = comparison(base, new)
+    rows, only_base, only_new, summaries, p_values = comparison(base, new)
     print("base: %s (%s)\nnew:  %s (%s)" % (arguments[0], lab_results.machine(base), arguments[1],
                                            lab_results.machine(new)))
-    print_table(rows, only_base, only_new, with_u_test, sys.stdout)
+    print_table(rows, only_base, only_new, p_values is not None, sys.stdout)
     print_blocks(block_rows(base, new), sys.stdout)
     if len(arguments) == 3:
+        labels = (os.path.basename(arguments[0]), os.path.basename(arguments[1]))
         try:
-            draw(summaries, os.path.basename(arguments[0]), os.path.basename(arguments[1]), arguments[2])
+            paths = draw(summaries, p_values, chart_names(summaries, sweeps), labels, arguments[2])
         except (OSError, ValueError) as error:
             print("compare_lab: the chart could not be drawn: %s" % error, file=sys.stderr)
             return 1
-        print("chart: %s" % arguments[2])
+        for path in paths:
+            print("chart: %s" % path)
     return 0
 
 

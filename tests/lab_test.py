@@ -239,13 +239,13 @@ class QuickRun(unittest.TestCase):
         for block in self.analysis["blocks"]:
             self.assertRegex(result.stdout, r"(?m)^%s +\S+ -> \S+" % block)
 
-    def test_its_results_draw_a_chart(self):
+    def test_its_results_draw_a_chart_and_a_roofline(self):
         chart = os.path.join(self.directory.name, "chart.png")
         result = run([PLOT_LAB, self.results_path, chart])
         self.assertEqual(result.returncode, 0, result.stderr)
-        with open(chart, "rb") as png:
-            self.assertEqual(png.read(8), b"\x89PNG\r\n\x1a\n")
-        os.unlink(chart)
+        for path in (chart, os.path.join(self.directory.name, "chart-roofline.png")):
+            assert_sane_png(self, path)
+            os.unlink(path)
 
 
 class QuickRunInterleaved(QuickRun):
@@ -258,6 +258,22 @@ def iterations(results, prefix):
 
 
 UNIT_SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+
+
+def png_size(path):
+    """A PNG's width and height, from its header."""
+    with open(path, "rb") as png:
+        head = png.read(24)
+    if head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
+        raise AssertionError("%s is not a PNG" % path)
+    return int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
+
+
+def assert_sane_png(test, path, max_height=2500):
+    """A PNG that a screen shows whole: no wider than it reads, no taller than max_height, not empty."""
+    width, height = png_size(path)
+    test.assertTrue(800 <= width <= 2000 and 200 <= height <= max_height, "%s is %d x %d" % (path, width, height))
+    test.assertGreater(os.path.getsize(path), 10000, path)
 DISTURBED_SHARE = 0.01  # of a run's wall time, off the processor or stolen
 MIN_STEAL_TICKS = 2  # steal is counted in clock ticks; one tick alone flags nothing
 
@@ -758,12 +774,37 @@ class Compare(unittest.TestCase):
             self.assertEqual(self.row(result.stdout, "A"), ["A", "0.95 -> 0.97", "4.6 -> 4"])
             self.assertEqual(self.row(result.stdout, "B"), ["B", "0.9 -> -", "3 -> -"])
             self.assertEqual(self.row(result.stdout, "C"), ["C", "- -> 0.8"])
-            with open(chart, "rb") as png:
-                self.assertEqual(png.read(8), b"\x89PNG\r\n\x1a\n")
+            assert_sane_png(self, chart)
             umask = os.umask(0)
             os.umask(umask)
             self.assertEqual(os.stat(chart).st_mode & 0o777, 0o666 & ~umask)  # the usual mode, not mkstemp's
             self.assertEqual(files_in(directory), ["compare.png"])
+
+    def test_many_benchmarks_make_pages_of_a_readable_height(self):
+        with tempfile.TemporaryDirectory() as directory:
+            paths = []
+            for name, scale in (("base", 1.0), ("new", 1.1)):
+                results = strict_json(self.BASE)
+                model = results["benchmarks"][0]
+                for index in range(120):
+                    for repetition in range(3):
+                        entry = dict(model, run_name="ceiling/x%03d/real_time" % index, repetition_index=repetition,
+                                     real_time=(100 + index + repetition) * scale)
+                        results["benchmarks"].append(entry)
+                    results["benchmarks"].append(dict(model, run_name="sweep/A/%d/real_time" % (1024 << index)))
+                paths.append(os.path.join(directory, name + ".json"))
+                with open(paths[-1], "w") as out:
+                    json.dump(results, out)
+            chart = os.path.join(directory, "compare.png")
+            result = run([COMPARE_LAB] + paths + [chart])
+            self.assertEqual(result.returncode, 0, result.stderr)
+            pages = ["compare.png", "compare-2.png", "compare-3.png"]  # 124 rows, 50 a page; no sweep
+            self.assertEqual(re.findall(r"(?m)^chart: .*/(\S+)$", result.stdout), pages)
+            for page in pages:
+                assert_sane_png(self, os.path.join(directory, page))
+            result = run([COMPARE_LAB, "--sweeps"] + paths + [chart])
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(len(re.findall(r"(?m)^chart: ", result.stdout)), 5, "the sweep's 120 points too")
 
     def test_what_is_not_a_lab_results_file_gets_one_line(self):
         cases = [("nan", '{"benchmarks": [{"name": "x", "real_time": NaN}]}', "not strict JSON"),
@@ -813,15 +854,47 @@ class Chart(unittest.TestCase):
     def tearDownClass(cls):
         cls.directory.cleanup()
 
-    def test_draws_the_fixture(self):
+    def test_draws_the_fixture_and_its_roofline_beside_it(self):
         with tempfile.TemporaryDirectory() as directory:
             chart = os.path.join(directory, "chart.png")
             result = run([PLOT_LAB, self.analysed, chart])
             self.assertEqual(result.returncode, 0, result.stderr)
-            with open(chart, "rb") as png:
-                self.assertEqual(png.read(8), b"\x89PNG\r\n\x1a\n")
-            self.assertGreater(os.path.getsize(chart), 10000)
-            self.assertEqual(files_in(directory), ["chart.png"])
+            self.assertEqual(files_in(directory), ["chart-roofline.png", "chart.png"])
+            for name in files_in(directory):
+                assert_sane_png(self, os.path.join(directory, name))
+
+    def test_the_roofline_where_it_is_asked(self):
+        with tempfile.TemporaryDirectory() as directory:
+            result = run([PLOT_LAB, self.analysed, os.path.join(directory, "run"), os.path.join(directory, "roof.png")])
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(files_in(directory), ["roof.png", "run"])
+
+    def test_figures_outside_the_fixed_ranges_widen_them(self):
+        with tempfile.TemporaryDirectory() as directory:
+            analysed = strict_json(self.analysed)
+            for entry in analysed["benchmarks"]:
+                if entry["run_name"].startswith(("kernel/5B/", "schedule/C/")):
+                    entry["real_time"] *= 1e4 if "5B" in entry["run_name"] else 1e-3
+            path, again = os.path.join(directory, "extreme.json"), os.path.join(directory, "analysed.json")
+            with open(path, "w") as out:
+                json.dump(analysed, out)
+            result = run([BENCH_LAB, "--explain=" + path, "--json=" + again])
+            self.assertEqual(result.returncode, 0, result.stderr)
+            result = run([PLOT_LAB, again, os.path.join(directory, "chart.png")])
+            self.assertEqual(result.returncode, 0, result.stderr)
+            assert_sane_png(self, os.path.join(directory, "chart-roofline.png"))
+
+    def test_an_analysis_without_a_roofline_says_how_to_add_one(self):
+        with tempfile.TemporaryDirectory() as directory:
+            older = strict_json(self.analysed)
+            del older["analysis"]["roofline"]
+            path = os.path.join(directory, "older.json")
+            with open(path, "w") as out:
+                json.dump(older, out)
+            result = run([PLOT_LAB, path, os.path.join(directory, "chart.png")])
+            self.assertEqual(result.returncode, 1)
+            self.assertIn("no roofline", result.stderr)
+            self.assertIn("--explain=", result.stderr)
 
     def test_a_file_without_its_analysis_says_how_to_add_one(self):
         result = run([PLOT_LAB, FIXTURE, os.path.join(self.directory.name, "chart.png")])
