@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <initializer_list>
 
-const char lab_usage[] =
-    "bench-lab: bench's kernels against this core's ceilings, OpenBLAS and bit-identical schedules.\n"
+std::string lab_usage(const std::string& path_names) {
+  return "bench-lab: bench's kernels against this core's ceilings, OpenBLAS and bit-identical schedules.\n"
     "\n"
     "bench-lab's own flags:\n"
     "  --json=FILE             write the results and their analysis as JSON to FILE, whole or not at\n"
@@ -14,12 +14,14 @@ const char lab_usage[] =
     "                          anew, measuring nothing; with --json=OUT, write FILE's results and\n"
     "                          that analysis to OUT\n"
     "  --quick                 every benchmark briefly, once, with a coarser sweep\n"
-    "  --schedule_path=NAME    run the schedules and the vector ceilings on that path (avx512f, avx,\n"
-    "                          sse2, neon) instead of the widest this processor runs\n"
+    "  --schedule_path=NAME    run the schedules and the vector ceilings on path NAME instead of the\n"
+    "                          widest this processor runs; built in: " +
+         path_names + "\n"
     "  --help                  this text, then Google Benchmark's flags\n"
     "The process holds itself to the core it starts on: choose it with taskset -c N.\n"
     "The console shows a line per benchmark, then the summary; --benchmark_format takes only 'console'.\n"
     "\n";
+}
 
 namespace {
 

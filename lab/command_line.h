@@ -22,8 +22,8 @@ struct LabOptions {
 // Parses argv; on an invalid value returns the message naming the flag.
 std::optional<std::string> parse_command_line(int argc, char** argv, LabOptions& options);
 
-// The lab's own flags, a line each, for --help.
-extern const char lab_usage[];
+// The lab's own flags, a line each, for --help, naming the schedule paths built in.
+std::string lab_usage(const std::string& path_names);
 
 // The shortest --benchmark_min_time that the lab runs without warning: its
 // --quick setting. Below min_time_floor_s, a ceiling is not measured at all.

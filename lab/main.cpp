@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
   LabOptions options;
   if (const auto invalid = parse_command_line(argc, argv, options)) return fail(*invalid, 2);
   if (options.explain_path) return explain(*options.explain_path, options.json_path);
-  if (options.help) std::cout << lab_usage << std::flush;
+  if (options.help) std::cout << lab_usage(schedule_path_names()) << std::flush;
   const SchedulePath* path = &chosen_schedule_path();
   if (options.schedule_path) {
     std::string runnable;

@@ -5,37 +5,32 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 #include "fp_rules.h"
+#include "built_schedule_paths.h"
 #include "schedules/schedule_path.h"
 
-namespace {
-
-struct Candidate {
-  const SchedulePath* path;
-  bool (*runs_here)();
-};
-
-// Widest first; the portable path last, which runs everywhere.
-const Candidate candidates[] = {
-#if defined(__x86_64__)
-    {&avx512_path, [] { return __builtin_cpu_supports("avx512f") != 0; }},
-    {&avx_path, [] { return __builtin_cpu_supports("avx") != 0; }},
-#endif
-    {&portable_path, [] { return true; }},
-};
-
-}  // namespace
+const SchedulePath* const built_schedule_paths[] = {BUILT_SCHEDULE_PATHS};
+const std::size_t built_schedule_path_count = sizeof built_schedule_paths / sizeof built_schedule_paths[0];
 
 std::vector<const SchedulePath*> runnable_schedule_paths() {
 #if defined(__x86_64__)
   __builtin_cpu_init();  // may run before the constructors, from a static initializer
 #endif
   std::vector<const SchedulePath*> runnable;
-  for (const Candidate& candidate : candidates) {
-    if (candidate.runs_here()) runnable.push_back(candidate.path);
+  for (std::size_t i = 0; i < built_schedule_path_count; ++i) {
+    if (built_schedule_paths[i]->runs_here()) runnable.push_back(built_schedule_paths[i]);
   }
   return runnable;
+}
+
+std::string schedule_path_names() {
+  std::string names;
+  for (std::size_t i = 0; i < built_schedule_path_count; ++i) {
+    names += (i == 0 ? "" : ", ") + std::string(built_schedule_paths[i]->name);
+  }
+  return names;
 }
 
 const SchedulePath& chosen_schedule_path() {
@@ -59,12 +54,12 @@ std::vector<double> schedule_C(const std::vector<double>& A, const std::vector<d
   const std::size_t N = B.size() / L;
   std::vector<double> C(M * N, 0.0);
   if (C.empty()) return C;
-  const std::size_t padded_rows = (M + path.tile_rows - 1) / path.tile_rows * path.tile_rows;
+  const std::size_t padded_columns = (N + path.tile_columns - 1) / path.tile_columns * path.tile_columns;
   // Scratch that the packing fills before anything reads it: left uninitialized,
-  // not zeroed first (8 MB of A's panels at bench's sizes).
-  const std::unique_ptr<double[]> b_panel(new double[L * path.tile_columns]);
-  const std::unique_ptr<double[]> a_panels(new double[padded_rows * L]);
-  path.matrix_matrix(A.data(), B.data(), C.data(), M, L, N, b_panel.get(), a_panels.get());
+  // not zeroed first.
+  const std::unique_ptr<double[]> b_panels(new double[padded_columns * path.depth_block]);
+  const std::unique_ptr<double[]> a_panels(new double[path.row_block * path.depth_block]);
+  path.matrix_matrix(A.data(), B.data(), C.data(), M, L, N, b_panels.get(), a_panels.get());
   return C;
 }
 

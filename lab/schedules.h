@@ -11,6 +11,7 @@
 // different result. The dependency chains of independent results overlap, and
 // no result sees a different rounding.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // The loops of one instruction set (defined in schedules/).
@@ -26,6 +27,9 @@ std::vector<const SchedulePath*> runnable_schedule_paths();
 
 // The name of a path's instruction set: "avx512f", "avx", "sse2", "neon", "generic".
 const char* schedule_path_name(const SchedulePath& path);
+
+// The names of every path built in, widest first, comma-separated.
+std::string schedule_path_names();
 
 std::vector<double> schedule_B(const std::vector<double>& A, const std::vector<double>& x);
 std::vector<double> schedule_C(const std::vector<double>& A, const std::vector<double>& B, std::uint32_t M);

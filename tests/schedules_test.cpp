@@ -60,6 +60,14 @@ std::vector<std::size_t> crossing(std::initializer_list<std::size_t> factors) {
   return {sizes.begin(), sizes.end()};
 }
 
+// One below, at and above each of the first three multiples of a factor too
+// large to cross size by size.
+std::vector<std::size_t> around_multiples(std::size_t factor) {
+  std::vector<std::size_t> sizes;
+  for (std::size_t k = 1; k <= 3; ++k) sizes.insert(sizes.end(), {k * factor - 1, k * factor, k * factor + 1});
+  return sizes;
+}
+
 class Schedules : public ::testing::TestWithParam<const SchedulePath*> {
  protected:
   const SchedulePath& path() const { return *GetParam(); }
@@ -93,6 +101,14 @@ TEST_P(Schedules, MatrixMatrixShapes) {
   }
   // every L up to 70: the k past the last whole square that A's packing transposes
   for (std::size_t L = 1; L <= 70; ++L) check(path().tile_rows + 1, L, path().tile_columns + 1, 0, L - 1);
+  // the blocks of k, each resuming the sums of the one before, and the blocks of rows
+  for (const std::size_t L : around_multiples(path().depth_block)) {
+    check(path().tile_rows + 1, L, path().tile_columns + 1, 0, 0);
+  }
+  for (const std::size_t M : around_multiples(path().row_block)) {
+    check(M, path().lanes + 1, path().tile_columns + 1, 0, 0);
+  }
+  check(path().row_block + 1, path().depth_block + 1, 2 * path().tile_columns + 1, 0, 0);
 }
 
 TEST_P(Schedules, MatrixMatrixWithFewerElementsThanOneRowOfB) {

@@ -1,4 +1,6 @@
-// Built with -mavx: four doubles a vector, 16 vector registers. Its fused
+// Compiler flags: -mavx
+// (read by lab/CMakeLists.txt.) Four doubles a vector, 16 vector registers,
+// run where the processor has AVX. Its fused
 // multiply-add (FMA3) is an extension of its own, compiled for that function
 // alone and run only where the processor has it.
 #include <immintrin.h>
@@ -16,6 +18,10 @@ struct AvxBlocking {
   // C: a tile of 4 x 12 elements of C: 12 sums, 3 vectors of B, 1 broadcast.
   static constexpr std::size_t tile_rows = 4;
   static constexpr std::size_t tile_vectors = 3;
+  // C's blocks for the caches: 256 values of k (a panel of B, 24 KiB, in
+  // L1) and 128 rows (their part of A, 256 KiB, in L2).
+  static constexpr std::size_t depth_block = 256;
+  static constexpr std::size_t row_block = 128;
   // D: 6 x 4 points at once.
   static constexpr std::size_t horner_vectors = 6;
   // Ceilings: chains of the throughput probes (up to 12 of the 16 registers)
@@ -31,5 +37,5 @@ struct Fused {
 
 }  // namespace
 
-const SchedulePath avx_path =
-    make_schedule_path<Lanes4, AvxBlocking, Fused>("avx", [] { return __builtin_cpu_supports("fma") != 0; });
+extern const SchedulePath avx_path = make_schedule_path<Lanes4, AvxBlocking, Fused>(
+    "avx", [] { return __builtin_cpu_supports("avx") != 0; }, [] { return __builtin_cpu_supports("fma") != 0; });

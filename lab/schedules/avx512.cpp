@@ -1,5 +1,7 @@
-// Built with -mavx512f: eight doubles a vector, 32 vector registers, and a
-// fused multiply-add in the instruction set itself.
+// Compiler flags: -mavx512f
+// (read by lab/CMakeLists.txt.) Eight doubles a vector, 32 vector registers,
+// and a fused multiply-add in the instruction set itself; run where the
+// processor has AVX-512F.
 #include <immintrin.h>
 
 #include "fp_rules.h"
@@ -15,6 +17,10 @@ struct Avx512Blocking {
   // C: a tile of 8 x 24 elements of C: 24 sums, 3 vectors of B, 1 broadcast.
   static constexpr std::size_t tile_rows = 8;
   static constexpr std::size_t tile_vectors = 3;
+  // C's blocks for the caches: 192 values of k (a panel of B, 36 KiB, in
+  // L1) and 192 rows (their part of A, 288 KiB, in L2).
+  static constexpr std::size_t depth_block = 192;
+  static constexpr std::size_t row_block = 192;
   // D: 12 x 8 points at once (25 registers): 8 only just cover the 8-cycle
   // multiply-then-add latency, and reached 0.89 of the vector ceiling here
   // where 12 reach 0.97 (L1-resident points, alternated in one process).
@@ -32,5 +38,5 @@ struct Fused {
 
 }  // namespace
 
-const SchedulePath avx512_path =
-    make_schedule_path<Lanes8, Avx512Blocking, Fused>("avx512f", [] { return true; });
+extern const SchedulePath avx512_path = make_schedule_path<Lanes8, Avx512Blocking, Fused>(
+    "avx512f", [] { return __builtin_cpu_supports("avx512f") != 0; }, [] { return true; });

@@ -8,24 +8,29 @@
 
 namespace {
 
-// Blocking is a struct of the form of Avx512Blocking in avx512.cpp. Fused,
-// where the unit has a fused multiply-add, is a struct whose static
-// apply(s, a, b) is it (void where there is none); it runs where
-// fused_runs_here says so.
+// Blocking is a struct of the form of Avx512Blocking in avx512.cpp. The
+// path runs where runs_here says so. Fused, where the unit has a fused
+// multiply-add, is a struct whose static apply(s, a, b) is it (void where
+// there is none); it runs where fused_runs_here says so.
 template <class Vec, class Blocking, class Fused = void>
-constexpr SchedulePath make_schedule_path(const char* name, bool (*fused_runs_here)() = nullptr) {
+constexpr SchedulePath make_schedule_path(const char* name, bool (*runs_here)(),
+                                          bool (*fused_runs_here)() = nullptr) {
   constexpr const std::size_t* chains = Blocking::mul_add_chains;
   constexpr std::size_t fused_chains = Blocking::mul_add_chains[SchedulePath::chain_counts - 1];
   constexpr bool has_fused = !std::is_void_v<Fused>;
   double (*fused)(double, double, std::uint64_t) = nullptr;
   if constexpr (has_fused) fused = vector_fused_mul_add<Vec, fused_chains, Fused>;
   return {name,
+          runs_here,
           lanes<Vec>,
           schedule_matrix_vector<Vec, Blocking::matrix_vector_groups>,
           Blocking::matrix_vector_groups * lanes<Vec>,
-          schedule_matrix_matrix<Vec, Blocking::tile_rows, Blocking::tile_vectors>,
+          schedule_matrix_matrix<Vec, Blocking::tile_rows, Blocking::tile_vectors, Blocking::depth_block,
+                                 Blocking::row_block>,
           Blocking::tile_rows,
           Blocking::tile_vectors * lanes<Vec>,
+          Blocking::depth_block,
+          Blocking::row_block,
           schedule_horner<Vec, Blocking::horner_vectors>,
           Blocking::horner_vectors * lanes<Vec>,
           {chains[0], chains[1], chains[2], chains[3]},

@@ -23,6 +23,10 @@ struct PortableBlocking {
   // (16 registers on x86-64).
   static constexpr std::size_t tile_rows = 4;
   static constexpr std::size_t tile_vectors = 2;
+  // C's blocks for the caches: 256 values of k (a panel of B, 8 KiB, in
+  // L1) and 128 rows (their part of A, 256 KiB, in L2).
+  static constexpr std::size_t depth_block = 256;
+  static constexpr std::size_t row_block = 128;
   // D: 6 x 2 points at once.
   static constexpr std::size_t horner_vectors = 6;
   // Ceilings: chains of the throughput probes and sums and streams of the read probe.
@@ -44,10 +48,11 @@ struct Fused {
 }  // namespace
 
 #if defined(__x86_64__)
-const SchedulePath portable_path =
-    make_schedule_path<Lanes2, PortableBlocking, Fused>("sse2", [] { return __builtin_cpu_supports("fma") != 0; });
+extern const SchedulePath portable_path = make_schedule_path<Lanes2, PortableBlocking, Fused>(
+    "sse2", [] { return true; }, [] { return __builtin_cpu_supports("fma") != 0; });
 #elif defined(__aarch64__)
-const SchedulePath portable_path = make_schedule_path<Lanes2, PortableBlocking, Fused>("neon", [] { return true; });
+extern const SchedulePath portable_path =
+    make_schedule_path<Lanes2, PortableBlocking, Fused>("neon", [] { return true; }, [] { return true; });
 #else
-const SchedulePath portable_path = make_schedule_path<Lanes2, PortableBlocking>("generic");
+extern const SchedulePath portable_path = make_schedule_path<Lanes2, PortableBlocking>("generic", [] { return true; });
 #endif

@@ -129,19 +129,21 @@ void schedule_matrix_vector(const double* A, const double* x, double* b, std::si
   }
 }
 
-// C, packing: rows i0 .. i0 + Rows - 1 of A, k-major, so that the tile's
-// broadcasts read one sequential stream: packed[k * Rows + r] = A[i0 + r][k].
-// Rows past the last repeat it: computed, never stored. Each square of lanes
-// rows by lanes values of k is loaded row by row and transposed in registers,
-// so that a vector store writes one k of lanes rows; the k past the last
-// whole square are copied one by one.
+// C, packing: rows i0 .. i0 + Rows - 1 of A (rows `stride` apart), their
+// first `depth` values, k-major, so that the tile's broadcasts read one
+// sequential stream: packed[k * Rows + r] = A[i0 + r][k]. Rows past the last
+// repeat it: computed, never stored. Each square of lanes rows by lanes
+// values of k is loaded row by row and transposed in registers, so that a
+// vector store writes one k of lanes rows; the k past the last whole square
+// are copied one by one.
 template <class Vec, std::size_t Rows>
-void pack_rows(const double* A, std::size_t M, std::size_t L, std::size_t i0, double* packed) {
+void pack_rows(const double* A, std::size_t M, std::size_t stride, std::size_t depth, std::size_t i0,
+               double* packed) {
   constexpr std::size_t Lanes = lanes<Vec>;
   static_assert(Rows % Lanes == 0, "a tile's rows are whole vectors of rows");
   const double* row[Rows];
-  for (std::size_t r = 0; r < Rows; ++r) row[r] = A + (i0 + r < M ? i0 + r : M - 1) * L;
-  const std::size_t whole = L - L % Lanes;
+  for (std::size_t r = 0; r < Rows; ++r) row[r] = A + (i0 + r < M ? i0 + r : M - 1) * stride;
+  const std::size_t whole = depth - depth % Lanes;
   for (std::size_t r0 = 0; r0 < Rows; r0 += Lanes) {
     for (std::size_t k = 0; k < whole; k += Lanes) {
       Vec square[Lanes];
@@ -152,19 +154,19 @@ void pack_rows(const double* A, std::size_t M, std::size_t L, std::size_t i0, do
       for (std::size_t c = 0; c < Lanes; ++c) store(packed + (k + c) * Rows + r0, square[c]);
     }
   }
-  for (std::size_t k = whole; k < L; ++k) {
+  for (std::size_t k = whole; k < depth; ++k) {
     for (std::size_t r = 0; r < Rows; ++r) packed[k * Rows + r] = row[r][k];
   }
 }
 
-// C, packing: columns j0 .. j0 + Columns - 1 of B, row after row, a vector
-// at a time; zero where the matrix has fewer columns left (computed, never
-// stored).
+// C, packing: columns j0 .. j0 + Columns - 1 of the first `depth` rows of B,
+// row after row, a vector at a time; zero where the matrix has fewer columns
+// left (computed, never stored).
 template <class Vec, std::size_t Columns>
-void pack_columns(const double* B, std::size_t L, std::size_t N, std::size_t j0, double* packed) {
+void pack_columns(const double* B, std::size_t depth, std::size_t N, std::size_t j0, double* packed) {
   const std::size_t columns = N - j0 < Columns ? N - j0 : Columns;
   if (columns == Columns) {
-    for (std::size_t k = 0; k < L; ++k) {
+    for (std::size_t k = 0; k < depth; ++k) {
 #pragma GCC unroll 8
       for (std::size_t c = 0; c < Columns; c += lanes<Vec>) {
         store(packed + k * Columns + c, load<Vec>(B + k * N + j0 + c));
@@ -172,22 +174,38 @@ void pack_columns(const double* B, std::size_t L, std::size_t N, std::size_t j0,
     }
     return;
   }
-  for (std::size_t k = 0; k < L; ++k) {
+  for (std::size_t k = 0; k < depth; ++k) {
     for (std::size_t c = 0; c < Columns; ++c) packed[k * Columns + c] = c < columns ? B[k * N + j0 + c] : 0.0;
   }
 }
 
 // C, the register tile: Rows x (Vectors * lanes) elements of C in registers,
-// each summed over k = 0 ... L-1 as in the kernel, from packed rows of A and
-// packed columns of B; the first `rows` x `columns` of them are stored.
+// each resumed from its running sum in C and carried on over `depth` values
+// of k as in the kernel, from packed rows of A and packed columns of B; the
+// first `rows` x `columns` of them are loaded and stored. A stored double
+// reads back exactly, so a sum resumed is the sum continued.
 // Kept a function of its own: the micro-kernel apart from the packing, and
 // one loop to find in the disassembly.
 template <class Vec, std::size_t Rows, std::size_t Vectors>
-__attribute__((noinline)) void register_tile(const double* a, const double* b, std::size_t L, double* C, std::size_t N, std::size_t rows,
-                   std::size_t columns) {
+__attribute__((noinline)) void register_tile(const double* a, const double* b, std::size_t depth, double* C,
+                                             std::size_t N, std::size_t rows, std::size_t columns) {
   constexpr std::size_t Columns = Vectors * lanes<Vec>;
-  Vec sum[Rows][Vectors] = {};
-  for (std::size_t k = 0; k < L; ++k) {
+  const bool whole = rows == Rows && columns == Columns;  // its vectors loaded and stored as they are
+  Vec sum[Rows][Vectors];
+  if (whole) {
+#pragma GCC unroll 8
+    for (std::size_t r = 0; r < Rows; ++r) {
+#pragma GCC unroll 8
+      for (std::size_t v = 0; v < Vectors; ++v) sum[r][v] = load<Vec>(C + r * N + v * lanes<Vec>);
+    }
+  } else {
+    for (std::size_t r = 0; r < Rows; ++r) {
+      double in[Columns] = {};
+      for (std::size_t c = 0; r < rows && c < columns; ++c) in[c] = C[r * N + c];
+      for (std::size_t v = 0; v < Vectors; ++v) sum[r][v] = load<Vec>(in + v * lanes<Vec>);
+    }
+  }
+  for (std::size_t k = 0; k < depth; ++k) {
     Vec bk[Vectors];
 #pragma GCC unroll 8
     for (std::size_t v = 0; v < Vectors; ++v) bk[v] = load<Vec>(b + k * Columns + v * lanes<Vec>);
@@ -198,7 +216,7 @@ __attribute__((noinline)) void register_tile(const double* a, const double* b, s
       for (std::size_t v = 0; v < Vectors; ++v) sum[r][v] = ak * bk[v] + sum[r][v];
     }
   }
-  if (rows == Rows && columns == Columns) {  // a whole tile: its vectors stored as they are
+  if (whole) {
 #pragma GCC unroll 8
     for (std::size_t r = 0; r < Rows; ++r) {
 #pragma GCC unroll 8
@@ -213,21 +231,38 @@ __attribute__((noinline)) void register_tile(const double* a, const double* b, s
   }
 }
 
-// C: A packed once, whole, into panels of Rows rows, so that every tile's
-// broadcasts read one sequential stream; then, for each panel of Vectors *
-// lanes columns of B, packed in turn (L x Columns doubles, kept in L2), the
-// tile of every row panel.
-template <class Vec, std::size_t Rows, std::size_t Vectors>
+// C, blocked for the caches: for each block of Depth values of k, B's rows
+// of that block are packed into panels of Vectors * lanes columns (Depth x
+// Columns doubles each, one of them in L1 at a time), then for each block of
+// RowBlock rows, A's part of it is packed into panels of Rows rows (RowBlock
+// x Depth doubles in all, kept in L2) and every tile of the block's rows is
+// carried on over the block of k, panel of B after panel of B. Each element
+// of C sums its products in the kernel's order: the blocks of k in order,
+// each resuming the running sums that C holds (+0.0 before the first, as the
+// result is created).
+template <class Vec, std::size_t Rows, std::size_t Vectors, std::size_t Depth, std::size_t RowBlock>
 void schedule_matrix_matrix(const double* A, const double* B, double* C, std::size_t M, std::size_t L,
-                            std::size_t N, double* b_panel, double* a_panels) {
+                            std::size_t N, double* b_panels, double* a_panels) {
+  static_assert(RowBlock % Rows == 0, "a block of rows is whole tiles");
   constexpr std::size_t Columns = Vectors * lanes<Vec>;
-  for (std::size_t i0 = 0; i0 < M; i0 += Rows) pack_rows<Vec, Rows>(A, M, L, i0, a_panels + i0 * L);
-  for (std::size_t j0 = 0; j0 < N; j0 += Columns) {
-    pack_columns<Vec, Columns>(B, L, N, j0, b_panel);
-    const std::size_t columns = N - j0 < Columns ? N - j0 : Columns;
-    for (std::size_t i0 = 0; i0 < M; i0 += Rows) {
-      const std::size_t rows = M - i0 < Rows ? M - i0 : Rows;
-      register_tile<Vec, Rows, Vectors>(a_panels + i0 * L, b_panel, L, C + i0 * N + j0, N, rows, columns);
+  for (std::size_t k0 = 0; k0 < L; k0 += Depth) {
+    const std::size_t depth = L - k0 < Depth ? L - k0 : Depth;
+    for (std::size_t j0 = 0; j0 < N; j0 += Columns) {
+      pack_columns<Vec, Columns>(B + k0 * N, depth, N, j0, b_panels + j0 * depth);
+    }
+    for (std::size_t i0 = 0; i0 < M; i0 += RowBlock) {
+      const std::size_t block_rows = M - i0 < RowBlock ? M - i0 : RowBlock;
+      for (std::size_t r0 = 0; r0 < block_rows; r0 += Rows) {
+        pack_rows<Vec, Rows>(A + k0, M, L, depth, i0 + r0, a_panels + r0 * depth);
+      }
+      for (std::size_t j0 = 0; j0 < N; j0 += Columns) {
+        const std::size_t columns = N - j0 < Columns ? N - j0 : Columns;
+        for (std::size_t r0 = 0; r0 < block_rows; r0 += Rows) {
+          const std::size_t rows = block_rows - r0 < Rows ? block_rows - r0 : Rows;
+          register_tile<Vec, Rows, Vectors>(a_panels + r0 * depth, b_panels + j0 * depth, depth,
+                                            C + (i0 + r0) * N + j0, N, rows, columns);
+        }
+      }
     }
   }
 }

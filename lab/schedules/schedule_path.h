@@ -9,18 +9,21 @@
 
 struct SchedulePath {
   const char* name;
+  // Whether this processor executes the path's instruction set.
+  bool (*runs_here)();
   std::size_t lanes;  // doubles a vector
   // Row-major M x N matrix A times x into b (M elements), matrix_vector_rows
   // rows at a time.
   void (*matrix_vector)(const double* A, const double* x, double* b, std::size_t M, std::size_t N);
   std::size_t matrix_vector_rows;
-  // Row-major M x L matrix A times L x N matrix B into C (M x N), with scratch
-  // for one packed panel of B (L * tile_columns doubles) and for A packed
-  // whole (M rounded up to tile_rows, times L); tiles of tile_rows x
-  // tile_columns.
+  // Row-major M x L matrix A times L x N matrix B added to C (M x N, +0.0 to
+  // start), in tiles of tile_rows x tile_columns, blocks of depth_block
+  // values of k and of row_block rows, with scratch for a block of k of B
+  // packed (N rounded up to tile_columns, times depth_block doubles) and for a
+  // block of A packed (row_block * depth_block doubles).
   void (*matrix_matrix)(const double* A, const double* B, double* C, std::size_t M, std::size_t L, std::size_t N,
                         double* b_panels, double* a_panels);
-  std::size_t tile_rows, tile_columns;
+  std::size_t tile_rows, tile_columns, depth_block, row_block;
   // y[i] = the Horner evaluation at x[i] of the `count` coefficients, count >= 1,
   // horner_points points at a time.
   void (*horner)(const double* coeff, std::size_t count, const double* x, double* y, std::size_t N);
@@ -47,12 +50,11 @@ struct SchedulePath {
   double (*read_all[stream_counts])(const double* values, std::size_t count);
 };
 
-// The paths built in, one a translation unit of this folder, each compiled
-// for its instruction set: the portable one, and on x86-64 AVX and AVX-512.
-extern const SchedulePath portable_path;
-#if defined(__x86_64__)
-extern const SchedulePath avx512_path, avx_path;
-#endif
+// The paths built in, widest first, the portable one last: one translation
+// unit of this folder each, compiled for its instruction set, and listed by
+// the build (lab/CMakeLists.txt), which generates this array.
+extern const SchedulePath* const built_schedule_paths[];
+extern const std::size_t built_schedule_path_count;
 
 // D's result is written in chunks of whole vectors of points that stay in L1.
 constexpr std::size_t horner_chunk_capacity = 512;
