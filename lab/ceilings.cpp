@@ -120,7 +120,7 @@ std::size_t fastest_chain_count(const SchedulePath& path) {
   return chosen[&path] = fastest_variant(SchedulePath::chain_counts, [&](std::size_t n) {
            const std::uint64_t steps = vector_steps / 4 / path.mul_add_chains[n];
            const auto start = std::chrono::steady_clock::now();
-           benchmark::DoNotOptimize(path.mul_add[n](0.5, 1.0, steps));
+           benchmark::DoNotOptimize(path.mul_add[n](-1.0, 1.0, steps));
            return seconds_since(start) / static_cast<double>(steps * path.mul_add_chains[n]);
          });
 }
@@ -153,7 +153,7 @@ void read_bandwidth_probe(benchmark::State& state, std::size_t bytes, const Sche
 void vector_mul_add_throughput(benchmark::State& state, const SchedulePath* path) {
   const std::size_t n = fastest_chain_count(*path);
   const std::uint64_t steps = vector_steps / path->mul_add_chains[n];
-  run_iterations(state, [&] { benchmark::DoNotOptimize(path->mul_add[n](0.5, 1.0, steps)); });
+  run_iterations(state, [&] { benchmark::DoNotOptimize(path->mul_add[n](-1.0, 1.0, steps)); });
   set_seconds_per_step(state, vector_steps);
   state.counters["chains"] = static_cast<double>(path->mul_add_chains[n]);
   state.counters["lanes"] = static_cast<double>(path->lanes);

@@ -193,15 +193,34 @@ TEST_P(Schedules, ReadProbeSumsEveryElementAtAnyAlignment) {
   }
 }
 
-// c chains of s = s * a + b per lane, started at 1, 2, ..., c, after `steps`
-// steps, summed as the probes sum them: the same doubles, so the same bits.
-double chains_sum(std::size_t chains, std::size_t lanes, std::size_t steps, bool fused) {
+// c chains of s = s * 0.5 + 1 per lane (fused or not), started at 1, 2, ...,
+// c, after `steps` steps, summed as the fused probe sums them: the same
+// doubles, so the same bits.
+double fused_chains_sum(std::size_t chains, std::size_t lanes, std::size_t steps) {
   double total = 0.0;
   for (std::size_t c = 0; c < chains; ++c) {
     double s = 1.0 + static_cast<double>(c);
-    for (std::size_t i = 0; i < steps; ++i) s = fused ? std::fma(s, 0.5, 1.0) : s * 0.5 + 1.0;
+    for (std::size_t i = 0; i < steps; ++i) s = std::fma(s, 0.5, 1.0);
     double lane_sum = 0.0;
     for (std::size_t lane = 0; lane < lanes; ++lane) lane_sum += s;
+    total += lane_sum;
+  }
+  return total;
+}
+
+// c pairs of chains per lane, p = p * a and s = s + p, products started at
+// 1, 2, ..., c and sums at b, after `steps` steps, summed as the unfused
+// probe sums them.
+double pair_chains_sum(std::size_t chains, std::size_t lanes, std::size_t steps, double a, double b) {
+  double total = 0.0;
+  for (std::size_t c = 0; c < chains; ++c) {
+    double p = 1.0 + static_cast<double>(c), s = b;
+    for (std::size_t i = 0; i < steps; ++i) {
+      p = p * a;
+      s = s + p;
+    }
+    double lane_sum = 0.0;
+    for (std::size_t lane = 0; lane < lanes; ++lane) lane_sum += s + p;
     total += lane_sum;
   }
   return total;
@@ -210,13 +229,15 @@ double chains_sum(std::size_t chains, std::size_t lanes, std::size_t steps, bool
 TEST_P(Schedules, ThroughputProbesRunEveryChainAndStep) {
   for (std::size_t n = 0; n < SchedulePath::chain_counts; ++n) {
     for (const std::size_t steps : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{5}}) {
-      EXPECT_EQ(path().mul_add[n](0.5, 1.0, steps), chains_sum(path().mul_add_chains[n], path().lanes, steps, false))
-          << path().mul_add_chains[n] << " chains, " << steps << " steps";
+      for (const double a : {-1.0, 0.75}) {  // the lab's, and one whose products shrink and round
+        EXPECT_EQ(path().mul_add[n](a, 1.0, steps), pair_chains_sum(path().mul_add_chains[n], path().lanes, steps, a, 1.0))
+            << path().mul_add_chains[n] << " chains, " << steps << " steps, a = " << a;
+      }
     }
   }
   if (path().fused_mul_add == nullptr || !path().fused_runs_here()) GTEST_SKIP() << "no fused multiply-add here";
   for (const std::size_t steps : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{5}}) {
-    EXPECT_EQ(path().fused_mul_add(0.5, 1.0, steps), chains_sum(path().fused_chains, path().lanes, steps, true));
+    EXPECT_EQ(path().fused_mul_add(0.5, 1.0, steps), fused_chains_sum(path().fused_chains, path().lanes, steps));
   }
 }
 

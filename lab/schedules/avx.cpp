@@ -22,11 +22,16 @@ struct AvxBlocking {
   // L1) and 128 rows (their part of A, 256 KiB, in L2).
   static constexpr std::size_t depth_block = 256;
   static constexpr std::size_t row_block = 128;
-  // D: 6 x 4 points at once.
-  static constexpr std::size_t horner_vectors = 6;
-  // Ceilings: chains of the throughput probes (up to 12 of the 16 registers)
-  // and sums and streams of the read probe.
-  static constexpr std::size_t mul_add_chains[SchedulePath::chain_counts] = {6, 8, 10, 12};
+  // D: 12 x 4 points at once. A step's multiply and add are both on a
+  // point's chain, so 12 vectors cover two pairs a cycle at a 3-cycle
+  // multiply and add; the 16 registers hold the 12 sums, and the points are
+  // read from L1 as operands.
+  static constexpr std::size_t horner_vectors = 12;
+  // Ceilings: pairs of chains of the unfused probe (two registers each, up to
+  // 14 of the 16), chains of the fused one, and sums and streams of the read
+  // probe.
+  static constexpr std::size_t mul_add_chains[SchedulePath::chain_counts] = {4, 5, 6, 7};
+  static constexpr std::size_t fused_chains = 12;
   static constexpr std::size_t read_sums = 12;
   static constexpr std::size_t read_streams[SchedulePath::stream_counts] = {1, 2, 4, 6};
 };

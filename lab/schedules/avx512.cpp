@@ -25,9 +25,11 @@ struct Avx512Blocking {
   // multiply-then-add latency, and reached 0.89 of the vector ceiling here
   // where 12 reach 0.97 (L1-resident points, alternated in one process).
   static constexpr std::size_t horner_vectors = 12;
-  // Ceilings: chains of the throughput probes (up to 24 of the 32 registers)
-  // and sums and streams of the read probe.
-  static constexpr std::size_t mul_add_chains[SchedulePath::chain_counts] = {8, 12, 16, 24};
+  // Ceilings: pairs of chains of the unfused probe (two registers each, up to
+  // 30 of the 32), chains of the fused one, and sums and streams of the read
+  // probe.
+  static constexpr std::size_t mul_add_chains[SchedulePath::chain_counts] = {8, 10, 12, 15};
+  static constexpr std::size_t fused_chains = 24;
   static constexpr std::size_t read_sums = 16;
   static constexpr std::size_t read_streams[SchedulePath::stream_counts] = {1, 2, 4, 8};
 };

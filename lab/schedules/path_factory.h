@@ -16,7 +16,7 @@ template <class Vec, class Blocking, class Fused = void>
 constexpr SchedulePath make_schedule_path(const char* name, bool (*runs_here)(),
                                           bool (*fused_runs_here)() = nullptr) {
   constexpr const std::size_t* chains = Blocking::mul_add_chains;
-  constexpr std::size_t fused_chains = Blocking::mul_add_chains[SchedulePath::chain_counts - 1];
+  constexpr std::size_t fused_chains = Blocking::fused_chains;
   constexpr bool has_fused = !std::is_void_v<Fused>;
   double (*fused)(double, double, std::uint64_t) = nullptr;
   if constexpr (has_fused) fused = vector_fused_mul_add<Vec, fused_chains, Fused>;

@@ -29,8 +29,11 @@ struct PortableBlocking {
   static constexpr std::size_t row_block = 128;
   // D: 6 x 2 points at once.
   static constexpr std::size_t horner_vectors = 6;
-  // Ceilings: chains of the throughput probes and sums and streams of the read probe.
-  static constexpr std::size_t mul_add_chains[SchedulePath::chain_counts] = {6, 8, 10, 12};
+  // Ceilings: pairs of chains of the unfused probe (two registers each, up to
+  // 14 of x86-64's 16), chains of the fused one, and sums and streams of the
+  // read probe.
+  static constexpr std::size_t mul_add_chains[SchedulePath::chain_counts] = {4, 5, 6, 7};
+  static constexpr std::size_t fused_chains = 12;
   static constexpr std::size_t read_sums = 12;
   static constexpr std::size_t read_streams[SchedulePath::stream_counts] = {1, 2, 4, 6};
 };

@@ -53,15 +53,35 @@ __attribute__((always_inline)) inline double run_chains(double a, double b, std:
   return total;
 }
 
-// One pair, rounded after the multiply and after the add.
-template <class Vec>
-struct UnfusedStep {
-  static Vec apply(Vec s, Vec a, Vec b) { return s * a + b; }
-};
-
+// Chains independent pairs of chains, `steps` steps each, all in registers:
+// each step multiplies a product by a (p = p * a) and adds it to a sum (s = s
+// + p), each rounded. The multiply is off the sum's chain, as in the
+// schedules, where the products come from loads: a chain of s = s * a + b
+// instead holds a multiply's and an add's latency per step, and with the
+// registers there are, too few chains cover it to issue a pair a cycle on
+// every core. Products start at 1, 2, ..., Chains and sums at b; with a = -1
+// they keep their magnitude, never subnormal. Returns the sum of every lane
+// of every product and sum.
 template <class Vec, std::size_t Chains>
 double vector_mul_add(double a, double b, std::uint64_t steps) {
-  return run_chains<Vec, Chains, UnfusedStep<Vec>>(a, b, steps);
+  const Vec va = splat<Vec>(a);
+  Vec p[Chains], s[Chains];
+#pragma GCC unroll 32
+  for (std::size_t c = 0; c < Chains; ++c) {
+    p[c] = splat<Vec>(1.0 + static_cast<double>(c));
+    s[c] = splat<Vec>(b);
+  }
+  for (std::uint64_t i = 0; i < steps; ++i) {
+#pragma GCC unroll 32
+    for (std::size_t c = 0; c < Chains; ++c) {
+      p[c] = p[c] * va;
+      s[c] = s[c] + p[c];
+    }
+  }
+  double total = 0.0;  // every index a constant, so that the chains never live in an array
+#pragma GCC unroll 32
+  for (std::size_t c = 0; c < Chains; ++c) total += sum_of_lanes(s[c] + p[c]);
+  return total;
 }
 
 // The same with one fused multiply-add a step, through Fused::apply(s, a, b),

@@ -30,15 +30,15 @@ struct SchedulePath {
   std::size_t horner_points;
 
   // The ceilings of this path's vectors. mul_add[n] runs mul_add_chains[n]
-  // independent chains of v = v * a + b, rounded after the multiply and after
-  // the add, `steps` steps each; the lab takes the fastest count, whatever
-  // the core's latency.
+  // independent pairs of chains of p = p * a and s = s + p, each rounded,
+  // `steps` steps each; the lab takes the fastest count, whatever the core's
+  // latencies.
   static constexpr std::size_t chain_counts = 4;
   std::size_t mul_add_chains[chain_counts];
   double (*mul_add[chain_counts])(double a, double b, std::uint64_t steps);
-  // The same fused into one rounding (fused_chains chains), which the fixed
-  // order forbids; null where the path has no fused multiply-add, and run
-  // only where fused_runs_here() says the processor has one.
+  // fused_chains chains of v = v * a + b fused into one rounding, which the
+  // fixed order forbids; null where the path has no fused multiply-add, and
+  // run only where fused_runs_here() says the processor has one.
   double (*fused_mul_add)(double a, double b, std::uint64_t steps);
   std::size_t fused_chains;
   bool (*fused_runs_here)();
