@@ -18,10 +18,14 @@ struct AvxBlocking {
   // C: a tile of 4 x 12 elements of C: 12 sums, 3 vectors of B, 1 broadcast.
   static constexpr std::size_t tile_rows = 4;
   static constexpr std::size_t tile_vectors = 3;
-  // C's blocks for the caches: 256 values of k (a panel of B, 24 KiB, in
-  // L1) and 128 rows (their part of A, 256 KiB, in L2).
-  static constexpr std::size_t depth_block = 256;
-  static constexpr std::size_t row_block = 128;
+  // C's blocks for the caches: 512 values of k and 64 rows (their part of A,
+  // 256 KiB, in L2; a panel of B, 48 KiB, read from L2 beside it). At bench's
+  // size the best of 25 alternated runs took 57.2-61.8 ms, against 57.6-60.2
+  // for 384 x 96, 57.9-63.0 for 256 x 64, 58.8-64.8 for 256 x 128 and
+  // 65.5-76.0 for 128 x 128: fewer blocks of k load and store C's sums fewer
+  // times.
+  static constexpr std::size_t depth_block = 512;
+  static constexpr std::size_t row_block = 64;
   // D: 12 x 4 points at once. A step's multiply and add are both on a
   // point's chain, so 12 vectors cover two pairs a cycle at a 3-cycle
   // multiply and add; the 16 registers hold the 12 sums, and the points are
