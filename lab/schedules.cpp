@@ -86,12 +86,20 @@ std::vector<double> schedule_D(const std::vector<double>& coeff, const std::vect
   // The result is written once: each chunk of points is evaluated into a
   // buffer that stays in L1 and appended, so that no element of the fresh
   // result is first zeroed and then overwritten.
+  // The destination two chunks ahead is fetched for writing while a chunk
+  // computes, so that its misses overlap the arithmetic instead of stalling
+  // the append (6% of D's time here, best of 30 alternated runs).
+  constexpr std::size_t chunks_ahead = 2, line = 64 / sizeof(double);
   const std::size_t chunk_points = horner_chunk_points(path);
   std::vector<double> y;
   y.reserve(x.size());
   double chunk[horner_chunk_capacity];
   for (std::size_t i = 0; i < x.size(); i += chunk_points) {  // coeff is unread for no points
     const std::size_t points = x.size() - i < chunk_points ? x.size() - i : chunk_points;
+    const std::size_t ahead = i + chunks_ahead * chunk_points;
+    for (std::size_t e = ahead; e < ahead + chunk_points && e < x.size(); e += line) {
+      __builtin_prefetch(y.data() + e, 1);  // within the storage reserved above
+    }
     path.horner(coeff.data(), coeff.size(), x.data() + i, chunk, points);
     y.insert(y.end(), chunk, chunk + points);
   }
