@@ -16,23 +16,19 @@ double number(const Json& object, const char* key) {
   return found != object.end() && found->is_number() ? found->get<double>() : 0.0;
 }
 
-// The horizontal roofs, each from a step probe: flops per step, and what the roof means.
+// The horizontal roofs, each from a step probe of pairs (2 flops each), and what the roof means.
 struct ComputeRoof {
   const char* probe;
   const char* name;
   const char* meaning;
   bool per_lane;  // a step is `lanes` pairs
-  double flops_per_step;
 };
 
 constexpr ComputeRoof compute_roofs[] = {
-    {probe::vector_fused_throughput, "fused vector pairs", "forbidden by the fixed order",
-     true, 2.0},
-    {probe::vector_mul_add_throughput, "vector pairs, unfused", "the schedules' roof", true,
-     2.0},
-    {probe::mul_add_throughput, "scalar pairs", "one pair at a time", false, 2.0},
-    {probe::add_latency, "dependent-add latency", "the plain loops' order",
-     false, 2.0},
+    {probe::vector_fused_throughput, "fused vector pairs", "forbidden by the fixed order", true},
+    {probe::vector_mul_add_throughput, "vector pairs, unfused", "the schedules' roof", true},
+    {probe::mul_add_throughput, "scalar pairs", "one pair at a time", false},
+    {probe::add_latency, "dependent-add latency", "the plain loops' order", false},
 };
 
 Json compute(const Json& ceilings) {
@@ -46,7 +42,7 @@ Json compute(const Json& ceilings) {
     roofs.push_back({{"name", roof.name},
                      {"probe", roof.probe},
                      {"meaning", roof.meaning},
-                     {"gflops", roof.flops_per_step * lanes / step_s / gibi},
+                     {"gflops", 2.0 * lanes / step_s / gibi},
                      {"disturbed", number(ceiling, "disturbed") > 0.0 ? 1 : 0}});
   }
   return roofs;
