@@ -17,6 +17,7 @@ kernels, schedules, OpenBLAS and ceilings, the sweeps too with --sweeps, at
 most ROWS_PER_PAGE rows a page: further pages are CHART-2.png, CHART-3.png
 and so on. Exit status: 0; 1 where a file is not a lab results file or the
 chart cannot be drawn; 2 for a wrong call."""
+import math
 import os
 import statistics
 import sys
@@ -174,7 +175,6 @@ def verdict(ratio, p):
 
 def ratio_limits(extents):
     """Limits centred on 1 on a log axis, wide enough for every extent."""
-    import math
     reach = max([abs(math.log(value)) for value in extents if value > 0] + [math.log(1.1)]) * 1.15
     return math.exp(-reach), math.exp(reach)
 

@@ -9,6 +9,8 @@ that two machines' rooflines compare by eye; a figure outside them widens
 them, and the chart says so."""
 import math
 
+from matplotlib.lines import Line2D
+
 import lab_results
 
 INTENSITY_RANGE = (2.0**-5, 2.0**8)
@@ -110,7 +112,6 @@ def draw(figure, axes, roofline, title):
     axes.grid(True, which="major", color="0.9", linewidth=0.6)
     note = " (a figure lies outside the usual range: widened)" if x_wide or y_wide else ""
     axes.set_title(title + note, fontsize=10)
-    from matplotlib.lines import Line2D
     legend = [Line2D([], [], linestyle="none", marker=MARKERS[variant], color="0.5", markeredgecolor="black",
                      label=name) for variant, name in VARIANT_NAMES.items()]
     if any(point["disturbed"] for point in points):
