@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <map>
-#include <memory>
-#include <new>
 #include <vector>
 
+#include "aligned_doubles.h"
 #include "block_sizes.h"
 #include "blocks.h"
 #include "counters.h"
@@ -74,18 +72,10 @@ void mul_add_throughput(benchmark::State& state) {
   set_seconds_per_step(state, throughput_steps);
 }
 
-// Doubles in a buffer that starts on a 64-byte boundary, so that no vector load crosses a cache line.
-struct AlignedDoubles {
-  std::unique_ptr<double, decltype(&std::free)> data;
-  std::size_t count;
-};
-
 AlignedDoubles aligned_ones(std::size_t count) {
-  const std::size_t bytes = (count * sizeof(double) + 63) / 64 * 64;
-  auto* data = static_cast<double*>(std::aligned_alloc(64, bytes));
-  if (data == nullptr) throw std::bad_alloc();
-  std::fill(data, data + count, 1.0);
-  return {{data, &std::free}, count};
+  AlignedDoubles ones = aligned_doubles(count);
+  std::fill(ones.data.get(), ones.data.get() + count, 1.0);
+  return ones;
 }
 
 

@@ -4,36 +4,15 @@
 #include "schedules.h"
 
 #include <cstddef>
-#include <cstdlib>
-#include <new>
 #include <string>
 
+#include "aligned_doubles.h"
 #include "built_schedule_paths.h"
 #include "fp_rules.h"
 #include "schedules/schedule_path.h"
 
 const SchedulePath* const built_schedule_paths[] = {BUILT_SCHEDULE_PATHS};
 const std::size_t built_schedule_path_count = sizeof built_schedule_paths / sizeof built_schedule_paths[0];
-
-namespace {
-
-// Scratch that the packing fills before anything reads it: left
-// uninitialized, not zeroed first, and on a 64-byte boundary, so that no
-// vector load of a packed panel straddles two cache lines.
-struct Scratch {
-  static constexpr std::size_t alignment = 64;
-  explicit Scratch(std::size_t count)
-      : data(static_cast<double*>(std::aligned_alloc(alignment, (count * sizeof(double) + alignment - 1) /
-                                                                    alignment * alignment))) {
-    if (data == nullptr) throw std::bad_alloc();
-  }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-  ~Scratch() { std::free(data); }
-  double* const data;
-};
-
-}  // namespace
 
 std::vector<const SchedulePath*> runnable_schedule_paths() {
 #if defined(__x86_64__)
@@ -76,8 +55,10 @@ std::vector<double> schedule_C(const std::vector<double>& A, const std::vector<d
   std::vector<double> C(M * N, 0.0);
   if (C.empty()) return C;
   const std::size_t padded_columns = (N + path.tile_columns - 1) / path.tile_columns * path.tile_columns;
-  const Scratch b_panels(padded_columns * path.depth_block), a_panels(path.row_block * path.depth_block);
-  path.matrix_matrix(A.data(), B.data(), C.data(), M, L, N, b_panels.data, a_panels.data);
+  // Scratch that the packing fills before anything reads it: not zeroed first.
+  const AlignedDoubles b_panels = aligned_doubles(padded_columns * path.depth_block);
+  const AlignedDoubles a_panels = aligned_doubles(path.row_block * path.depth_block);
+  path.matrix_matrix(A.data(), B.data(), C.data(), M, L, N, b_panels.data.get(), a_panels.data.get());
   return C;
 }
 
