@@ -31,11 +31,9 @@ import lab_results  # noqa: E402
 import roofline_chart  # noqa: E402
 
 GIBI = lab_results.GIBI
-DISTURBED_NOTE = "disturbed: its fastest repetition lost > 1% of its time"
 SWEEP_RANGE = (0.03, 30.0)
 BLOCKS_RANGE = (0.1, 1000.0)
 BINDS_TEXT = {"vector throughput": "vector pairs"}  # short enough for a tick label
-WIDENED_NOTE = " (a figure lies outside the usual range: widened)"
 
 
 def cache_marks(analysis, context):
@@ -96,7 +94,7 @@ def draw_sweep(axes, analysis, context):
                       [rate(point["flops"], point["best_s"]) for point in marked], linestyle="none", marker="x",
                       markersize=10, color="tab:red")
     if any(point.get("disturbed") for point in analysis.get("sweep", {}).values()):
-        axes.plot([], [], linestyle="none", marker="x", color="tab:red", label=DISTURBED_NOTE)
+        axes.plot([], [], linestyle="none", marker="x", color="tab:red", label=roofline_chart.DISTURBED_NOTE)
     latency = analysis.get("ceilings", {}).get("ceiling/add_latency", {}).get("s_per_step")
     if latency:
         ceiling = 2.0 / latency / GIBI
@@ -114,7 +112,8 @@ def draw_sweep(axes, analysis, context):
                       color="tab:red")
     axes.set_xlabel("working set (bytes)")
     axes.set_ylabel("GFLOPS (2^30 operations per second)")
-    axes.set_title("The sweep: rate against working-set size" + (WIDENED_NOTE if wide else ""), pad=14, fontsize=10)
+    axes.set_title("The sweep: rate against working-set size" + (roofline_chart.WIDENED_NOTE if wide else ""),
+                   pad=14, fontsize=10)
     if axes.get_legend_handles_labels()[0]:
         axes.legend(fontsize=8, loc="upper center", bbox_to_anchor=(0.5, -0.12), ncol=2, frameon=False)
 
@@ -155,7 +154,7 @@ def draw_blocks(axes, analysis):
             axes.annotate("!", (x, value), ha="center", va="bottom", color="tab:red", fontweight="bold")
     legend = [Patch(facecolor=color, label=label) for label, color, _, _ in bars]
     if any((figure(name, kind) or {}).get("disturbed") for name in names for kind in ("kernel", "schedule", "openblas")):
-        legend.append(Patch(facecolor="white", hatch="xx", edgecolor="tab:red", label=DISTURBED_NOTE))
+        legend.append(Patch(facecolor="white", hatch="xx", edgecolor="tab:red", label=roofline_chart.DISTURBED_NOTE))
 
     def binds(name, kind):
         shown = figure(name, kind)
@@ -173,7 +172,7 @@ def draw_blocks(axes, analysis):
     axes.set_yscale("log")
     axes.set_ylabel("GFLOPS (2^30 operations per second)")
     axes.set_title("At bench's sizes: kernel, bound, same-bits schedule, its bound, OpenBLAS"
-                   + (WIDENED_NOTE if wide else ""), pad=14, fontsize=10)
+                   + (roofline_chart.WIDENED_NOTE if wide else ""), pad=14, fontsize=10)
     axes.legend(handles=legend, fontsize=8, loc="upper center", bbox_to_anchor=(0.5, -0.2), ncol=2, frameon=False)
 
 

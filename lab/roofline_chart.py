@@ -19,6 +19,8 @@ MARKERS = {"kernel": "o", "schedule": "s", "openblas": "^"}
 VARIANT_NAMES = {"kernel": "bench's kernel", "schedule": "bit-identical schedule", "openblas": "OpenBLAS"}
 ROOF_STYLES = {"fused vector pairs": ("tab:gray", ":"), "vector pairs, unfused": ("black", "-"),
                "scalar pairs": ("tab:brown", "--"), "dependent-add latency": ("tab:purple", "-.")}
+DISTURBED_NOTE = "disturbed: its fastest repetition lost > 1% of its time"
+WIDENED_NOTE = " (a figure lies outside the usual range: widened)"
 LEVEL_COLORS = ["tab:blue", "tab:cyan", "tab:olive", "tab:red", "tab:pink"]
 FONT = 8
 
@@ -110,13 +112,12 @@ def draw(figure, axes, roofline, title):
     axes.set_xlabel("nominal arithmetic intensity (flops per nominal byte, bench's counts)")
     axes.set_ylabel("GFLOPS (2^30 flops per second)")
     axes.grid(True, which="major", color="0.9", linewidth=0.6)
-    note = " (a figure lies outside the usual range: widened)" if x_wide or y_wide else ""
-    axes.set_title(title + note, fontsize=10)
+    axes.set_title(title + (WIDENED_NOTE if x_wide or y_wide else ""), fontsize=10)
     legend = [Line2D([], [], linestyle="none", marker=MARKERS[variant], color="0.5", markeredgecolor="black",
                      label=name) for variant, name in VARIANT_NAMES.items()]
     if any(point["disturbed"] for point in points):
         legend.append(Line2D([], [], linestyle="none", marker="x", color="tab:red",
-                             label="disturbed (its fastest repetition lost > 1% of its time)"))
+                             label=DISTURBED_NOTE))
     if any(point["above_ceiling"] for point in points):
         legend.append(Line2D([], [], linestyle="none", marker="$!$", color="tab:red",
                              label="above its ceiling: the model does not hold there"))
