@@ -492,19 +492,4 @@ std::string benchmark_name(const std::string& run_name) {
   return name;
 }
 
-bool is_lab_results(const Json& results, std::string& why) {
-  if (!results.is_object()) {
-    why = "it is not a JSON object";
-  } else if (!results.contains("context") || !results["context"].is_object()) {
-    why = "it has no \"context\" object";
-  } else if (!results.contains("benchmarks") || !results["benchmarks"].is_array()) {
-    why = "it has no \"benchmarks\" list";
-  } else if (!results["context"].contains("kernel_flags")) {
-    why = "its context does not say how the kernels were built (\"kernel_flags\"): not a bench-lab results file";
-  } else {
-    return true;
-  }
-  return false;
-}
-
 Analysis analyse(const Json& results) { return Analyser(results).run(results); }

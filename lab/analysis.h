@@ -31,9 +31,6 @@ struct Analysis {
 // "ceiling/read/L2", the same whatever the run's flags.
 std::string benchmark_name(const std::string& run_name);
 
-// Whether `results` has the layout of a lab results file; where not, `why` says what is wrong.
-bool is_lab_results(const Json& results, std::string& why);
-
 // The analysis of a lab results file (Google Benchmark's layout, with the
 // lab's context and counters).
 Analysis analyse(const Json& results);

@@ -127,3 +127,17 @@ std::string with_context_entry(const std::string& text, const std::string& key, 
   const std::string entry = "\n    \"" + escaped(key) + "\": \"" + escaped(value) + "\",";
   return text.substr(0, at + context.size()) + entry + text.substr(at + context.size());
 }
+
+std::string console_text(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') {
+      out += "\\n";
+    } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+      append_escaped_control(out, c);
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}

@@ -17,3 +17,8 @@ std::string with_strict_strings(const std::string& text);
 
 // Adds "key": "value" as the first entry of the "context" object.
 std::string with_context_entry(const std::string& text, const std::string& key, const std::string& value);
+
+// Text from a results file as the console may show it: each control
+// character written as its JSON escape (\n, \u001b), so that a file cannot
+// move the cursor or start a line of its own.
+std::string console_text(const std::string& text);

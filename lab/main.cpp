@@ -10,12 +10,13 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <new>
 #include <optional>
@@ -36,6 +37,7 @@
 #include "lab_reporter.h"
 #include "machine.h"
 #include "results_file.h"
+#include "results_rule.h"
 #include "schedules.h"
 #include "summary.h"
 #include "sweep.h"
@@ -44,17 +46,17 @@ namespace {
 
 // Standard descriptors closed at start are opened on /dev/null, so that no
 // file opened later takes their number and receives the console's output.
-// Returns whether standard output was among them.
-bool reopen_closed_standard_descriptors() {
-  bool output_was_closed = false;
+// Returns the descriptors that were closed.
+std::vector<int> reopen_closed_standard_descriptors() {
+  std::vector<int> closed;
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
     if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
-      if (fd == STDOUT_FILENO) output_was_closed = true;
+      closed.push_back(fd);
       const int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
       if (opened != fd && opened >= 0) close(opened);  // only the lowest free number is wanted
     }
   }
-  return output_was_closed;
+  return closed;
 }
 
 // Which kernels OpenBLAS runs: its own choice for this processor, unless the
@@ -94,20 +96,39 @@ const SchedulePath* runnable_path(const std::string& name, std::string& runnable
   return found;
 }
 
+// The whole of a regular file; where it cannot be read, `why` says so.
+bool read_whole_file(const std::string& path, std::string& text, std::string& why) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat found {};
+  if (fd < 0 || fstat(fd, &found) != 0) {
+    why = std::strerror(errno);
+    if (fd >= 0) close(fd);
+    return false;
+  }
+  char chunk[8192];
+  ssize_t got = 0;
+  while (!S_ISDIR(found.st_mode) && (got = read(fd, chunk, sizeof chunk)) != 0) {
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) break;
+    text.append(chunk, static_cast<std::size_t>(got));
+  }
+  why = S_ISDIR(found.st_mode) ? std::strerror(EISDIR) : got < 0 ? std::strerror(errno) : "";
+  close(fd);
+  return why.empty();
+}
+
 // --explain=FILE: the summary of a results file, from its analysis made anew;
 // with --json=OUT, the results and that analysis written to OUT.
-int explain(const std::string& path, const std::optional<std::string>& out) {
-  std::ifstream in(path);
-  if (!in) return fail("--explain=" + path + ": " + std::strerror(errno));
-  Json results = Json::parse(in, nullptr, false);
-  if (results.is_discarded()) return fail("--explain=" + path + ": not a results file: it is not valid JSON");
-  std::string why;
-  if (!is_lab_results(results, why)) return fail("--explain=" + path + ": not a bench-lab results file: " + why);
+int explain(const std::string& path, const std::optional<std::string>& out, const std::vector<int>& closed_at_start) {
+  std::string text, why;
+  if (!read_whole_file(path, text, why)) return fail("--explain=" + path + ": " + why);
+  Json results;
+  if (!read_lab_results(text, results, why)) return fail("--explain=" + path + ": not a bench-lab results file: " + why);
   const Analysis analysis = analyse(results);
   std::cout << summary(results, analysis.analysis) << std::flush;
   if (out) {
     results["analysis"] = analysis.analysis;
-    ResultsFile file(*out);
+    ResultsFile file(*out, closed_at_start);
     if (!file.open() || !file.commit(results.dump(2, ' ', false, Json::error_handler_t::replace) + "\n")) {
       return EXIT_FAILURE;
     }
@@ -167,13 +188,15 @@ std::string analysed(std::string text, const std::vector<std::string>& failures,
 }  // namespace
 
 int main(int argc, char** argv) {
-  const bool output_was_closed = reopen_closed_standard_descriptors();
+  const std::vector<int> closed_at_start = reopen_closed_standard_descriptors();
+  const bool output_was_closed =
+      std::find(closed_at_start.begin(), closed_at_start.end(), STDOUT_FILENO) != closed_at_start.end();
   // A reader that goes away (`| head`, a quit pager) is a failed write, which
   // the run survives where there is a results file to keep, not a death.
   signal(SIGPIPE, SIG_IGN);
   LabOptions options;
   if (const auto invalid = parse_command_line(argc, argv, options)) return fail(*invalid, 2);
-  if (options.explain_path) return explain(*options.explain_path, options.json_path);
+  if (options.explain_path) return explain(*options.explain_path, options.json_path, closed_at_start);
   if (options.help) std::cout << lab_usage(schedule_path_names()) << std::flush;
   const SchedulePath* path = &chosen_schedule_path();
   if (options.schedule_path) {
@@ -194,7 +217,7 @@ int main(int argc, char** argv) {
   }
   std::optional<ResultsFile> results;
   if (options.json_path) {
-    results.emplace(*options.json_path);
+    results.emplace(*options.json_path, closed_at_start);
     if (!results->open()) return EXIT_FAILURE;
   }
   if (options.short_run) {

@@ -3,21 +3,34 @@
 // of its path that can be seen before the run is found when it is opened.
 //
 // - A regular file, or one that does not exist yet, is written under a
-//   temporary name in its own directory and renamed into place once
-//   complete, keeping the old file's permissions; a symbolic link is followed
-//   to its target, which is replaced. The temporary file is also the run's
-//   lock: a second run asked for the same file refuses before measuring.
+//   temporary name in its own directory, mode 0600, and renamed into place
+//   once complete, taking the old file's owner and mode then. The temporary
+//   file is made as mktemp makes one (O_EXCL, no link followed); one left by
+//   a killed run is taken over only where it is ours, regular and has one
+//   link. It is also the run's lock: a second run asked for the same file
+//   refuses before measuring.
+// - A symbolic link is followed as Linux's fs.protected_symlinks would allow:
+//   in a sticky world-writable directory (/tmp) only a link of ours or of the
+//   directory's owner. Another user's file or pipe there is refused, as is a
+//   file whose rename into place would fail.
 // - Standard output or standard error (the same file, however named:
 //   /dev/stdout, or a path to where they are redirected), a device or a pipe
-//   is written directly, never renamed over.
-// - Every signal that ends the process removes the temporary file and exits
-//   with 128 + the signal, leaving any old results in place; a signal that
-//   was ignored at start stays ignored.
+//   with a reader is written directly, never renamed over. A standard
+//   stream that was closed when the process started is refused.
+// - Every signal that ends the process removes the temporary file: those sent
+//   to it exit with 128 + the signal, the program's own faults end it as they
+//   would have; a signal that was ignored at start stays ignored. A file-size
+//   limit is a failed write, named, not a signal.
+#include <sys/stat.h>
+
 #include <string>
+#include <vector>
 
 class ResultsFile {
  public:
-  explicit ResultsFile(std::string path);
+  // `closed_at_start`: the standard descriptors that were closed when the
+  // process started (and were opened on /dev/null since).
+  explicit ResultsFile(std::string path, std::vector<int> closed_at_start = {});
   ~ResultsFile();
   ResultsFile(const ResultsFile&) = delete;
   ResultsFile& operator=(const ResultsFile&) = delete;
@@ -36,11 +49,16 @@ class ResultsFile {
  private:
   bool failed(int error);
   bool failed(const std::string& why);
-  bool open_directly(const std::string& file);
+  bool resolve_links();
+  bool open_directly(const struct stat& found);
   bool open_temporary();
+  bool take_over(const std::string& name);
 
   std::string path_;     // as given
+  std::vector<int> closed_at_start_;
   std::string target_;   // the file that ends up holding the results
   std::string written_;  // the file being written: a temporary one, or target_
+  bool replaces_ = false;  // whether target_ exists: its owner and mode are kept
+  struct stat old_ {};
   int fd_ = -1;
 };

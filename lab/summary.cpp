@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "json_text.h"
+
 namespace {
 
 std::string printed(const char* format, double value) {
@@ -63,7 +65,7 @@ std::string short_probe(const std::string& probe) { return probe.rfind("ceiling/
 
 std::string context_text(const Json& context, const char* key) {
   const auto found = context.find(key);
-  return found != context.end() && found->is_string() ? found->get<std::string>() : std::string("?");
+  return found != context.end() && found->is_string() ? console_text(found->get<std::string>()) : std::string("?");
 }
 
 // The processor and the system the file names, and the measured clock.

@@ -284,25 +284,6 @@ TEST(Analysis, TheSameFromTheFileItWasWrittenInto) {
   EXPECT_EQ(summary(reread, analyse(reread).analysis), summary(results, results["analysis"]));
 }
 
-TEST(Analysis, WhatIsNotALabResultsFile) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"{}", "no \"context\""},
-      {"[]", "not a JSON object"},
-      {"null", "not a JSON object"},
-      {R"({"context": {}, "benchmarks": {}})", "no \"benchmarks\" list"},
-      {R"({"context": [], "benchmarks": []})", "no \"context\""},
-      {R"({"context": {"date": "x"}, "benchmarks": []})", "kernel_flags"},
-  };
-  for (const auto& [text, why] : cases) {
-    SCOPED_TRACE(text);
-    std::string found;
-    EXPECT_FALSE(is_lab_results(Json::parse(text), found));
-    EXPECT_NE(found.find(why), std::string::npos) << found;
-  }
-  std::string none;
-  EXPECT_TRUE(is_lab_results(fixture(), none));
-}
-
 TEST(Analysis, OddEntriesAreSkippedNotFatal) {
   Json results = fixture();
   results["benchmarks"].push_back(nullptr);
