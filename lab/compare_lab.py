@@ -17,6 +17,7 @@ kernels, schedules, OpenBLAS and ceilings, the sweeps too with --sweeps, at
 most ROWS_PER_PAGE rows a page: further pages are CHART-2.png, CHART-3.png
 and so on. Exit status: 0; 1 where a file is not a lab results file or the
 chart cannot be drawn; 2 for a wrong call."""
+import io
 import math
 import os
 import statistics
@@ -24,6 +25,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.realpath(__file__)))  # beside it, also through a link
 import lab_results  # noqa: E402
+import output_file  # noqa: E402
 
 # Google Benchmark's tools, as Debian's libbenchmark-tools installs them.
 GBENCH_TOOLS = "/usr/share/benchmark"
@@ -249,27 +251,35 @@ def main(arguments):
     if len(arguments) not in (2, 3):
         print("usage: compare_lab.py [--sweeps] BASE.json NEW.json [CHART.png]", file=sys.stderr)
         return 2
+    if 1 in output_file.CLOSED_AT_START:
+        print("compare_lab: standard output is closed: the table would be lost", file=sys.stderr)
+        return 1
     try:
         base, new = lab_results.load(arguments[0]), lab_results.load(arguments[1])
     except lab_results.NotLabResults as error:
         print("compare_lab: %s" % error, file=sys.stderr)
         return 1
     rows, only_base, only_new, summaries, p_values = comparison(base, new)
-    print("base: %s (%s)\nnew:  %s (%s)" % (arguments[0], lab_results.machine(base), arguments[1],
-                                           lab_results.machine(new)))
-    print_table(rows, only_base, only_new, p_values is not None, sys.stdout)
-    print_blocks(block_rows(base, new), sys.stdout)
+    table = io.StringIO()
+    print("base: %s (%s)\nnew:  %s (%s)" % (arguments[0], lab_results.console_text(lab_results.machine(base)),
+                                           arguments[1], lab_results.console_text(lab_results.machine(new))),
+          file=table)
+    print_table(rows, only_base, only_new, p_values is not None, table)
+    print_blocks(block_rows(base, new), table)
+    sys.stdout.write(table.getvalue())
+    sys.stdout.flush()  # a full or closed output fails here, before the chart: one line, exit 1
     if len(arguments) == 3:
         labels = (os.path.basename(arguments[0]), os.path.basename(arguments[1]))
         try:
             paths = draw(summaries, p_values, chart_names(summaries, sweeps), labels, arguments[2])
-        except (OSError, ValueError) as error:
+        except (OSError, ValueError, output_file.OutputError) as error:
             print("compare_lab: the chart could not be drawn: %s" % error, file=sys.stderr)
             return 1
         for path in paths:
             print("chart: %s" % path)
+        sys.stdout.flush()
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    sys.exit(output_file.run_script("compare_lab", main, sys.argv[1:]))

@@ -3,6 +3,7 @@ comparison scripts. A file that is not a lab results file raises
 NotLabResults with a one-line message naming the file and what is wrong."""
 import json
 import math
+import re
 
 UNIT_SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 GIBI = 1024.0**3
@@ -23,42 +24,198 @@ def failed(entry):
     return bool(entry.get("error_occurred") or entry.get("skipped"))
 
 
+# The rule a results file must meet to be read, the same as bench-lab's own
+# reader (results_rule.h): a file one of them refuses, the other refuses too.
+MAX_DEPTH = 64
+SHOWN_CONTEXT = ("cache_sizes", "compiler", "cpu_family", "cpu_implementer", "cpu_model", "cpu_model_name",
+                 "cpu_part", "cpu_stepping", "date", "host_name", "hypervisor", "kernel_flags", "kernel_release",
+                 "openblas_corename", "os_release", "run_order", "schedule_path", "short_run")
+POSITIVE_COUNTERS = ("s_per_step", "working_set_bytes", "lanes", "chains", "streams")
+COUNTERS = ("disturbed", "same_bits", "rel_diff", "steal_unavailable", "started_s")
+ANALYSIS_OBJECTS = ("ceilings", "blocks", "sweep", "drift", "core_clock", "roofline", "repetitions")
+ANALYSIS_LISTS = ("above_ceiling", "missing_ceilings")
+BLOCK_PARTS = ("facts", "kernel", "openblas", "schedule")
+POSITIVE_FIGURES = ("best_s", "median_s", "bound_s", "fraction", "speedup", "GiByte/s",
+                    "compute_bound_s", "bandwidth_bound_s")
+ROOFLINE_LISTS = ("bandwidth_roofs", "compute_roofs", "points")
+POSITIVE_ROOFLINE = ("GiByte/s", "gflops", "intensity")
+SMALLEST_NORMAL = 2.2250738585072014e-308
+CONTROL = re.compile("[\x00-\x1f\x7f]")
+
+
+def console_text(text):
+    """Text from a results file as a console may show it: control characters escaped."""
+    return CONTROL.sub(lambda match: "\\n" if match.group() == "\n" else "\\u%04x" % ord(match.group()), str(text))
+
+
+def nesting(text):
+    """The deepest nesting of the text's lists and objects, strings skipped."""
+    depth = deepest = 0
+    for token in re.finditer(r'"(?:[^"\\]|\\.)*"|[\[\]{}]', text):
+        mark = token.group()
+        if mark in "[{":
+            depth += 1
+            deepest = max(deepest, depth)
+        elif mark in "]}":
+            depth -= 1
+    return deepest
+
+
 def load(path):
     """The results file at path, strict JSON of the lab's layout."""
     def refuse(token):
         raise ValueError("not strict JSON: %s" % token)
+
+    def number(text):
+        value = float(text)
+        if not math.isfinite(value):
+            raise ValueError("it is not valid JSON (or holds a number out of range)")
+        return value
+
+    def whole(text):
+        value = int(text)
+        return value if abs(value) < 2**64 else number(text)
     try:
-        with open(path) as source:
-            results = json.load(source, parse_constant=refuse)
-    except (OSError, ValueError, UnicodeDecodeError) as error:
+        with open(path, encoding="utf-8") as source:
+            text = source.read()
+    except (OSError, ValueError) as error:
         raise NotLabResults("%s: cannot be read: %s" % (path, error)) from None
+    if nesting(text) > MAX_DEPTH:
+        raise NotLabResults("%s: not a bench-lab results file: it nests deeper than %d levels" % (path, MAX_DEPTH))
+    try:
+        results = json.loads(text, parse_constant=refuse, parse_float=number, parse_int=whole)
+    except ValueError as error:
+        raise NotLabResults("%s: not a bench-lab results file: %s" % (path, error)) from None
+    if not valid_strings(results):
+        raise NotLabResults("%s: not a bench-lab results file: it is not valid JSON (a lone surrogate in a string)"
+                            % path)
     check(results, path)
     return results
 
 
+def valid_strings(value):
+    """Whether every string of the parsed file is Unicode text: JSON's lone surrogates are not."""
+    pending = [value]
+    while pending:
+        item = pending.pop()
+        if isinstance(item, dict):
+            pending.extend(item.keys())
+            pending.extend(item.values())
+        elif isinstance(item, list):
+            pending.extend(item)
+        elif isinstance(item, str):
+            try:
+                item.encode("utf-8")
+            except UnicodeEncodeError:
+                return False
+    return True
+
+
+def is_number(value):
+    return isinstance(value, (int, float)) and not isinstance(value, bool)
+
+
 def check(results, path):
     def wrong(why):
-        raise NotLabResults("%s: not a bench-lab results file: %s" % (path, why))
+        raise NotLabResults("%s: not a bench-lab results file: %s" % (path, console_text(why)))
+
+    def positive_members(item, keys, where):
+        for key in keys:
+            if key in item and not (is_number(item[key]) and item[key] > 0):
+                wrong('its analysis\'s %s "%s" is not a positive number' % (where, key))
     if not isinstance(results, dict):
         wrong("it is not a JSON object")
     if not isinstance(results.get("context"), dict):
         wrong('it has no "context" object')
     if not isinstance(results.get("benchmarks"), list):
         wrong('it has no "benchmarks" list')
-    if "kernel_flags" not in results["context"]:
+    context = results["context"]
+    if "kernel_flags" not in context:
         wrong('its context does not say how the kernels were built ("kernel_flags")')
+    for key in SHOWN_CONTEXT:
+        if key in context and not isinstance(context[key], str):
+            wrong('its context\'s "%s" is not a string' % key)
+    if "caches" in context:
+        if not isinstance(context["caches"], list):
+            wrong('its context\'s "caches" is not a list')
+        for cache in context["caches"]:
+            if not (isinstance(cache, dict) and isinstance(cache.get("type"), str)
+                    and all(isinstance(cache.get(key), int) and not isinstance(cache.get(key), bool)
+                            and cache[key] >= 0 for key in ("level", "size"))):
+                wrong('its context\'s "caches" holds an entry without a type, a level and a size')
     for index, entry in enumerate(results["benchmarks"]):
-        if not isinstance(entry, dict) or not isinstance(entry.get("run_name"), str):
-            wrong("benchmark %d has no run_name" % index)
-        if entry.get("run_type", "iteration") != "iteration" or failed(entry):
-            continue
-        time, unit = entry.get("real_time"), entry.get("time_unit")
-        if unit not in UNIT_SECONDS:
-            wrong("%s has no valid time_unit" % entry["run_name"])
-        if not isinstance(time, (int, float)) or not math.isfinite(time) or time <= 0:
-            wrong("%s has no positive real_time" % entry["run_name"])
-    if "analysis" in results and not isinstance(results["analysis"], dict):
+        check_benchmark(entry, index, wrong)
+    if "analysis" not in results:
+        return
+    analysis = results["analysis"]
+    if not isinstance(analysis, dict):
         wrong('its "analysis" is not an object')
+    for part in ANALYSIS_OBJECTS:
+        if part in analysis and not isinstance(analysis[part], dict):
+            wrong('its analysis\'s "%s" is not an object' % part)
+    for part in ANALYSIS_LISTS:
+        if part in analysis and not isinstance(analysis[part], list):
+            wrong('its analysis\'s "%s" is not a list' % part)
+    for part in ("ceilings", "sweep"):
+        for name, figure in analysis.get(part, {}).items():
+            if not isinstance(figure, dict):
+                wrong("its analysis's %s is not an object" % name)
+            positive_members(figure, POSITIVE_FIGURES, name)
+    for block, row in analysis.get("blocks", {}).items():
+        if not isinstance(row, dict):
+            wrong("its analysis's block %s is not an object" % block)
+        for part in BLOCK_PARTS:
+            if part in row:
+                where = "block %s's %s" % (block, part)
+                if not isinstance(row[part], dict):
+                    wrong("its analysis's %s is not an object" % where)
+                positive_members(row[part], POSITIVE_FIGURES, where)
+    roofline = analysis.get("roofline", {})
+    for part in ROOFLINE_LISTS:
+        if part in roofline:
+            if not isinstance(roofline[part], list):
+                wrong('its analysis\'s roofline "%s" is not a list' % part)
+            for item in roofline[part]:
+                if not isinstance(item, dict):
+                    wrong("its analysis's roofline %s holds what is not an object" % part)
+                positive_members(item, POSITIVE_ROOFLINE, "roofline " + part)
+
+
+def check_benchmark(entry, index, wrong):
+    number = "benchmark %d" % index
+    if not isinstance(entry, dict):
+        wrong(number + " is not an object")
+    for key in ("name", "run_name"):
+        if not isinstance(entry.get(key), str):
+            wrong('%s has no "%s"' % (number, key))
+        if CONTROL.search(entry[key]):
+            wrong('%s\'s "%s" holds a control character' % (number, key))
+    name = entry["run_name"]
+    kind = entry.get("run_type", "iteration")
+    if kind not in ("iteration", "aggregate"):
+        wrong('%s: "run_type" is neither iteration nor aggregate' % name)
+    if any(key in entry and not isinstance(entry[key], bool) for key in ("error_occurred", "skipped")):
+        wrong('%s: "error_occurred" or "skipped" is not true or false' % name)
+    if failed(entry):
+        return
+    if not isinstance(entry.get("time_unit"), str) or entry["time_unit"] not in UNIT_SECONDS:
+        wrong('%s: "time_unit" is not one of ns, us, ms and s' % name)
+    for key in ("real_time", "cpu_time"):
+        if not is_number(entry.get(key)):
+            wrong('%s: "%s" is not a number' % (name, key))
+    if kind == "iteration" or entry.get("aggregate_name") in ("mean", "median"):
+        if not entry["real_time"] >= SMALLEST_NORMAL:
+            wrong('%s: "real_time" is not a positive time' % name)
+        if not entry["cpu_time"] >= 0:
+            wrong('%s: "cpu_time" is negative' % name)
+    if kind != "iteration":
+        return
+    for key in POSITIVE_COUNTERS:
+        if key in entry and not (is_number(entry[key]) and entry[key] > 0):
+            wrong('%s: "%s" is not a positive number' % (name, key))
+    for key in COUNTERS:
+        if key in entry and not (is_number(entry[key]) and entry[key] >= 0):
+            wrong('%s: "%s" is not a number of at least 0' % (name, key))
 
 
 def seconds(entry):

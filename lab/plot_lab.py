@@ -16,17 +16,23 @@ The roofline (roofline_chart.py), by default beside the run chart with
 
 usage: plot_lab.py RESULTS.json CHART.png [ROOFLINE.png]
 """
+import io
 import os
 import sys
-import tempfile
 
-import matplotlib
+sys.path.insert(0, os.path.dirname(os.path.realpath(__file__)))  # beside it, also through a link
+import output_file  # noqa: E402
 
+try:
+    import matplotlib
+except ImportError:
+    sys.stderr.write("plot_lab: drawing needs matplotlib, which this Python lacks: install python3-matplotlib "
+                     "(or run Debian's /usr/bin/python3)\n")
+    sys.exit(1)
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
 from matplotlib.patches import Patch  # noqa: E402
 
-sys.path.insert(0, os.path.dirname(os.path.realpath(__file__)))  # beside it, also through a link
 import lab_results  # noqa: E402
 import roofline_chart  # noqa: E402
 
@@ -201,19 +207,10 @@ def roofline_path(chart_path):
 
 
 def save_png(figure, path, dpi):
-    """Written beside the target, with the usual mode, and renamed into place: never half a file."""
-    directory = os.path.dirname(os.path.abspath(path))
-    handle, partial = tempfile.mkstemp(prefix=".plot-lab-", suffix=".png", dir=directory)
-    try:
-        with os.fdopen(handle, "wb") as out:
-            figure.savefig(out, format="png", dpi=dpi)
-        umask = os.umask(0)
-        os.umask(umask)
-        os.chmod(partial, 0o666 & ~umask)
-        os.replace(partial, path)
-    except BaseException:
-        os.unlink(partial)
-        raise
+    """Drawn whole first, then written as bench-lab writes its results (output_file.py)."""
+    png = io.BytesIO()
+    figure.savefig(png, format="png", dpi=dpi)
+    output_file.write(path, png.getvalue())
 
 
 def main(argv):
@@ -226,12 +223,13 @@ def main(argv):
         analysis = lab_results.analysis(results, results_path)
         draw(results, analysis, chart_path)
         draw_roofline(results, analysis, results_path, argv[3] if len(argv) == 4 else roofline_path(chart_path))
-    except (OSError, ValueError, KeyError, TypeError, lab_results.NotLabResults) as error:
+    except (lab_results.NotLabResults, output_file.OutputError, OSError, ValueError, KeyError, TypeError,
+            AttributeError, ArithmeticError, RecursionError) as error:
         sys.stderr.write("plot_lab: the chart could not be drawn from %s into %s: %s\n"
-                         % (results_path, chart_path, error))
+                         % (results_path, chart_path, lab_results.console_text(error)))
         return 1
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    sys.exit(output_file.run_script("plot_lab", main, sys.argv))
