@@ -47,8 +47,15 @@ lab: build test-deps
 	@echo "results: $(LAB_DIR)/bench-lab.json, charts: $(LAB_DIR)/bench-lab.png, $(LAB_DIR)/bench-lab-roofline.png"
 
 # The paths reach the commands through the environment, never through the
-# recipe's text: spaces, quotes and $ in them stay part of the path. The usage
+# recipe's text, and as given, byte for byte: $(value ...) takes them
+# unexpanded, so that spaces, quotes and $ stay part of the path. The usage
 # comes before anything is built.
+define as_given
+ifneq ($$(filter command environment,$$(origin $(1))),)
+override $(1) := $$(value $(1))
+endif
+endef
+$(foreach variable,BASE NEW CHART SWEEPS,$(eval $(call as_given,$(variable))))
 export BASE NEW CHART SWEEPS
 compare:
 	@[ -n "$$BASE" ] && [ -n "$$NEW" ] || { echo "usage: make compare BASE=a.json NEW=b.json [CHART=c.png] [SWEEPS=1]" >&2; exit 2; }
