@@ -76,6 +76,12 @@ const Json& member(const Json& object, const char* key) {
   return found == object.end() ? none : *found;
 }
 
+// A member added at the end of an object whose keys are known to be new:
+// ordered_json's own insertion looks through every key, quadratic in all.
+void append(Json& object, const std::string& key, Json value) {
+  object.get_ref<Json::object_t&>().Container::emplace_back(key, std::move(value));
+}
+
 std::string text_of(const Json& object, const char* key) {
   const auto found = object.find(key);
   return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
@@ -103,13 +109,10 @@ std::map<std::string, Measured> measured_benchmarks(const Json& results, std::ve
     }
   }
   for (auto it = found.begin(); it != found.end();) {  // only other aggregates: nothing to take a time from
-    if (it->second.repetitions.empty() && !it->second.median) {
-      order.erase(std::find(order.begin(), order.end(), it->first));
-      it = found.erase(it);
-    } else {
-      ++it;
-    }
+    it = it->second.repetitions.empty() && !it->second.median ? found.erase(it) : std::next(it);
   }
+  order.erase(std::remove_if(order.begin(), order.end(), [&](const std::string& name) { return !found.count(name); }),
+              order.end());
   return found;
 }
 
@@ -207,23 +210,25 @@ class Analyser {
     return {{"measured", all}, {"disturbed", disturbed}, {"steal_unavailable", steal_unavailable}};
   }
 
-  // The ceilings in the order the lab registers them, whatever order they ran in.
-  std::vector<std::string> ceiling_names() const {
+  // The ceilings in the order the lab registers them, whatever order they
+  // ran in; made once, in time linear in the number of names.
+  const std::vector<std::string>& ceiling_names() {
+    if (ceiling_names_) return *ceiling_names_;
     std::vector<std::string> known(std::begin(probe::steps_and_copy), std::end(probe::steps_and_copy));
     for (const Level& level : levels(caches_)) known.push_back(level.probe());
     for (const BlockFacts& block : blocks()) {
       if (block.same_data_as.empty()) known.push_back(block.read_probe());
     }
-    std::vector<std::string> names;
-    for (const std::string& name : known) {
-      if (find(name) && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
-    }
     for (const std::string& name : order_) {
-      if (name.rfind("ceiling/", 0) == 0 && std::find(names.begin(), names.end(), name) == names.end()) {
-        names.push_back(name);
-      }
+      if (name.rfind("ceiling/", 0) == 0) known.push_back(name);
     }
-    return names;
+    std::vector<std::string> names;
+    std::set<std::string> taken;
+    for (const std::string& name : known) {
+      if (find(name) && taken.insert(name).second) names.push_back(name);
+    }
+    ceiling_names_ = std::move(names);
+    return *ceiling_names_;
   }
 
   // The measured clock, from the fastest repetition of its probe, with the
@@ -266,7 +271,7 @@ class Analyser {
         if (fastest.counter(counter) > 0.0) figure[counter] = fastest.counter(counter);
       }
       in_cycles(figure, name);
-      all[name] = figure;
+      append(all, name, std::move(figure));
     }
     return all;
   }
@@ -458,7 +463,7 @@ class Analyser {
       ++compared;
       const double change = end / start - 1.0;
       if (std::abs(change) > drift_share)
-        drifted[name] = {{"start_best_s", start}, {"end_best_s", end}, {"change", change}};
+        append(drifted, name, {{"start_best_s", start}, {"end_best_s", end}, {"change", change}});
     }
     if (compared == 0) {
       return {{"checked", 0},
@@ -474,6 +479,7 @@ class Analyser {
   CacheSizes caches_;
   std::set<std::string> missing_;
   std::optional<double> clock_hz_;
+  std::optional<std::vector<std::string>> ceiling_names_;
   Json above_ = Json::array();
 };
 
