@@ -283,9 +283,10 @@ class Analyser {
     figure["ceiling_disturbed"] = disturbed ? 1 : 0;
     const double fraction = bound_s / figure["best_s"].get<double>();
     figure["fraction"] = fraction;
-    figure["above_ceiling"] = fraction > above_ceiling_fraction ? 1 : 0;
-    if (fraction > above_ceiling_fraction)
-      above_.push_back({{"figure", what}, {"fraction", fraction}, {"bound", bound}});
+    // Beyond a disturbed ceiling a figure is marked c, not a model error: the bound itself was slowed.
+    const bool above = fraction > above_ceiling_fraction && !disturbed;
+    figure["above_ceiling"] = above ? 1 : 0;
+    if (above) above_.push_back({{"figure", what}, {"fraction", fraction}, {"bound", bound}});
   }
 
   // A plain kernel: the larger of what its fixed order allows and reading its bytes.

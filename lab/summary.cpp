@@ -170,10 +170,14 @@ void ceiling_lines(std::ostringstream& out, const Json& ceilings) {
 
 void sweep_line(std::ostringstream& out, const Json& sweep) {
   double lowest = INFINITY, highest = -INFINITY;
-  int points = 0, bounded = 0;
+  int points = 0, bounded = 0, disturbed = 0;
   for (const auto& [name, figure] : sweep.items()) {
     ++points;
     if (!figure.contains("fraction")) continue;
+    if (marked(figure, "ceiling_disturbed")) {  // a slowed bound says nothing of the point
+      ++disturbed;
+      continue;
+    }
     ++bounded;
     lowest = std::fmin(lowest, number(figure, "fraction"));
     highest = std::fmax(highest, number(figure, "fraction"));
@@ -182,6 +186,7 @@ void sweep_line(std::ostringstream& out, const Json& sweep) {
   out << "sweep: " << points << " points";
   if (bounded > 0)
     out << ", fractions of their bound " << printed("%.2f", lowest) << " to " << printed("%.2f", highest);
+  if (disturbed > 0) out << " (" << disturbed << " left out, marked c: their ceiling was disturbed)";
   out << '\n';
 }
 

@@ -218,6 +218,16 @@ TEST(Analysis, Variations) {
          EXPECT_EQ(block(a.analysis, "A", "kernel")["ceiling_disturbed"], 1);
          EXPECT_EQ(block(a.analysis, "B", "schedule")["ceiling_disturbed"], 0);
        }},
+      {"beyond a disturbed ceiling a figure is marked c, not above its ceiling",
+       [](Json& r) {
+         entry(r, "schedule/C")["real_time"] = 0.0625e9;
+         entry(r, "ceiling/vector/mul_add_throughput")["disturbed"] = 1;
+       },
+       [](const Analysis& a) {
+         EXPECT_EQ(block(a.analysis, "C", "schedule")["ceiling_disturbed"], 1);
+         EXPECT_EQ(block(a.analysis, "C", "schedule")["above_ceiling"], 0);
+         EXPECT_TRUE(a.analysis["above_ceiling"].empty());
+       }},
       {"a disturbed slower repetition does not count: the fastest one is taken",
        [](Json& r) { entry(r, "ceiling/add_latency", 0)["disturbed"] = 1; },
        [](const Analysis& a) { EXPECT_EQ(block(a.analysis, "A", "kernel")["ceiling_disturbed"], 0); }},
@@ -334,3 +344,27 @@ TEST(SecondsText, FourSignificantDigitsInTheirUnit) {
 }
 
 }  // namespace
+
+TEST(Summary, TheSweepsRangeLeavesOutWhatADisturbedCeilingBounds) {
+  Json results = fixture();
+  const std::string quiet = summary(results, analyse(results).analysis);
+  entry(results, "ceiling/add_latency", 1)["disturbed"] = 1;  // the fastest repetition, which binds sweep/A
+  entry(results, "sweep/A/4194304")["real_time"] = 1e3;        // far above that bound
+  const Analysis analysis = analyse(results);
+  const std::string text = summary(results, analysis.analysis);
+  EXPECT_EQ(analysis.analysis["sweep"]["sweep/A/4194304"]["ceiling_disturbed"], 1);
+  EXPECT_TRUE(analysis.analysis["above_ceiling"].empty());
+  EXPECT_EQ(text.find("above its ceiling"), std::string::npos) << text;
+  EXPECT_NE(text.find("(1 left out, marked c: their ceiling was disturbed)"), std::string::npos) << text;
+  EXPECT_EQ(quiet.find("left out"), std::string::npos) << quiet;
+}
+
+TEST(Summary, ControlCharactersOfTheFileAreEscaped) {
+  Json results = fixture();
+  results["context"]["cpu_model_name"] = "evil\x1b[2J\nnew line";
+  results["context"]["host_name"] = "h\x07";
+  const std::string text = summary(results, analyse(results).analysis);
+  EXPECT_EQ(text.find('\x1b'), std::string::npos);
+  EXPECT_EQ(text.find('\x07'), std::string::npos);
+  EXPECT_NE(text.find("evil\\u001b[2J\\nnew line"), std::string::npos) << text;
+}
