@@ -45,6 +45,12 @@ CacheSizes cache_sizes(int core) {
     if (level.empty()) continue;
     record_cache(sizes, std::atoi(level.c_str()), first_word(cache + "type"), bytes_of(first_word(cache + "size")));
   }
+  if (std::max({sizes.l1d, sizes.l2, sizes.l3}) > largest_cache_bytes) {
+    CacheSizes none;
+    none.refused = "a cache of " + std::to_string(std::max({sizes.l1d, sizes.l2, sizes.l3})) +
+                   " bytes, more than the " + std::to_string(largest_cache_bytes) + " taken, is no cache's size";
+    return none;
+  }
   return sizes;
 }
 

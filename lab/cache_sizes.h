@@ -9,7 +9,12 @@
 struct CacheSizes {
   std::size_t l1d = 0, l2 = 0, l3 = 0;
   bool known() const { return l1d > 0 || l2 > 0 || l3 > 0; }
+  std::string refused;  // why the sizes the system gave were not taken, where they were not
 };
+
+// The largest cache size taken from the system: the probes and the sweep go
+// to four times the last level, which a larger size would overflow.
+constexpr std::size_t largest_cache_bytes = std::size_t{1} << 40;
 
 // Takes one cache as the operating system lists it (level 1 and type "Data",
 // "Instruction" or "Unified") into the sizes, where it is one of theirs.

@@ -124,8 +124,9 @@ std::optional<std::string> parse_command_line(int argc, char** argv, LabOptions&
       given.push_back(arg);
     } else if (name == "--benchmark_repetitions" && has_value) {
       const auto repetitions = whole_number(value);
-      if (!repetitions || *repetitions < 1) {
-        return shown + ": the number of repetitions must be a whole number of at least 1";
+      if (!repetitions || *repetitions < 1 || *repetitions > most_repetitions) {
+        return shown + ": the number of repetitions must be a whole number from 1 to " +
+               std::to_string(most_repetitions);
       }
       given.push_back(arg);
     } else if (name == "--benchmark_min_time" && has_value) {
@@ -134,6 +135,10 @@ std::optional<std::string> parse_command_line(int argc, char** argv, LabOptions&
       if (!iterations && (!min_time_s || !(*min_time_s >= min_time_floor_s))) {
         return shown + ": the minimum time must be a number of seconds of at least " +
                std::to_string(min_time_floor_s) + ", enough for the clock to time a ceiling";
+      }
+      if (!iterations && !(*min_time_s <= min_time_ceiling_s)) {
+        return shown + ": the minimum time must be at most " + std::to_string(static_cast<int>(min_time_ceiling_s)) +
+               " s, or the run would not end";
       }
       given.push_back(iterations ? arg : seconds_flag(*min_time_s));  // in this library's own form
     } else if (name == "--benchmark_format" && has_value) {

@@ -29,3 +29,7 @@ std::string lab_usage(const std::string& path_names);
 // --quick setting. Below min_time_floor_s, a ceiling is not measured at all.
 constexpr double min_time_warning_s = 0.001;
 constexpr double min_time_floor_s = 1e-6;
+// The longest minimum time and the most repetitions taken: beyond them a
+// run of some hundred benchmarks would not end in any useful time.
+constexpr double min_time_ceiling_s = 3600.0;
+constexpr long most_repetitions = 1000;

@@ -38,6 +38,7 @@
 #include "machine.h"
 #include "results_file.h"
 #include "results_rule.h"
+#include "run_limits.h"
 #include "schedules.h"
 #include "summary.h"
 #include "sweep.h"
@@ -151,10 +152,10 @@ bool initialize_benchmark(std::vector<std::string>& flags) {
   return !benchmark::ReportUnrecognizedArguments(count, args.data());
 }
 
-// How many benchmarks the flags select (the last of them
-// --benchmark_list_tests=false): listed, not run, into a sink, and then the
-// flags given to Google Benchmark again as they were.
-std::size_t selected_benchmarks(std::vector<std::string>& flags) {
+// The benchmarks the flags select (the last of them
+// --benchmark_list_tests=false), by name: listed, not run, into a sink, and
+// then the flags given to Google Benchmark again as they were.
+std::vector<std::string> selected_benchmarks(std::vector<std::string>& flags) {
   std::vector<std::string> listing = flags;
   listing.back() = "--benchmark_list_tests=true";
   initialize_benchmark(listing);
@@ -162,9 +163,31 @@ std::size_t selected_benchmarks(std::vector<std::string>& flags) {
   benchmark::ConsoleReporter counter;
   counter.SetOutputStream(&sink);
   counter.SetErrorStream(&sink);
-  const std::size_t count = benchmark::RunSpecifiedBenchmarks(&counter);
+  benchmark::RunSpecifiedBenchmarks(&counter);
   initialize_benchmark(flags);
-  return count;
+  std::vector<std::string> names;
+  std::istringstream lines(sink.str());
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty()) names.push_back(line);
+  }
+  return names;
+}
+
+// The repetitions of each benchmark: the last such flag given to Google Benchmark.
+std::size_t repetitions_of(const std::vector<std::string>& flags) {
+  const std::string flag = "--benchmark_repetitions=";
+  std::size_t repetitions = 1;
+  for (const std::string& given : flags) {
+    if (given.rfind(flag, 0) == 0) repetitions = std::strtoul(given.c_str() + flag.size(), nullptr, 10);
+  }
+  return repetitions;
+}
+
+// OpenBLAS's buffer mapped now, while the address space for it was just
+// found, so that no benchmark waits on its allocation later.
+void map_openblas_buffer() {
+  double a[4] = {1.0, 0.0, 0.0, 1.0}, c[4] = {};
+  cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, 2, 2, 2, 1.0, a, 2, a, 2, 0.0, c, 2);
 }
 
 // The results as JSON with their analysis; the summary into `shown`. Where
@@ -194,6 +217,7 @@ int main(int argc, char** argv) {
   // A reader that goes away (`| head`, a quit pager) is a failed write, which
   // the run survives where there is a results file to keep, not a death.
   signal(SIGPIPE, SIG_IGN);
+  if (const auto too_low = stack_too_low()) return fail(*too_low + ": nothing was measured");
   LabOptions options;
   if (const auto invalid = parse_command_line(argc, argv, options)) return fail(*invalid, 2);
   if (options.explain_path) return explain(*options.explain_path, options.json_path, closed_at_start);
@@ -215,11 +239,6 @@ int main(int argc, char** argv) {
   if (output_was_closed && !options.json_path && !options.list_only) {
     return fail("standard output is closed and no --json=FILE was given: the results would be lost");
   }
-  std::optional<ResultsFile> results;
-  if (options.json_path) {
-    results.emplace(*options.json_path, closed_at_start);
-    if (!results->open()) return EXIT_FAILURE;
-  }
   if (options.short_run) {
     std::cerr << "bench-lab: a minimum time below " << min_time_warning_s
               << " s runs each ceiling an iteration or two, cold: the ceilings and the fractions divided by them"
@@ -239,7 +258,8 @@ int main(int argc, char** argv) {
   const CacheSizes caches = cache_sizes(sched_getcpu());
   benchmark::AddCustomContext("cache_sizes", cache_sizes_text(caches));
   if (!caches.known()) {
-    std::cerr << "bench-lab: the cache sizes of this core cannot be read (its cache entries in sysfs are missing):"
+    std::cerr << "bench-lab: the cache sizes of this core cannot be read ("
+              << (caches.refused.empty() ? "its cache entries in sysfs are missing" : caches.refused) << "):"
                  " the read probes of the cache levels and of main memory are not run, the sweep goes to 256 MiB,"
                  " and its points have no bound (the context's \"cache_sizes\" is \"unavailable\")\n";
   }
@@ -247,7 +267,24 @@ int main(int argc, char** argv) {
   register_block_benchmarks(*path);
   register_sweep(caches, options.quick);
 
-  LabReporter reporter(options.list_only ? 0 : selected_benchmarks(options.benchmark_flags), results.has_value());
+  const std::vector<std::string> selected =
+      options.list_only ? std::vector<std::string>() : selected_benchmarks(options.benchmark_flags);
+  RunNeeds needs;
+  needs.benchmarks = selected.size();
+  needs.repetitions = repetitions_of(options.benchmark_flags);
+  needs.results_file = options.json_path.has_value();
+  for (const std::string& name : selected) needs.openblas = needs.openblas || name.rfind("openblas/", 0) == 0;
+  if (const auto too_low = limit_too_low(needs)) {
+    return fail(*too_low + ": nothing was measured" +
+                (options.json_path ? "; " + *options.json_path + " was left as it was" : std::string()));
+  }
+  std::optional<ResultsFile> results;
+  if (options.json_path) {
+    results.emplace(*options.json_path, closed_at_start);
+    if (!results->open()) return EXIT_FAILURE;
+  }
+  if (needs.openblas) map_openblas_buffer();
+  LabReporter reporter(selected.size(), results.has_value());
   try {
     benchmark::RunSpecifiedBenchmarks(&reporter);
   } catch (const std::bad_alloc&) {  // outside any one benchmark: the rest is not run
