@@ -192,7 +192,7 @@ def check_benchmark(entry, index, wrong):
             wrong('%s\'s "%s" holds a control character' % (number, key))
     name = entry["run_name"]
     kind = entry.get("run_type", "iteration")
-    if kind not in ("iteration", "aggregate"):
+    if not isinstance(kind, str) or kind not in ("iteration", "aggregate"):
         wrong('%s: "run_type" is neither iteration nor aggregate' % name)
     if any(key in entry and not isinstance(entry[key], bool) for key in ("error_occurred", "skipped")):
         wrong('%s: "error_occurred" or "skipped" is not true or false' % name)
@@ -203,7 +203,8 @@ def check_benchmark(entry, index, wrong):
     for key in ("real_time", "cpu_time"):
         if not is_number(entry.get(key)):
             wrong('%s: "%s" is not a number' % (name, key))
-    if kind == "iteration" or entry.get("aggregate_name") in ("mean", "median"):
+    if kind == "iteration" or (isinstance(entry.get("aggregate_name"), str)
+                               and entry["aggregate_name"] in ("mean", "median")):
         if not entry["real_time"] >= SMALLEST_NORMAL:
             wrong('%s: "real_time" is not a positive time' % name)
         if not entry["cpu_time"] >= 0:

@@ -124,8 +124,9 @@ class Rule {
       }
     }
     const std::string name = entry["run_name"].get<std::string>();
-    const std::string type = entry.value("run_type", std::string("iteration"));
-    if (entry.contains("run_type") && (!entry["run_type"].is_string() || (type != "iteration" && type != "aggregate"))) {
+    const bool typed = !entry.contains("run_type") || entry["run_type"].is_string();
+    const std::string type = typed ? entry.value("run_type", std::string("iteration")) : std::string();
+    if (type != "iteration" && type != "aggregate") {
       return wrong(name + ": \"run_type\" is neither iteration nor aggregate");
     }
     if (!boolean_or_absent(entry, "error_occurred") || !boolean_or_absent(entry, "skipped")) {
@@ -139,7 +140,9 @@ class Rule {
     for (const char* key : {"real_time", "cpu_time"}) {
       if (!entry.contains(key) || !entry[key].is_number()) return wrong(name + ": \"" + key + "\" is not a number");
     }
-    const std::string aggregate = entry.value("aggregate_name", std::string());
+    const auto aggregate_name = entry.find("aggregate_name");
+    const std::string aggregate =
+        aggregate_name != entry.end() && aggregate_name->is_string() ? aggregate_name->get<std::string>() : "";
     const bool a_time = type == "iteration" || aggregate == "mean" || aggregate == "median";
     if (a_time && !(entry["real_time"].get<double>() >= DBL_MIN)) {
       return wrong(name + ": \"real_time\" is not a positive time");

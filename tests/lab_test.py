@@ -70,11 +70,12 @@ def run(command, preexec_fn=on_the_core, environment=None):
                           preexec_fn=preexec_fn, env=env)
 
 
-def small_file_limit():
-    """Files of the child may not grow past 1000 bytes: a write past it fails."""
-    on_the_core()
-    signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
-    resource.setrlimit(resource.RLIMIT_FSIZE, (1000, 1000))
+def file_limit(size):
+    """Files of the child may not grow past `size` bytes."""
+    def limit():
+        on_the_core()
+        resource.setrlimit(resource.RLIMIT_FSIZE, (size, size))
+    return limit
 
 
 def files_in(directory):
@@ -357,18 +358,24 @@ class ResultsThatCannotBeWritten(unittest.TestCase):
         self.assertIn("bench-lab: the results could not be written to /dev/full: No space left on device",
                       result.stderr)
 
-    def test_a_write_that_fails_midway_keeps_the_previous_results(self):
-        with tempfile.TemporaryDirectory() as directory:
-            path = os.path.join(directory, "results.json")
-            with open(path, "w") as old:
-                old.write("previous")
-            result = run([BENCH_LAB, "--quick", "--json=" + path, "--benchmark_filter=ceiling/"],
-                         preexec_fn=small_file_limit)
-            self.assertEqual(result.returncode, 1)
-            self.assertIn("bench-lab: the results could not be written to " + path, result.stderr)
-            with open(path) as old:
-                self.assertEqual(old.read(), "previous")
-            self.assertEqual(files_in(directory), ["results.json"])
+    def test_a_write_past_the_file_size_limit_keeps_the_previous_results(self):
+        # 1000 bytes is found too small at start; 19000 passes that check (16 benchmarks take at
+        # least 18432 bytes) and is met by the write at the end, named there, not a signal.
+        for size, message in ((1000, "the file-size limit (ulimit -f) of 1000 bytes is below"),
+                              (19000, "could not be written to RESULTS: the file-size limit (ulimit -f) is too low")):
+            with self.subTest(size), tempfile.TemporaryDirectory() as directory:
+                self.check_previous_results_kept(directory, file_limit(size), message)
+
+    def check_previous_results_kept(self, directory, limit, message):
+        path = os.path.join(directory, "results.json")
+        with open(path, "w") as old:
+            old.write("previous")
+        result = run([BENCH_LAB, "--quick", "--json=" + path, "--benchmark_filter=ceiling/"], preexec_fn=limit)
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertIn(message.replace("RESULTS", path), result.stderr)
+        with open(path) as old:
+            self.assertEqual(old.read(), "previous")
+        self.assertEqual(files_in(directory), ["results.json"])
 
 
 def strict_json(path):
@@ -814,11 +821,13 @@ class Compare(unittest.TestCase):
                  ("benchmarks_not_a_list", '{"context": {"kernel_flags": ""}, "benchmarks": {}}',
                   'no "benchmarks" list'),
                  ("not_the_labs", '{"context": {}, "benchmarks": []}', "kernel_flags"),
-                 ("no_name", '{"context": {"kernel_flags": ""}, "benchmarks": [{"real_time": 1}]}', "no run_name"),
-                 ("no_unit", '{"context": {"kernel_flags": ""}, "benchmarks": [{"run_name": "x", "real_time": 1}]}',
-                  "x has no valid time_unit"),
-                 ("time_zero", '{"context": {"kernel_flags": ""}, "benchmarks": '
-                               '[{"run_name": "x", "real_time": 0, "time_unit": "ns"}]}', "x has no positive real_time")]
+                 ("no_name", '{"context": {"kernel_flags": ""}, "benchmarks": [{"real_time": 1}]}',
+                  'benchmark 0 has no "name"'),
+                 ("no_unit", '{"context": {"kernel_flags": ""}, "benchmarks": [{"name": "x", "run_name": "x", '
+                             '"real_time": 1}]}', 'x: "time_unit" is not one of ns, us, ms and s'),
+                 ("time_zero", '{"context": {"kernel_flags": ""}, "benchmarks": [{"name": "x", "run_name": "x", '
+                               '"real_time": 0, "cpu_time": 0, "time_unit": "ns"}]}',
+                  'x: "real_time" is not a positive time')]
         for name, text, message in cases:
             with self.subTest(name), tempfile.TemporaryDirectory() as directory:
                 broken = os.path.join(directory, name + ".json")

@@ -1,0 +1,335 @@
+#!/usr/bin/python3
+"""bench-lab and its scripts beside another local user, on hostile files and
+under tight limits: another user's file, link or pipe in a shared directory
+is never written, followed or handed the results; a results file that one
+reader refuses the other refuses too, in one line; a limit too low for the
+run is named before it starts.
+
+Paths come from the environment as for lab_test.py, and SOURCE_DIR and
+BUILD_DIR for `make compare`. The cases with another user run as root, which
+makes that user and removes it; elsewhere they are skipped."""
+import json
+import os
+import pwd
+import resource
+import shutil
+import stat
+import subprocess
+import sys
+import tempfile
+import unittest
+
+from lab_test import BENCH_LAB, COMPARE_LAB, FIXTURE, ONE, PLOT_LAB, files_in, on_the_core, run
+
+sys.path.insert(0, os.path.join(os.environ["SOURCE_DIR"], "lab"))
+import lab_results  # noqa: E402
+
+OTHER = "benchlab-other"
+PREVIOUS = "previous results\n"
+
+
+def as_other(*command):
+    subprocess.run(["runuser", "-u", OTHER, "--"] + list(command), check=True)
+
+
+def partial_of(target):
+    """The temporary file bench-lab writes target through, as a traced run names it."""
+    trace = subprocess.run(["strace", "-e", "trace=openat", BENCH_LAB, "--quick", "--benchmark_filter=nothing",
+                            "--json=" + target], stderr=subprocess.PIPE, stdout=subprocess.DEVNULL, text=True)
+    for word in trace.stderr.split('"'):
+        if ".bench-lab-" in word and word.endswith(".partial"):
+            return word
+    raise AssertionError("no temporary file in the trace:\n" + trace.stderr)
+
+
+@unittest.skipUnless(os.geteuid() == 0 and shutil.which("useradd") and shutil.which("runuser")
+                     and shutil.which("strace"), "needs root, useradd, runuser and strace to act as another user")
+class AnotherUser(unittest.TestCase):
+    """Each case: what the other user plants in a shared (sticky, world-writable) directory, and
+    what the refusal, made before anything is measured, must say."""
+    CASES = [
+        # name, the other user's commands (TARGET, PARTIAL, VICTIM placed), what the message names
+        ("partial_file_of_theirs", [["sh", "-c", "umask 0; : > PARTIAL"]], "PARTIAL is in the way, a file of user "),
+        ("partial_hard_link", [["sh", "-c", "umask 0; : > VICTIM; ln VICTIM PARTIAL"]], "with 2 links"),
+        ("partial_symlink", [["ln", "-s", "VICTIM", "PARTIAL"]], "PARTIAL is in the way, a symbolic link"),
+        ("partial_directory", [["mkdir", "PARTIAL"]], "PARTIAL is in the way, a directory"),
+        ("partial_fifo", [["mkfifo", "PARTIAL"]], "PARTIAL is in the way, a named pipe"),
+        ("target_symlink", [["ln", "-s", "VICTIM", "TARGET"]], "TARGET is a symbolic link of user "),
+        ("target_dangling_symlink", [["ln", "-s", "/nonexistent/x", "TARGET"]], "which bench-lab does not follow"),
+        ("target_fifo", [["mkfifo", "TARGET"]], "TARGET is a named pipe of user "),
+        ("target_file_of_theirs", [["sh", "-c", "umask 0; : > TARGET"]], "TARGET is a file of user "),
+    ]
+
+    @classmethod
+    def setUpClass(cls):
+        try:
+            pwd.getpwnam(OTHER)
+            cls.made_user = False
+        except KeyError:
+            subprocess.run(["useradd", "--no-create-home", "--shell", "/usr/sbin/nologin", OTHER], check=True)
+            cls.made_user = True
+
+    @classmethod
+    def tearDownClass(cls):
+        if cls.made_user:
+            subprocess.run(["userdel", OTHER], check=True)
+
+    def setUp(self):
+        self.shared = tempfile.mkdtemp()
+        os.chmod(self.shared, 0o1777)
+        self.target = os.path.join(self.shared, "x.json")
+        self.partial = partial_of(self.target)
+
+    def tearDown(self):
+        shutil.rmtree(self.shared)
+
+    def placed(self, text):
+        return (text.replace("TARGET", self.target).replace("PARTIAL", self.partial)
+                .replace("VICTIM", os.path.join(self.shared, "victim")))
+
+    def test_each_plant_is_refused_before_the_run_and_left_as_it_was(self):
+        for name, commands, message in self.CASES:
+            with self.subTest(name):
+                for command in commands:
+                    as_other(*[self.placed(word) for word in command])
+                planted = {entry: os.lstat(os.path.join(self.shared, entry)) for entry in os.listdir(self.shared)}
+                result = run([BENCH_LAB, "--quick", ONE, "--json=" + self.target], preexec_fn=on_the_core)
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertIn(self.placed(message), result.stderr)
+                self.assertNotIn("ceiling/", result.stdout, "refused before the run")
+                for entry, before in planted.items():
+                    after = os.lstat(os.path.join(self.shared, entry))
+                    self.assertEqual((after.st_ino, after.st_size, after.st_uid, after.st_mode),
+                                     (before.st_ino, before.st_size, before.st_uid, before.st_mode), entry)
+                self.assertEqual(sorted(planted), files_in(self.shared), "nothing of ours left")
+                subprocess.run(["sh", "-c", "rm -rf -- \"$0\"/* \"$0\"/.[!.]*", self.shared], check=True)
+
+    def test_our_own_partial_left_by_a_killed_run_is_taken_over(self):
+        with open(self.partial, "w") as left:
+            left.write("half")
+        result = run([BENCH_LAB, "--quick", ONE, "--json=" + self.target])
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(files_in(self.shared), ["x.json"])
+        self.assertEqual(stat.S_IMODE(os.stat(self.target).st_mode), 0o666 & ~current_umask())
+
+    def test_a_link_of_our_own_in_the_shared_directory_is_followed(self):
+        elsewhere = tempfile.mkdtemp()
+        try:
+            os.symlink(os.path.join(elsewhere, "real.json"), self.target)
+            result = run([BENCH_LAB, "--quick", ONE, "--json=" + self.target])
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertTrue(os.path.islink(self.target))
+            self.assertIn("benchmarks", json.load(open(os.path.join(elsewhere, "real.json"))))
+        finally:
+            shutil.rmtree(elsewhere)
+
+    def test_the_chart_scripts_refuse_the_same_plants(self):
+        with_analysis = os.path.join(self.shared, "fixture.json")
+        explained = run([BENCH_LAB, "--explain=" + FIXTURE, "--json=" + with_analysis])
+        self.assertEqual(explained.returncode, 0, explained.stderr)
+        chart = os.path.join(self.shared, "c.png")
+        for name, command, message in [("symlink", ["ln", "-s", "VICTIM", chart], "is a symbolic link of user "),
+                                       ("file", ["sh", "-c", "umask 0; : > " + chart], "is a file of user "),
+                                       ("fifo", ["mkfifo", chart], "is a named pipe of user ")]:
+            with self.subTest(name):
+                as_other(*[self.placed(word) for word in command])
+                result = run([PLOT_LAB, with_analysis, chart, chart + ".roofline.png"], preexec_fn=None)
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertIn(chart + " " + message, result.stderr)
+                self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
+                self.assertEqual(os.lstat(chart).st_uid, pwd.getpwnam(OTHER).pw_uid)
+                os.unlink(chart)
+
+
+def current_umask():
+    mask = os.umask(0)
+    os.umask(mask)
+    return mask
+
+
+class StreamsAndPipes(unittest.TestCase):
+    def test_a_standard_stream_closed_at_start_is_refused_not_written_to_null(self):
+        for path in ("/dev/stdout", "/proc/self/fd/1"):
+            with self.subTest(path):
+                result = subprocess.run([BENCH_LAB, "--quick", ONE, "--json=" + path], stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.PIPE, text=True, preexec_fn=lambda: os.close(1))
+                self.assertEqual(result.returncode, 1)
+                self.assertIn("standard output was closed when bench-lab started", result.stderr)
+
+    def test_a_named_pipe_without_a_reader_is_refused_at_once(self):
+        with tempfile.TemporaryDirectory() as directory:
+            pipe = os.path.join(directory, "p")
+            os.mkfifo(pipe)
+            result = run([BENCH_LAB, "--quick", ONE, "--json=" + pipe])
+            self.assertEqual(result.returncode, 1)
+            self.assertIn("a named pipe that no process reads", result.stderr)
+
+    def test_the_chart_to_standard_output_is_written_there_never_replaced(self):
+        with tempfile.TemporaryDirectory() as directory:
+            with_analysis = os.path.join(directory, "fixture.json")
+            run([BENCH_LAB, "--explain=" + FIXTURE, "--json=" + with_analysis])
+            out = os.path.join(directory, "out.png")
+            with open(out, "wb") as console:
+                result = subprocess.run([sys.executable, PLOT_LAB, with_analysis, "/dev/stdout",
+                                         os.path.join(directory, "r.png")], stdout=console, stderr=subprocess.PIPE)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertTrue(os.path.islink("/dev/stdout"))
+            with open(out, "rb") as console:
+                self.assertEqual(console.read(8), b"\x89PNG\r\n\x1a\n")
+
+    def test_compare_to_a_closed_full_or_broken_output_is_one_line(self):
+        base = os.path.join(os.environ["FIXTURES"], "compare-base.json")
+        new = os.path.join(os.environ["FIXTURES"], "compare-new.json")
+        command = [sys.executable, COMPARE_LAB, base, new]
+        closed = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
+                                preexec_fn=lambda: os.close(1))
+        with open("/dev/full", "w") as full:
+            filled = subprocess.run(command, stdout=full, stderr=subprocess.PIPE, text=True)
+        broken = subprocess.run(["sh", "-c", '"$@" | head -c 1 > /dev/null; exit "${PIPESTATUS:-0}"', "sh",
+                                 sys.executable, COMPARE_LAB, "--sweeps", base, new], stderr=subprocess.PIPE, text=True)
+        for name, result, message in (("closed", closed, "standard output is closed"),
+                                      ("full", filled, "No space left on device")):
+            with self.subTest(name):
+                self.assertEqual(result.returncode, 1)
+                self.assertEqual(result.stderr.splitlines(), ["compare_lab: " + result.stderr.split(": ", 1)[1]
+                                                              .rstrip("\n")])
+                self.assertIn(message, result.stderr)
+        self.assertNotIn("Traceback", broken.stderr)
+
+
+def limited(resource_name, value):
+    def limit():
+        on_the_core()
+        resource.setrlimit(resource_name, (value, value))
+    return limit
+
+
+class Limits(unittest.TestCase):
+    CASES = [
+        # name, flags, the limit, the message
+        ("stack", ["--quick", "--benchmark_filter=kernel/C"], limited(resource.RLIMIT_STACK, 16 * 1024),
+         "the stack limit (ulimit -s) of 16 KiB is below"),
+        ("open_files", ["--quick", ONE], limited(resource.RLIMIT_NOFILE, 4), "the open-file limit (ulimit -n) of 4"),
+        ("address_space_for_openblas", ["--quick", "--benchmark_filter=^openblas/dgemv/"],
+         limited(resource.RLIMIT_AS, 150000 * 1024), "the address-space limit (ulimit -v) of 150000 KiB"),
+    ]
+
+    def test_a_limit_too_low_is_named_before_the_run(self):
+        for name, flags, limit, message in self.CASES:
+            with self.subTest(name):
+                result = run([BENCH_LAB] + flags, preexec_fn=limit)
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertIn(message, result.stderr)
+                self.assertNotIn("[", result.stdout, "nothing measured")
+
+    def test_a_cache_size_no_cache_has_is_refused_not_a_nan(self):
+        with tempfile.TemporaryDirectory() as root:
+            core = os.path.join(root, "cpu%d" % next(iter(os.sched_getaffinity(0))))
+            for index, (level, kind, size) in enumerate([(1, "Data", "32K"), (2, "Unified", "512K"),
+                                                          (3, "Unified", "%dK" % (2**62 // 1024))]):
+                entry = os.path.join(core, "cache", "index%d" % index)
+                os.makedirs(entry)
+                for name, value in (("level", level), ("type", kind), ("size", size)):
+                    with open(os.path.join(entry, name), "w") as out:
+                        out.write("%s\n" % value)
+            for cpu in os.sched_getaffinity(0):
+                if not os.path.exists(os.path.join(root, "cpu%d" % cpu)):
+                    os.symlink(core, os.path.join(root, "cpu%d" % cpu))
+            result = run([BENCH_LAB, "--quick", "--benchmark_filter=ceiling/read/memory|ceiling/add_latency"],
+                         environment={"BENCH_LAB_SYSFS_CPU": root})
+            self.assertIn("is no cache's size", result.stderr)
+            self.assertNotIn("nan", result.stdout)
+
+
+def mutations(results):
+    """(name, the file's text) for each way of breaking one field of results: every value of the
+    wrong type, sign or size at each field the readers take."""
+    values = [("null", None), ("string", "1"), ("list", []), ("object", {}), ("true", True), ("negative", -1),
+              ("zero", 0), ("minus_zero", -0.0), ("subnormal", 1e-320), ("huge", "HUGE"), ("control", "a\x1bb\n")]
+    first = next(i for i, b in enumerate(results["benchmarks"]) if b.get("run_type") == "iteration")
+    ceiling = next(i for i, b in enumerate(results["benchmarks"]) if b["name"].startswith("ceiling/add_latency"))
+    fields = [("context", "cpu_model_name"), ("context", "host_name"), ("context", "caches"),
+              ("benchmarks", first, "real_time"), ("benchmarks", first, "cpu_time"), ("benchmarks", first, "time_unit"),
+              ("benchmarks", first, "name"), ("benchmarks", first, "run_name"), ("benchmarks", first, "run_type"),
+              ("benchmarks", ceiling, "s_per_step"), ("benchmarks", first, "disturbed"),
+              ("benchmarks", first, "error_occurred"), ("analysis",), ("analysis", "blocks"), ("analysis", "sweep"),
+              ("analysis", "roofline", "bandwidth_roofs"), ("analysis", "above_ceiling")]
+    for path in fields:
+        for value_name, value in values:
+            changed = json.loads(json.dumps(results))
+            holder = changed
+            for key in path[:-1]:
+                holder = holder[key]
+            holder[path[-1]] = value
+            text = json.dumps(changed).replace('"HUGE"', "1e400")
+            yield "%s=%s" % ("/".join(map(str, path)), value_name), text
+    yield "deep", "[" * 100000 + "]" * 100000
+    yield "not_json", "{"
+    yield "lone_surrogate", json.dumps(results)[:-1] + ', "x": "\\ud800"}'
+
+
+class BothReadersJudgeAlike(unittest.TestCase):
+    def test_each_mutated_file_is_refused_by_both_or_neither_in_one_line(self):
+        with tempfile.TemporaryDirectory() as directory:
+            fixture = os.path.join(directory, "fixture.json")
+            self.assertEqual(run([BENCH_LAB, "--explain=" + FIXTURE, "--json=" + fixture]).returncode, 0)
+            with open(fixture) as source:
+                results = json.load(source)
+            for name, text in mutations(results):
+                with self.subTest(name):
+                    path = os.path.join(directory, "mutated.json")
+                    with open(path, "w", encoding="utf-8", errors="surrogatepass") as out:
+                        out.write(text)
+                    explained = run([BENCH_LAB, "--explain=" + path])
+                    self.assertIn(explained.returncode, (0, 1), explained.stderr)
+                    cpp_refuses = "not a bench-lab results file" in explained.stderr
+                    try:
+                        lab_results.load(path)
+                        python_refuses = False
+                    except lab_results.NotLabResults:
+                        python_refuses = True
+                    self.assertEqual(cpp_refuses, python_refuses, explained.stderr)
+                    if cpp_refuses:
+                        self.assertEqual(len(explained.stderr.splitlines()), 1, explained.stderr)
+                        self.assertNotIn("bench-lab on ", explained.stdout, "no summary of a refused file")
+                    self.assertNotIn("\x1b", explained.stdout + explained.stderr)
+                    compared = run([COMPARE_LAB, fixture, path], preexec_fn=None)
+                    self.assertIn(compared.returncode, (0, 1), compared.stderr)
+                    self.assertNotIn("Traceback", compared.stderr)
+                    if compared.returncode == 1:
+                        self.assertEqual(len(compared.stderr.splitlines()), 1, compared.stderr)
+
+    def test_explain_is_linear_in_the_number_of_names(self):
+        with open(FIXTURE) as source:
+            results = json.load(source)
+        ceiling = next(b for b in results["benchmarks"] if b["name"].startswith("ceiling/add_latency"))
+        with tempfile.TemporaryDirectory() as directory:
+            path = os.path.join(directory, "many.json")
+            results["benchmarks"] += [dict(ceiling, name="ceiling/x%d" % i, run_name="ceiling/x%d" % i)
+                                      for i in range(100000)]
+            with open(path, "w") as out:
+                json.dump(results, out)
+            result = run([BENCH_LAB, "--explain=" + path])  # quadratic, this took minutes
+            self.assertIn(result.returncode, (0, 1), result.stderr)
+            self.assertIn("bench-lab on ", result.stdout)
+
+
+class MakeCompare(unittest.TestCase):
+    def test_paths_are_handed_over_byte_for_byte(self):
+        with tempfile.TemporaryDirectory() as directory:
+            new = os.path.join(directory, "cost$5 'q\".json")
+            shutil.copy(os.path.join(os.environ["FIXTURES"], "compare-new.json"), new)
+            chart = os.path.join(directory, "c$(shell touch %s/evaluated).png" % directory)
+            result = subprocess.run(["make", "-s", "-C", os.environ["SOURCE_DIR"], "compare", "MAKE=true",
+                                     "BUILD_DIR=" + os.environ["BUILD_DIR"],
+                                     "BASE=" + os.path.join(os.environ["FIXTURES"], "compare-base.json"),
+                                     "NEW=" + new, "CHART=" + chart], stdout=subprocess.PIPE,
+                                    stderr=subprocess.PIPE, text=True, timeout=600)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertIn("new:  " + new, result.stdout)
+            self.assertTrue(os.path.exists(chart))
+            self.assertFalse(os.path.exists(os.path.join(directory, "evaluated")))
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
