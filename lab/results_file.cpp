@@ -281,9 +281,9 @@ bool ResultsFile::open() {
   struct stat found {};
   const bool exists = stat(target_.c_str(), &found) == 0;
   if (!exists && errno != ENOENT) return failed(errno);  // a directory that is not one
-  if (exists && standard_descriptor_of(found) >= 0) {    // the console's own file: written after it
-    written_ = target_;
-    fd_ = dup(standard_descriptor_of(found));
+  if (const int standard = exists ? standard_descriptor_of(found) : -1; standard >= 0) {
+    written_ = target_;  // the console's own file: written after it
+    fd_ = dup(standard);
     return fd_ >= 0 || failed(errno);
   }
   if (exists && S_ISDIR(found.st_mode)) return failed(EISDIR);

@@ -33,7 +33,6 @@ std::optional<std::string> stack_too_low() {
 }
 
 std::optional<std::string> limit_too_low(const RunNeeds& needs) {
-  if (const auto stack = stack_too_low()) return stack;
   if (const auto files = soft_limit(RLIMIT_NOFILE); files && *files < needed_descriptors) {
     return "the open-file limit (ulimit -n) of " + std::to_string(*files) + " is below the " +
            std::to_string(needed_descriptors) + " descriptors that a run needs";

@@ -27,5 +27,6 @@ constexpr std::size_t results_bytes_per_repetition = 1024;
 // The stack limit, where it is too low for the run, as a line naming it: checked first of all.
 std::optional<std::string> stack_too_low();
 
-// The first limit too low for the run, as a line naming it; none where all suffice.
+// The first of the other limits too low for the run, as a line naming it;
+// none where all suffice.
 std::optional<std::string> limit_too_low(const RunNeeds& needs);
