@@ -12,6 +12,7 @@
   script started is refused.
 Every refusal raises OutputError with one line that says why."""
 import os
+import pwd
 import stat
 import tempfile
 
@@ -22,6 +23,11 @@ CLOSED_AT_START = set()
 
 class OutputError(Exception):
     pass
+
+
+# What a script turns into one line, exit 1: a bad file met while drawing, an
+# output that cannot be written.
+FAILURES = (OutputError, OSError, ValueError, KeyError, TypeError, AttributeError, ArithmeticError, RecursionError)
 
 
 def reopen_closed_standard_descriptors():
@@ -39,9 +45,8 @@ def reopen_closed_standard_descriptors():
 
 def _user(uid):
     try:
-        import pwd
         return "user " + pwd.getpwuid(uid).pw_name
-    except (ImportError, KeyError):
+    except KeyError:
         return "user %d" % uid
 
 
@@ -170,7 +175,7 @@ def run_script(program, main, arguments):
         message = str(error)
     except BrokenPipeError:
         message = "the reader of its output went away before the end"
-    except (OSError, ValueError, KeyError, TypeError, AttributeError, ArithmeticError, RecursionError) as error:
+    except FAILURES as error:
         message = "%s (%s)" % (error, type(error).__name__) if not isinstance(error, OSError) else str(error)
     try:
         devnull = os.open(os.devnull, os.O_WRONLY)

@@ -223,8 +223,7 @@ def main(argv):
         analysis = lab_results.analysis(results, results_path)
         draw(results, analysis, chart_path)
         draw_roofline(results, analysis, results_path, argv[3] if len(argv) == 4 else roofline_path(chart_path))
-    except (lab_results.NotLabResults, output_file.OutputError, OSError, ValueError, KeyError, TypeError,
-            AttributeError, ArithmeticError, RecursionError) as error:
+    except (lab_results.NotLabResults,) + output_file.FAILURES as error:
         sys.stderr.write("plot_lab: the chart could not be drawn from %s into %s: %s\n"
                          % (results_path, chart_path, lab_results.console_text(error)))
         return 1
