@@ -68,6 +68,11 @@ class AnotherUser(unittest.TestCase):
         except KeyError:
             subprocess.run(["useradd", "--no-create-home", "--shell", "/usr/sbin/nologin", OTHER], check=True)
             cls.made_user = True
+        # A root whose / only root may enter (a chroot made by mktemp -d) lets the other user run nothing.
+        probe = subprocess.run(["runuser", "-u", OTHER, "--", "true"], stderr=subprocess.PIPE, text=True)
+        if probe.returncode != 0:
+            cls.tearDownClass()
+            raise unittest.SkipTest("the other user cannot run programs here: " + probe.stderr.strip())
 
     @classmethod
     def tearDownClass(cls):
@@ -119,7 +124,8 @@ class AnotherUser(unittest.TestCase):
             result = run([BENCH_LAB, "--quick", ONE, "--json=" + self.target])
             self.assertEqual(result.returncode, 0, result.stderr)
             self.assertTrue(os.path.islink(self.target))
-            self.assertIn("benchmarks", json.load(open(os.path.join(elsewhere, "real.json"))))
+            with open(os.path.join(elsewhere, "real.json")) as real:
+                self.assertIn("benchmarks", json.load(real))
         finally:
             shutil.rmtree(elsewhere)
 
@@ -207,8 +213,9 @@ def limited(resource_name, value):
 class Limits(unittest.TestCase):
     CASES = [
         # name, flags, the limit, the message
-        ("stack", ["--quick", "--benchmark_filter=kernel/C"], limited(resource.RLIMIT_STACK, 16 * 1024),
-         "the stack limit (ulimit -s) of 16 KiB is below"),
+        # 64 KiB: low for the kernels, and still enough for the loader to reach main (16 KiB is not, on Debian 13)
+        ("stack", ["--quick", "--benchmark_filter=kernel/C"], limited(resource.RLIMIT_STACK, 64 * 1024),
+         "the stack limit (ulimit -s) of 64 KiB is below"),
         ("open_files", ["--quick", ONE], limited(resource.RLIMIT_NOFILE, 4), "the open-file limit (ulimit -n) of 4"),
         ("address_space_for_openblas", ["--quick", "--benchmark_filter=^openblas/dgemv/"],
          limited(resource.RLIMIT_AS, 150000 * 1024), "the address-space limit (ulimit -v) of 150000 KiB"),
