@@ -26,7 +26,7 @@ COMPARE_PACKAGES := python3-matplotlib python3-scipy libbenchmark-tools
 
 ifeq ($(LAB),ON)
 LAB_PACKAGES := libbenchmark-dev nlohmann-json3-dev help2man
-TEST_PACKAGES := $(COMPARE_PACKAGES) pkgconf strace
+TEST_PACKAGES := $(COMPARE_PACKAGES) pkgconf strace bash-completion
 else
 LAB_PACKAGES :=
 TEST_PACKAGES := python3 pkgconf

@@ -14,11 +14,24 @@ if(BENCH_NATIVE)
   target_compile_options(build_rules INTERFACE -O3 -march=native)
 endif()
 
+# Debian's hardening where it leaves the measured code as it is. Linking:
+# every symbol bound at start and the relocated data read-only after it
+# (-z now, -z relro), which changes no instruction. Compiling: the libc calls
+# of the code that does not measure (the lab's command line, results files,
+# analysis and report) checked against their buffers' sizes; the kernels,
+# schedules and probes keep their flags. _FORTIFY_SOURCE needs an optimized
+# build, and the sanitizers check those calls their own way.
+target_link_options(build_rules INTERFACE -Wl,-z,relro -Wl,-z,now)
+
 set(BENCH_SANITIZE "" CACHE STRING "Sanitizers to build with, e.g. address,undefined")
 if(BENCH_SANITIZE)
   target_compile_options(build_rules INTERFACE
     -fsanitize=${BENCH_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(build_rules INTERFACE -fsanitize=${BENCH_SANITIZE})
+endif()
+add_library(fortified_code INTERFACE)
+if(NOT BENCH_SANITIZE)
+  target_compile_options(fortified_code INTERFACE $<$<NOT:$<CONFIG:Debug>>:-U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2>)
 endif()
 
 # Every timed loop starts on a 64-byte boundary. Where the linker happens to

@@ -42,8 +42,12 @@ set(CPACK_DEBIAN_PROGRAMS_PACKAGE_NAME bench)
 # is met by any build, and apt's first choice is the threaded one.
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_DEPENDS libopenblas0-serial)
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SECTION science)
-# The lab's scripts need Python with matplotlib, and SciPy with Google Benchmark's tools for the U test.
-set(CPACK_DEBIAN_PROGRAMS_PACKAGE_RECOMMENDS "python3, python3-matplotlib, python3-scipy, libbenchmark-tools")
+# The lab's scripts: Python for the comparison table; matplotlib for the
+# charts, SciPy and Google Benchmark's tools for the U test. Only Python is
+# recommended: matplotlib depends on SciPy through fonttools on Debian 13, and
+# SciPy recommends a C++ compiler, which apt would then install with bench.
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_RECOMMENDS "python3")
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SUGGESTS "python3-matplotlib, python3-scipy, libbenchmark-tools")
 set(CPACK_DEBIAN_PROGRAMS_DESCRIPTION "benchmark of dense double-precision kernels on one core
 bench times fixed-order dot products, matrix products, Horner's scheme, a
 norm and a Kahan sum on one core and prints a report whose values are known
@@ -55,6 +59,9 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION libs)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS libopenblas0-serial)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)  # for libmylib0; its ldconfig by trigger
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/triggers)
+# CPack also writes a postinst and a postrm that call ldconfig, which the
+# trigger does already: they are taken out of the package once it is made.
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/without-ldconfig-scripts.cmake)
 set(CPACK_DEBIAN_RUNTIME_DESCRIPTION "reference dot products and norm of the bench project
 Length-checked plain and BLAS-backed dot products and a Euclidean norm, each
 loop in a fixed order of rounded double operations; the BLAS is the serial
@@ -67,7 +74,10 @@ set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "reference dot products and norm of ben
 The header of mylib, its CMake package (find_package(mylib), target
 mylib::mylib) and its pkg-config file (mylib.pc).")
 
-# Every package's copyright and changelog, in its documentation folder.
+# Every package's copyright and changelog, in its documentation folder. The
+# changelog and lintian's overrides are Debian's alone: EXCLUDE_FROM_ALL keeps
+# them out of a plain `cmake --install`, and CPack, which installs component
+# by component, puts them into the packages.
 string(TIMESTAMP changelog_date "%a, %d %b %Y %H:%M:%S +0000" UTC)
 foreach(component programs runtime development)
   string(TOUPPER ${component} upper)
@@ -78,11 +88,11 @@ foreach(component programs runtime development)
           COMPONENT ${component})
   if(NOT component STREQUAL "development")
     install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
-            RENAME ${name} COMPONENT ${component})
+            RENAME ${name} COMPONENT ${component} EXCLUDE_FROM_ALL)
   endif()
   install(CODE "execute_process(COMMAND gzip -9nc \"${doc}/changelog.Debian\" OUTPUT_FILE \"${doc}/changelog.Debian.gz\")
                 file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATAROOTDIR}/doc/${name}\"
-                     TYPE FILE FILES \"${doc}/changelog.Debian.gz\")" COMPONENT ${component})
+                     TYPE FILE FILES \"${doc}/changelog.Debian.gz\")" COMPONENT ${component} EXCLUDE_FROM_ALL)
 endforeach()
 
 include(CPack)

@@ -20,6 +20,14 @@ function(install_manual_page page)
 endfunction()
 set(mylib_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/mylib)
 
+# A stripped install (CPack's, `cmake --install --strip`) strips as Debian does.
+if(CMAKE_STRIP)
+  set(original_strip ${CMAKE_STRIP})
+  configure_file(${package_dir}/strip.in ${PROJECT_BINARY_DIR}/strip-as-debian @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  set(CMAKE_STRIP ${PROJECT_BINARY_DIR}/strip-as-debian)
+endif()
+
 # The programs.
 install(TARGETS bench RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
 install_manual_page(${package_dir}/bench.1)
@@ -29,7 +37,7 @@ if(BENCH_LAB)
   # reader from beside them); commands on the PATH link to them.
   set(lab_scripts ${CMAKE_INSTALL_DATADIR}/bench-lab)
   install(PROGRAMS lab/plot_lab.py lab/compare_lab.py DESTINATION ${lab_scripts} COMPONENT programs)
-  install(FILES lab/lab_results.py lab/output_file.py lab/roofline_chart.py DESTINATION ${lab_scripts} COMPONENT programs)
+  install(FILES lab/lab_results.py lab/output_file.py lab/roofline_chart.py lab/script_arguments.py DESTINATION ${lab_scripts} COMPONENT programs)
   file(RELATIVE_PATH scripts_from_bin /${CMAKE_INSTALL_BINDIR} /${lab_scripts})
   foreach(command plot compare)
     file(CREATE_LINK ${scripts_from_bin}/${command}_lab.py ${PROJECT_BINARY_DIR}/bench-lab-${command} SYMBOLIC)
@@ -37,16 +45,36 @@ if(BENCH_LAB)
   endforeach()
   install(FILES ${package_dir}/bench-lab.bash-completion DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
           RENAME bench-lab COMPONENT programs)
-  # bench-lab(1) from its own --help, by help2man, where the build can run it.
+  # A page of section 1 for each command, from its own --help by help2man,
+  # where the build can run it: run under the name it is installed as, so
+  # that its usage lines name it. bench-lab's page gives Google Benchmark's
+  # flags in words (bench-lab.h2m), not in the library's usage form.
   find_program(HELP2MAN help2man)
   if(HELP2MAN AND NOT CMAKE_CROSSCOMPILING)
-    add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/bench-lab.1
-      COMMAND ${HELP2MAN} --no-info --no-discard-stderr --version-string=${PROJECT_VERSION}
-              "--name=bench's kernels against this core's ceilings, OpenBLAS and bit-identical schedules"
-              --include=${package_dir}/bench-lab.h2m --output=${PROJECT_BINARY_DIR}/bench-lab.1 $<TARGET_FILE:bench-lab>
-      DEPENDS bench-lab ${package_dir}/bench-lab.h2m VERBATIM)
-    add_custom_target(bench-lab-man ALL DEPENDS ${PROJECT_BINARY_DIR}/bench-lab.1)
-    install_manual_page(${PROJECT_BINARY_DIR}/bench-lab.1)
+    set(as_installed ${PROJECT_BINARY_DIR}/as-installed)
+    file(WRITE ${as_installed}/bench-lab
+         "#!/bin/sh\n\"${PROJECT_BINARY_DIR}/bench-lab\" \"$@\" | sed '/^Google Benchmark.s flags/,$d'\n")
+    foreach(command plot compare)
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/lab/${command}_lab.py ${as_installed}/bench-lab-${command} SYMBOLIC)
+    endforeach()
+    file(CHMOD ${as_installed}/bench-lab
+         PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    set(summary_bench-lab "bench's kernels against this core's ceilings, OpenBLAS and bit-identical schedules")
+    set(summary_bench-lab-plot "the run chart and the roofline of a bench-lab results file")
+    set(summary_bench-lab-compare "two bench-lab results files side by side")
+    foreach(command bench-lab bench-lab-plot bench-lab-compare)
+      string(REPLACE "bench-lab-" "${PROJECT_SOURCE_DIR}/lab/" source ${command}_lab.py)
+      if(command STREQUAL "bench-lab")
+        set(source bench-lab)
+      endif()
+      add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/${command}.1
+        COMMAND ${HELP2MAN} --no-info --no-discard-stderr --version-string=${PROJECT_VERSION} --name=${summary_${command}}
+                --include=${package_dir}/${command}.h2m --output=${PROJECT_BINARY_DIR}/${command}.1 ${as_installed}/${command}
+        DEPENDS ${source} ${package_dir}/${command}.h2m VERBATIM)
+      list(APPEND pages ${PROJECT_BINARY_DIR}/${command}.1)
+      install_manual_page(${PROJECT_BINARY_DIR}/${command}.1)
+    endforeach()
+    add_custom_target(manual-pages ALL DEPENDS ${pages})
   endif()
 endif()
 

@@ -67,7 +67,7 @@ bool cache_sizes_from_text(const std::string& text, CacheSizes& caches) {
   unsigned long long l1d = 0, l2 = 0, l3 = 0;
   char rest = 0;
   if (std::sscanf(text.c_str(), "l1d=%llu l2=%llu l3=%llu%c", &l1d, &l2, &l3, &rest) != 3) return false;
-  caches = {static_cast<std::size_t>(l1d), static_cast<std::size_t>(l2), static_cast<std::size_t>(l3)};
+  caches = {static_cast<std::size_t>(l1d), static_cast<std::size_t>(l2), static_cast<std::size_t>(l3), {}};
   return true;
 }
 

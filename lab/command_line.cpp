@@ -5,9 +5,12 @@
 #include <initializer_list>
 
 std::string lab_usage(const std::string& path_names) {
-  return "bench-lab: bench's kernels against this core's ceilings, OpenBLAS and bit-identical schedules.\n"
+  return "Usage: bench-lab [--json=FILE] [--quick] [--schedule_path=NAME] [GOOGLE_BENCHMARK_FLAG]...\n"
+    "  or:  bench-lab --explain=FILE [--json=OUT]\n"
+    "Measures bench's kernels against this core's ceilings, OpenBLAS and bit-identical schedules, then\n"
+    "explains each figure by the bound that binds it.\n"
     "\n"
-    "bench-lab's own flags:\n"
+    "Options:\n"
     "  --json=FILE             write the results and their analysis as JSON to FILE, whole or not at\n"
     "                          all (an old FILE is kept on failure)\n"
     "  --explain=FILE          print the summary of the results file FILE, from its analysis made\n"
@@ -20,7 +23,8 @@ std::string lab_usage(const std::string& path_names) {
     "  --help                  this text, then Google Benchmark's flags\n"
     "The process holds itself to the core it starts on: choose it with taskset -c N.\n"
     "The console shows a line per benchmark, then the summary; --benchmark_format takes only 'console'.\n"
-    "\n";
+    "\n"
+    "Google Benchmark's flags, in its own usage:\n";
 }
 
 namespace {

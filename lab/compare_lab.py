@@ -7,7 +7,7 @@ bandwidth and the disturbance flag. Benchmarks present in only one file are
 listed. Then, per block, both analyses side by side: each fraction of its
 bound and each speedup.
 
-    compare_lab.py [--sweeps] BASE.json NEW.json [CHART.png]
+    bench-lab-compare [--sweeps] BASE.json NEW.json [CHART.png]   (compare_lab.py in the source tree)
 
 The chart: a row per benchmark, the new run's time over the base's median
 on a log axis centred on 1: the marker at the new median, a line over the
@@ -23,9 +23,11 @@ import os
 import statistics
 import sys
 
+sys.dont_write_bytecode = True  # nothing written where the scripts are installed, whoever runs them
 sys.path.insert(0, os.path.dirname(os.path.realpath(__file__)))  # beside it, also through a link
 import lab_results  # noqa: E402
 import output_file  # noqa: E402
+import script_arguments  # noqa: E402
 
 # Google Benchmark's tools, as Debian's libbenchmark-tools installs them.
 GBENCH_TOOLS = "/usr/share/benchmark"
@@ -245,33 +247,47 @@ def draw(summaries, p_values, names, labels, path):
     return paths
 
 
-def main(arguments):
-    sweeps = "--sweeps" in arguments
-    arguments = [argument for argument in arguments if argument != "--sweeps"]
-    if len(arguments) not in (2, 3):
-        print("usage: compare_lab.py [--sweeps] BASE.json NEW.json [CHART.png]", file=sys.stderr)
-        return 2
+def arguments(argv):
+    """The call's flag and files; a wrong call ends here, exit 2, a usage line naming the command as typed."""
+    parser = script_arguments.parser(
+        argv, "Compares two bench-lab results files: per benchmark the best and the median time and their "
+        "ratio, new over base, with Google Benchmark's U test; then, per block, both analyses side by "
+        "side. With CHART, a chart of the ratios, a page per 50 rows.")
+    parser.add_argument("--sweeps", action="store_true", help="chart the sweep's points too")
+    parser.add_argument("base", metavar="BASE.json", help="the results file compared against")
+    parser.add_argument("new", metavar="NEW.json", help="the results file compared")
+    parser.add_argument("chart", metavar="CHART.png", nargs="?",
+                        help="the chart's first page; further pages are CHART-2.png, CHART-3.png and on")
+    return parser.parse_args(argv[1:])
+
+
+def main(argv):
+    given = arguments(argv)
     if 1 in output_file.CLOSED_AT_START:
         print("compare_lab: standard output is closed: the table would be lost", file=sys.stderr)
         return 1
     try:
-        base, new = lab_results.load(arguments[0]), lab_results.load(arguments[1])
+        base, new = lab_results.load(given.base), lab_results.load(given.new)
     except lab_results.NotLabResults as error:
         print("compare_lab: %s" % error, file=sys.stderr)
         return 1
     rows, only_base, only_new, summaries, p_values = comparison(base, new)
     table = io.StringIO()
-    print("base: %s (%s)\nnew:  %s (%s)" % (arguments[0], lab_results.console_text(lab_results.machine(base)),
-                                           arguments[1], lab_results.console_text(lab_results.machine(new))),
+    print("base: %s (%s)\nnew:  %s (%s)" % (given.base, lab_results.console_text(lab_results.machine(base)),
+                                           given.new, lab_results.console_text(lab_results.machine(new))),
           file=table)
     print_table(rows, only_base, only_new, p_values is not None, table)
     print_blocks(block_rows(base, new), table)
     sys.stdout.write(table.getvalue())
     sys.stdout.flush()  # a full or closed output fails here, before the chart: one line, exit 1
-    if len(arguments) == 3:
-        labels = (os.path.basename(arguments[0]), os.path.basename(arguments[1]))
+    if given.chart:
+        import plot_lab  # the lab's chart script beside this one, which selects Agg first
+        if plot_lab.MISSING:
+            print("compare_lab: the chart could not be drawn: %s" % plot_lab.MISSING, file=sys.stderr)
+            return 1
+        labels = (os.path.basename(given.base), os.path.basename(given.new))
         try:
-            paths = draw(summaries, p_values, chart_names(summaries, sweeps), labels, arguments[2])
+            paths = draw(summaries, p_values, chart_names(summaries, given.sweeps), labels, given.chart)
         except (OSError, ValueError, output_file.OutputError) as error:
             print("compare_lab: the chart could not be drawn: %s" % error, file=sys.stderr)
             return 1
@@ -282,4 +298,4 @@ def main(arguments):
 
 
 if __name__ == "__main__":
-    sys.exit(output_file.run_script("compare_lab", main, sys.argv[1:]))
+    sys.exit(output_file.run_script("compare_lab", main, sys.argv))

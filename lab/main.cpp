@@ -2,6 +2,7 @@
 // ceilings of this core and against OpenBLAS, with JSON results.
 //
 //   bench-lab [--json=FILE] [--quick] [--schedule_path=NAME] [Google Benchmark flags]   (--help lists them)
+//   bench-lab --explain=FILE [--json=OUT]
 //
 // The benchmarks only measure; the analysis after the run derives every
 // figure from the results, and the summary shows it. The process is held on

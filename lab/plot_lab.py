@@ -14,27 +14,29 @@ widens it, and the panel says so.
 The roofline (roofline_chart.py), by default beside the run chart with
 "-roofline" added to its name.
 
-usage: plot_lab.py RESULTS.json CHART.png [ROOFLINE.png]
+usage: bench-lab-plot RESULTS.json CHART.png [ROOFLINE.png]   (plot_lab.py in the source tree)
 """
 import io
 import os
 import sys
 
+sys.dont_write_bytecode = True  # nothing written where the scripts are installed, whoever runs them
 sys.path.insert(0, os.path.dirname(os.path.realpath(__file__)))  # beside it, also through a link
+import lab_results  # noqa: E402
 import output_file  # noqa: E402
+import script_arguments  # noqa: E402
 
 try:
     import matplotlib
-except ImportError:
-    sys.stderr.write("plot_lab: drawing needs matplotlib, which this Python lacks: install python3-matplotlib "
-                     "(or run Debian's /usr/bin/python3)\n")
-    sys.exit(1)
-matplotlib.use("Agg")
-import matplotlib.pyplot as plt  # noqa: E402
-from matplotlib.patches import Patch  # noqa: E402
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+    from matplotlib.patches import Patch
 
-import lab_results  # noqa: E402
-import roofline_chart  # noqa: E402
+    import roofline_chart
+    MISSING = None
+except ImportError as missing:
+    MISSING = ("drawing needs matplotlib, which this Python lacks (%s): install python3-matplotlib "
+               "(or run Debian's /usr/bin/python3)" % missing)
 
 GIBI = lab_results.GIBI
 SWEEP_RANGE = (0.03, 30.0)
@@ -213,16 +215,28 @@ def save_png(figure, path, dpi):
     output_file.write(path, png.getvalue())
 
 
+def arguments(argv):
+    """The call's files; a wrong call ends here, exit 2, a usage line naming the command as it was typed."""
+    parser = script_arguments.parser(
+        argv, "Draws the run chart and the roofline of a bench-lab results file, from the analysis in it.")
+    parser.add_argument("results", metavar="RESULTS.json", help="a results file that bench-lab --json wrote")
+    parser.add_argument("chart", metavar="CHART.png", help="the run chart: the sweep, and each block beside its bound")
+    parser.add_argument("roofline", metavar="ROOFLINE.png", nargs="?",
+                        help="the roofline; by default beside CHART, with -roofline added to its name")
+    return parser.parse_args(argv[1:])
+
+
 def main(argv):
-    if len(argv) not in (3, 4):
-        sys.stderr.write("usage: plot_lab.py RESULTS.json CHART.png [ROOFLINE.png]\n")
-        return 2
-    results_path, chart_path = argv[1], argv[2]
+    given = arguments(argv)
+    if MISSING:
+        sys.stderr.write("plot_lab: %s\n" % MISSING)
+        return 1
+    results_path, chart_path = given.results, given.chart
     try:
         results = lab_results.load(results_path)
         analysis = lab_results.analysis(results, results_path)
         draw(results, analysis, chart_path)
-        draw_roofline(results, analysis, results_path, argv[3] if len(argv) == 4 else roofline_path(chart_path))
+        draw_roofline(results, analysis, results_path, given.roofline or roofline_path(chart_path))
     except (lab_results.NotLabResults,) + output_file.FAILURES as error:
         sys.stderr.write("plot_lab: the chart could not be drawn from %s into %s: %s\n"
                          % (results_path, chart_path, lab_results.console_text(error)))

@@ -842,11 +842,20 @@ class Compare(unittest.TestCase):
                     self.assertNotIn("Traceback", result.stderr)
                 self.assertEqual(files_in(directory), [name + ".json"])
 
-    def test_a_wrong_call_is_a_usage_error(self):
-        for script in (COMPARE_LAB, PLOT_LAB):
-            result = run([script])
-            self.assertEqual(result.returncode, 2, result.stderr)
-            self.assertIn("usage:", result.stderr)
+    def test_a_wrong_call_is_a_usage_error_naming_the_command_as_typed(self):
+        with tempfile.TemporaryDirectory() as directory:
+            for script, command in ((COMPARE_LAB, "bench-lab-compare"), (PLOT_LAB, "bench-lab-plot")):
+                linked = os.path.join(directory, command)  # as installed: a link on the PATH
+                os.symlink(script, linked)
+                for called in (script, linked):
+                    with self.subTest(called):
+                        result = run([sys.executable, called])
+                        self.assertEqual(result.returncode, 2, result.stderr)
+                        self.assertTrue(result.stderr.startswith("Usage: %s " % os.path.basename(called)), result.stderr)
+                        helped = run([sys.executable, called, "--help"])
+                        self.assertEqual(helped.returncode, 0, helped.stderr)
+                        self.assertTrue(helped.stdout.startswith("Usage: %s " % os.path.basename(called)))
+                        self.assertIn("\nOptions:\n", helped.stdout)
 
 
 class Chart(unittest.TestCase):

@@ -1,0 +1,19 @@
+"""The chart scripts' command lines: named as they were typed (bench-lab-plot
+once installed, plot_lab.py in the source tree), with the usage line, the
+arguments and the options under the headings that help2man makes into a
+manual page's SYNOPSIS and OPTIONS. A wrong call ends in argparse's usage
+message, exit 2."""
+import argparse
+import os
+
+
+class _Formatter(argparse.HelpFormatter):
+    def add_usage(self, usage, actions, groups, prefix=None):
+        super().add_usage(usage, actions, groups, "Usage: " if prefix is None else prefix)
+
+
+def parser(argv, description):
+    made = argparse.ArgumentParser(prog=os.path.basename(argv[0]), description=description, formatter_class=_Formatter)
+    made._positionals.title = "Arguments"
+    made._optionals.title = "Options"
+    return made
