@@ -67,12 +67,12 @@ compare:
 placement-effect: build
 	cmake --build --preset $(PRESET) --target placement-effect
 
-# Packages for the Debian release this runs on; lintian must report no error.
+# Packages for the Debian release this runs on; lintian must report no error and no warning.
 deb: build
 	@scripts/install-deps dpkg-dev lintian
 	rm -rf $(BUILD_DIR)/packages
 	cd $(BUILD_DIR) && cpack -G DEB
-	lintian --fail-on error $(BUILD_DIR)/packages/*.deb
+	lintian --fail-on error,warning $(BUILD_DIR)/packages/*.deb
 	@echo "packages: $(BUILD_DIR)/packages/"
 
 test-debian13:

@@ -87,7 +87,7 @@ foreach(component programs runtime development)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${name}
           COMPONENT ${component})
   if(NOT component STREQUAL "development")
-    install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides.${component} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
             RENAME ${name} COMPONENT ${component} EXCLUDE_FROM_ALL)
   endif()
   install(CODE "execute_process(COMMAND gzip -9nc \"${doc}/changelog.Debian\" OUTPUT_FILE \"${doc}/changelog.Debian.gz\")

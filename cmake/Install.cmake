@@ -20,14 +20,6 @@ function(install_manual_page page)
 endfunction()
 set(mylib_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/mylib)
 
-# A stripped install (CPack's, `cmake --install --strip`) strips as Debian does.
-if(CMAKE_STRIP)
-  set(original_strip ${CMAKE_STRIP})
-  configure_file(${package_dir}/strip.in ${PROJECT_BINARY_DIR}/strip-as-debian @ONLY
-                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-  set(CMAKE_STRIP ${PROJECT_BINARY_DIR}/strip-as-debian)
-endif()
-
 # The programs.
 install(TARGETS bench RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
 install_manual_page(${package_dir}/bench.1)
