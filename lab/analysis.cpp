@@ -15,7 +15,7 @@
 #include "roofline.h"
 #include "sweep_points.h"
 
-const char analysis_model[] = "bench-lab analysis 3";
+const char analysis_model[] = "bench-lab analysis 4";
 
 namespace {
 
@@ -157,9 +157,10 @@ class Analyser {
     analysis["repetitions"] = repetition_counts();
     analysis["core_clock"] = core_clock();
     analysis["ceilings"] = ceilings();
+    Json drifted = drift(analysis["run_order"] == "interleaved");  // first: the figures carry it
     analysis["blocks"] = blocks_();
     analysis["sweep"] = sweep();
-    analysis["drift"] = drift(analysis["run_order"] == "interleaved");
+    analysis["drift"] = std::move(drifted);
     analysis["above_ceiling"] = above_;
     analysis["roofline"] = roofline_of(analysis);
     Analysis result;
@@ -281,6 +282,7 @@ class Analyser {
     figure["bound"] = bound;
     figure["bound_s"] = bound_s;
     figure["ceiling_disturbed"] = disturbed ? 1 : 0;
+    figure["ceiling_drifted"] = drifted_.count(bound) ? 1 : 0;  // the fraction is as uncertain as that drift
     const double fraction = bound_s / figure["best_s"].get<double>();
     figure["fraction"] = fraction;
     // Beyond a disturbed ceiling a figure is marked c, not a model error: the bound itself was slowed.
@@ -289,9 +291,37 @@ class Analyser {
     if (above) above_.push_back({{"figure", what}, {"fraction", fraction}, {"bound", bound}});
   }
 
+  // A ceiling's seconds per step where the file has it, not asked for: a
+  // model's probe, which older files may lack without missing a bound.
+  std::optional<double> step_if_measured(const std::string& probe) const {
+    const Measured* measured = find(probe);
+    if (measured == nullptr || measured->fastest().counter("s_per_step") <= 0.0) return std::nullopt;
+    return measured->fastest().counter("s_per_step");
+  }
+
+  // Independent chains of dependent steps, overlapped by the window: one
+  // chain at a time (`steps` of `probe`, each waiting for the one before) is
+  // a model that the overlap beats, and the chains in flight are that
+  // model's time over the measured one.
+  struct Chains {
+    const char* probe;
+    double steps;
+    double pairs_per_chain;  // 0 where the chains' lengths vary
+  };
+  void chain_model(Json& figure, const Chains& chains) const {
+    const auto step_s = step_if_measured(chains.probe);
+    if (!step_s) return;
+    const double model_s = chains.steps * *step_s;
+    Json model = {{"one_at_a_time_s", model_s},
+                  {"probe", chains.probe},
+                  {"in_flight", model_s / figure["best_s"].get<double>()}};
+    if (chains.pairs_per_chain > 0) model["pairs_per_chain"] = chains.pairs_per_chain;
+    figure["chains"] = std::move(model);
+  }
+
   // A plain kernel: the larger of what its fixed order allows and reading its bytes.
   void kernel_bound(Json& figure, const std::string& what, const ComputeBound& order, const std::string& read_probe,
-                    double bytes) {
+                    double bytes, std::optional<Chains> chains = std::nullopt) {
     const bool latency = order.kind == ComputeBound::latency;
     const std::string compute_probe = latency ? probe::add_latency : probe::mul_add_throughput;
     const auto step_s = per_step(compute_probe);
@@ -304,6 +334,27 @@ class Analyser {
     figure["binds"] = compute_binds ? (latency ? "latency" : "throughput") : "bandwidth";
     set_bound(figure, what, std::max(compute_s, *read_s), compute_binds ? compute_probe : read_probe,
               ceiling_disturbed(compute_probe) || ceiling_disturbed(read_probe));
+    if (chains && compute_binds && !latency) chain_model(figure, *chains);
+  }
+
+  // OpenBLAS against its own bound: dgemm, which fuses, at the fused vector
+  // ceiling; the others reading the block's working set once.
+  void openblas_bound(Json& figure, const BlockFacts& block) {
+    if (!block.openblas_fused) {
+      if (const auto read_s = read_time(block.read_probe(), block.working_set_bytes)) {
+        figure["binds"] = "bandwidth";
+        set_bound(figure, block.openblas_benchmark(), *read_s, block.read_probe(),
+                  ceiling_disturbed(block.read_probe()));
+      }
+      return;
+    }
+    const std::string fused = probe::vector_fused_throughput;
+    const auto step_s = per_step(fused);
+    const Repetition* fastest = ceiling(fused);
+    if (!step_s || fastest->counter("lanes") <= 0.0) return;
+    figure["binds"] = "fused vector throughput";
+    set_bound(figure, block.openblas_benchmark(), block.schedule.pairs / fastest->counter("lanes") * *step_s, fused,
+              ceiling_disturbed(fused));
   }
 
   void schedule_bound(Json& figure, const BlockFacts& block) {
@@ -358,7 +409,9 @@ class Analyser {
       Json row = {{"facts", facts_of(block)}};
       if (kernel) {
         Json figure = timing(*kernel);
-        kernel_bound(figure, block.kernel_benchmark(), block.order, block.read_probe(), block.working_set_bytes);
+        std::optional<Chains> chains;
+        if (block.order.chain_pairs > 0) chains = Chains{probe::mul_add_latency, block.order.count, block.order.chain_pairs};
+        kernel_bound(figure, block.kernel_benchmark(), block.order, block.read_probe(), block.working_set_bytes, chains);
         row["kernel"] = figure;
       }
       const auto speedup = [&](Json& figure) {
@@ -367,6 +420,7 @@ class Analyser {
       if (openblas) {
         Json figure = {{"name", block.openblas}};
         figure.update(timing(*openblas));
+        openblas_bound(figure, block);
         speedup(figure);
         double difference = 0.0;
         for (const Repetition& r : openblas->repetitions) difference = std::max(difference, r.counter("rel_diff"));
@@ -428,7 +482,9 @@ class Analyser {
       const ComputeBound order = point.chains_overlap ? ComputeBound{ComputeBound::throughput, point.pairs}
                                                       : ComputeBound{ComputeBound::latency, point.additions};
       if (caches_.known()) {
-        kernel_bound(figure, name, order, sweep_read_probe(bytes), point.bytes);
+        std::optional<Chains> chains;
+        if (point.chains_overlap) chains = Chains{probe::add_latency, point.additions, 0.0};
+        kernel_bound(figure, name, order, sweep_read_probe(bytes), point.bytes, chains);
       } else {
         figure["why"] = "no bound: the cache sizes are unavailable, so no read probe is known to hold this size";
       }
@@ -463,8 +519,10 @@ class Analyser {
       if (std::isinf(start) || std::isinf(end)) continue;
       ++compared;
       const double change = end / start - 1.0;
-      if (std::abs(change) > drift_share)
+      if (std::abs(change) > drift_share) {
         append(drifted, name, {{"start_best_s", start}, {"end_best_s", end}, {"change", change}});
+        drifted_.insert(name);
+      }
     }
     if (compared == 0) {
       return {{"checked", 0},
@@ -479,6 +537,7 @@ class Analyser {
   std::map<std::string, Measured> measured_;
   CacheSizes caches_;
   std::set<std::string> missing_;
+  std::set<std::string> drifted_;  // the ceilings that drifted beyond drift_share within the run
   std::optional<double> clock_hz_;
   std::optional<std::vector<std::string>> ceiling_names_;
   Json above_ = Json::array();

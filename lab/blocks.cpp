@@ -7,7 +7,8 @@ const std::vector<BlockFacts>& blocks() {
   // four per element (yk, t, t - sum, c). Horner's scheme chains 13 pairs per
   // point, but the points are independent: out-of-order execution overlaps
   // the chains of several points, so the order binds each point, not the
-  // loop, and the bound is the issue rate of independent pairs. 5A and 5B are
+  // loop: the bound is the issue rate of independent pairs, and one chain at
+  // a time a model that the window beats. 5A and 5B are
   // credited with block A's counts, though 5A reads one vector.
   static const std::vector<BlockFacts> table = {
       {"A", "dot_data(NA)", "benchmark_A", flopsA, bytesA, {ComputeBound::latency, 1.0 * NA}, bytesA, "ddot",
@@ -16,9 +17,10 @@ const std::vector<BlockFacts>& blocks() {
        bytesB, "dgemv", true, {ScheduleBound::read_once, 0.0}, ""},
       {"C", "matrix_matrix_data(MC, LC, NC)", "benchmark_C", flopsC, bytesC,
        {ComputeBound::latency, 1.0 * MC * LC * NC}, bytesC, "dgemm", true,
-       {ScheduleBound::vector_pairs, 1.0 * MC * LC * NC}, ""},
-      {"D", "horner_data(p, ND)", "benchmark_D", flopsD, bytesD, {ComputeBound::throughput, 1.0 * ND * (p - 1)},
-       bytesD, "", true, {ScheduleBound::vector_pairs_or_copy, 1.0 * ND * (p - 1)}, ""},
+       {ScheduleBound::vector_pairs, 1.0 * MC * LC * NC}, "", true},
+      {"D", "horner_data(p, ND)", "benchmark_D", flopsD, bytesD,
+       {ComputeBound::throughput, 1.0 * ND * (p - 1), 1.0 * (p - 1)}, bytesD, "", true,
+       {ScheduleBound::vector_pairs_or_copy, 1.0 * ND * (p - 1)}, ""},
       {"5A", "pattern_vector(NA)", "norm2", flopsA, bytesA, {ComputeBound::latency, 1.0 * NA}, 8.0 * NA, "dnrm2",
        false, {}, ""},
       {"5B", "dot_data(NA)", "scalar_kahan", flopsA, bytesA, {ComputeBound::latency, 4.0 * NA}, bytesA, "", false,

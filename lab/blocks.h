@@ -13,6 +13,10 @@
 struct ComputeBound {
   enum Kind { latency, throughput } kind;
   double count;
+  // Where the pairs form independent chains of this many dependent pairs
+  // (Horner's points): the window overlaps a few chains, which the analysis
+  // measures against one chain at a time.
+  double chain_pairs = 0;
 };
 
 // What bounds a bit-identical schedule, which reorders only independent results.
@@ -36,6 +40,9 @@ struct BlockFacts {
   bool scheduled;            // whether the lab has a bit-identical schedule of it
   ScheduleBound schedule;    // its bound, where scheduled
   std::string same_data_as;  // the block whose data it reads, and whose read probe it shares; empty for its own
+  // Its OpenBLAS counterpart is bound by `schedule.pairs` at the fused vector
+  // ceiling (dgemm, which fuses), not by reading its working set.
+  bool openblas_fused = false;
 
   std::string kernel_benchmark() const { return "kernel/" + name; }
   std::string openblas_benchmark() const { return "openblas/" + openblas; }

@@ -7,7 +7,7 @@ the ceiling of one dependent addition per multiply-add. Right: each of
 bench's blocks at bench's size beside the bound that binds it, its
 bit-identical schedule and its bound, and its OpenBLAS counterpart. Results
 that a busy machine disturbed are hatched or crossed in red; a result above
-its bound is marked with "!". Each panel's range is fixed (SWEEP_RANGE,
+its bound is marked with "!", one whose ceiling drifted within the run "~". Each panel's range is fixed (SWEEP_RANGE,
 BLOCKS_RANGE) so that two runs' charts compare by eye; a figure outside it
 widens it, and the panel says so.
 
@@ -30,6 +30,7 @@ try:
     import matplotlib
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
+    from matplotlib.lines import Line2D
     from matplotlib.patches import Patch
 
     import roofline_chart
@@ -82,6 +83,19 @@ def fixed_range(axes, limits, values):
     return wide
 
 
+def figure_marks(figure):
+    """The marks that the summary puts beside a figure's fraction of its bound and that a chart draws above it:
+    ~ its ceiling drifted within the run, ! above its bound."""
+    return ("~" if figure.get("ceiling_drifted") else "") + ("!" if figure.get("above_ceiling") else "")
+
+
+def marks_notes(figures):
+    """(mark, what it means) of the marks that these figures carry, for a legend."""
+    figures = list(figures)
+    return [(mark, note) for mark, note in (("!", roofline_chart.ABOVE_NOTE), ("~", roofline_chart.DRIFTED_NOTE))
+            if any(mark in figure_marks(figure) for figure in figures)]
+
+
 def draw_sweep(axes, analysis, context):
     families = {}
     for point in analysis.get("sweep", {}).values():
@@ -101,8 +115,16 @@ def draw_sweep(axes, analysis, context):
             axes.plot([point["working_set_bytes"] for point in marked],
                       [rate(point["flops"], point["best_s"]) for point in marked], linestyle="none", marker="x",
                       markersize=10, color="tab:red")
+        for point in points:  # the summary's marks of a bound: above it, or its ceiling drifted
+            mark = figure_marks(point)
+            if mark:
+                axes.annotate(mark, (point["working_set_bytes"], rate(point["flops"], point["best_s"])),
+                              xytext=(0, 4), textcoords="offset points", ha="center", va="bottom",
+                              color="tab:red", fontweight="bold", fontsize=8)
     if any(point.get("disturbed") for point in analysis.get("sweep", {}).values()):
         axes.plot([], [], linestyle="none", marker="x", color="tab:red", label=roofline_chart.DISTURBED_NOTE)
+    for mark, note in marks_notes(analysis.get("sweep", {}).values()):
+        axes.plot([], [], linestyle="none", marker="$%s$" % mark, color="tab:red", label=note)
     latency = analysis.get("ceilings", {}).get("ceiling/add_latency", {}).get("s_per_step")
     if latency:
         ceiling = 2.0 / latency / GIBI
@@ -158,14 +180,20 @@ def draw_blocks(axes, analysis):
         measured = key == "best_s"
         hatch = "xx" if measured and shown.get("disturbed") else ""
         axes.bar(x, value, width, color=color, hatch=hatch, edgecolor="tab:red" if hatch else color)
-        if measured and shown.get("above_ceiling"):
-            axes.annotate("!", (x, value), ha="center", va="bottom", color="tab:red", fontweight="bold")
+        if measured and figure_marks(shown):
+            axes.annotate(figure_marks(shown), (x, value), ha="center", va="bottom", color="tab:red",
+                          fontweight="bold")
     legend = [Patch(facecolor=color, label=label) for label, color, _, _ in bars]
     if any((figure(name, kind) or {}).get("disturbed") for name in names for kind in ("kernel", "schedule", "openblas")):
         legend.append(Patch(facecolor="white", hatch="xx", edgecolor="tab:red", label=roofline_chart.DISTURBED_NOTE))
+    measured = [figure(name, kind) for name in names for kind in ("kernel", "schedule", "openblas") if figure(name, kind)]
+    for mark, note in marks_notes(measured):
+        legend.append(Line2D([], [], linestyle="none", marker="$%s$" % mark, color="tab:red", label=note))
 
     def binds(name, kind):
         shown = figure(name, kind)
+        if shown and "chains" in shown:  # overlapped chains: how many, not the bound that does not bind
+            return "%.2g chains at once" % shown["chains"]["in_flight"]
         return BINDS_TEXT.get(shown.get("binds"), shown.get("binds", "?")) if shown else None
 
     labels = []

@@ -82,7 +82,8 @@ Json points(const Json& blocks) {
                      {"intensity", flops / bytes},
                      {"gflops", flops / best_s / gibi},
                      {"disturbed", number(figure, "disturbed") > 0.0 ? 1 : 0},
-                     {"above_ceiling", number(figure, "above_ceiling") > 0.0 ? 1 : 0}});
+                     {"above_ceiling", number(figure, "above_ceiling") > 0.0 ? 1 : 0},
+                     {"ceiling_drifted", number(figure, "ceiling_drifted") > 0.0 ? 1 : 0}});
     }
   }
   return all;

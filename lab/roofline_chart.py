@@ -20,6 +20,8 @@ VARIANT_NAMES = {"kernel": "bench's kernel", "schedule": "bit-identical schedule
 ROOF_STYLES = {"fused vector pairs": ("tab:gray", ":"), "vector pairs, unfused": ("black", "-"),
                "scalar pairs": ("tab:brown", "--"), "dependent-add latency": ("tab:purple", "-.")}
 DISTURBED_NOTE = "disturbed: its fastest repetition lost > 1% of its time"
+ABOVE_NOTE = "!: above 1.05 of its bound: the model does not hold there"
+DRIFTED_NOTE = "~: its bound's ceiling drifted by > 10% within the run"
 WIDENED_NOTE = " (a figure lies outside the usual range: widened)"
 LEVEL_COLORS = ["tab:blue", "tab:cyan", "tab:olive", "tab:red", "tab:pink"]
 FONT = 8
@@ -119,8 +121,9 @@ def draw(figure, axes, roofline, title):
         legend.append(Line2D([], [], linestyle="none", marker="x", color="tab:red",
                              label=DISTURBED_NOTE))
     if any(point["above_ceiling"] for point in points):
-        legend.append(Line2D([], [], linestyle="none", marker="$!$", color="tab:red",
-                             label="above its ceiling: the model does not hold there"))
+        legend.append(Line2D([], [], linestyle="none", marker="$!$", color="tab:red", label=ABOVE_NOTE))
+    if any(point.get("ceiling_drifted") for point in points):
+        legend.append(Line2D([], [], linestyle="none", marker="$~$", color="tab:red", label=DRIFTED_NOTE))
     axes.legend(handles=legend, loc="upper left", fontsize=FONT, framealpha=0.9)
 
 
@@ -141,7 +144,8 @@ def label_points(axes, points, colors, pixels_per_point):
         column = sorted(columns[intensity], key=lambda point: point["gflops"])
         heights = [to_pixels((intensity, point["gflops"]))[1] for point in column]
         for point, height, at in zip(column, heights, spread(heights, gap)):
-            text = point["label"] + (" !" if point["above_ceiling"] else "")
+            marks = ("~" if point.get("ceiling_drifted") else "") + ("!" if point["above_ceiling"] else "")
+            text = point["label"] + (" " + marks if marks else "")
             axes.annotate(text, (intensity, point["gflops"]), xytext=(-7 if on_left else 7, (at - height) / pixels_per_point),
                           textcoords="offset points", ha="right" if on_left else "left", va="center",
                           fontsize=FONT, color="tab:red" if point["above_ceiling"] else colors[point["block"]],

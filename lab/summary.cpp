@@ -22,19 +22,27 @@ double number(const Json& figure, const char* key) {
 bool marked(const Json& figure, const char* key) { return number(figure, key) == 1.0; }
 
 // The marks of a figure, after it: d its fastest repetition disturbed, u its
-// repetitions unstable, c a ceiling it is divided by disturbed, ! above its ceiling.
+// repetitions unstable, c a ceiling it is divided by disturbed, ~ that
+// ceiling drifted within the run, ! above its ceiling.
 std::string marks(const Json& figure, bool with_bound) {
   std::string text;
   if (marked(figure, "disturbed")) text += 'd';
   if (marked(figure, "unstable")) text += 'u';
   if (with_bound && marked(figure, "ceiling_disturbed")) text += 'c';
+  if (with_bound && marked(figure, "ceiling_drifted")) text += '~';
   if (with_bound && marked(figure, "above_ceiling")) text += '!';
   return text.empty() ? text : " " + text;
 }
 
+// A fraction of its bound: two digits, three within half a hundredth of the
+// model-error edge, so that 1.048 and 1.052 (marked !) never both read 1.05.
+std::string fraction_value(double fraction) {
+  return printed(std::fabs(fraction - above_ceiling_fraction) < 0.005 ? "%.3f" : "%.2f", fraction);
+}
+
 std::string fraction_text(const Json& figure) {
   if (!figure.contains("fraction")) return "no bound";
-  return printed("%.2f", number(figure, "fraction")) + marks(figure, true);
+  return fraction_value(number(figure, "fraction")) + marks(figure, true);
 }
 
 std::string speedup_text(const Json& figure) {
@@ -88,33 +96,59 @@ std::string machine_line(const Json& context, const Json& clock) {
   return wrapped(line);
 }
 
+// What binds a kernel, in the table's words: its bound's probe, or, for
+// independent chains that the window overlaps, how many it overlaps.
+std::string bound_text(const Json& kernel) {
+  if (kernel.contains("chains")) return printed("%.2g chains at once", number(kernel["chains"], "in_flight"));
+  return kernel.contains("bound") ? short_probe(kernel["bound"].get<std::string>()) : "-";
+}
+
 void block_rows(std::ostringstream& out, const Json& blocks) {
-  out << padded("block", 6) << padded("kernel", 13) << padded("bound by", 20) << padded("fraction", 10)
-      << padded("OpenBLAS", 15) << padded("schedule", 10) << padded("fraction", 10) << "bits\n";
+  out << padded("block", 6) << padded("kernel", 11) << padded("median", 9) << padded("bound by", 19)
+      << padded("fraction", 9) << padded("OpenBLAS", 14) << padded("fraction", 9) << padded("schedule", 9)
+      << padded("fraction", 9) << "bits\n";
   for (const auto& [name, row] : blocks.items()) {
     out << padded(name, 6);
     if (row.contains("kernel")) {
       const Json& kernel = row["kernel"];
-      out << padded(seconds_text(number(kernel, "best_s")) + marks(kernel, false), 13)
-          << padded(kernel.contains("bound") ? short_probe(kernel["bound"].get<std::string>()) : "-", 20)
-          << padded(fraction_text(kernel), 10);
+      out << padded(seconds_text(number(kernel, "best_s")) + marks(kernel, false), 11)
+          << padded(seconds_text(number(kernel, "median_s")), 9) << padded(bound_text(kernel), 19)
+          << padded(fraction_text(kernel), 9);
     } else {
-      out << padded("-", 43);
+      out << padded("-", 48);
     }
     if (row.contains("openblas")) {
       const Json& openblas = row["openblas"];
-      out << padded(openblas["name"].get<std::string>() + " " + speedup_text(openblas) + marks(openblas, false), 15);
+      out << padded(openblas["name"].get<std::string>() + " " + speedup_text(openblas) + marks(openblas, false), 14)
+          << padded(fraction_text(openblas), 9);
     } else {
-      out << padded("-", 15);
+      out << padded("-", 23);
     }
     if (row.contains("schedule")) {
       const Json& schedule = row["schedule"];
-      out << padded(speedup_text(schedule) + marks(schedule, false), 10) << padded(fraction_text(schedule), 10)
+      out << padded(speedup_text(schedule) + marks(schedule, false), 9) << padded(fraction_text(schedule), 9)
           << (marked(schedule, "same_bits") ? "same" : "DIFFER");
     } else {
       out << "-";
     }
     out << '\n';
+  }
+}
+
+// A line per kernel of overlapped chains: both models beside the measurement.
+void chain_lines(std::ostringstream& out, const Json& blocks) {
+  for (const auto& [name, row] : blocks.items()) {
+    if (!row.contains("kernel") || !row["kernel"].contains("chains")) continue;
+    const Json& kernel = row["kernel"];
+    const Json& chains = kernel["chains"];
+    const std::string length =
+        chains.contains("pairs_per_chain") ? printed("chains of %.0f pairs", number(chains, "pairs_per_chain"))
+                                           : std::string("independent chains");
+    out << wrapped(name + "'s kernel: " + length + ", " + printed("%.2g", number(chains, "in_flight")) +
+                   " at once: one chain at a time (" + short_probe(chains["probe"].get<std::string>()) + ") would take " +
+                   seconds_text(number(chains, "one_at_a_time_s")) + ", a model the overlap beats; its bound, " +
+                   short_probe(kernel["bound"].get<std::string>()) + ", " + seconds_text(number(kernel, "bound_s")) +
+                   ", which it reaches at " + fraction_value(number(kernel, "fraction")));
   }
 }
 
@@ -125,6 +159,13 @@ void schedule_bounds(std::ostringstream& out, const Json& blocks) {
     line += (line.empty() ? "" : ", ") + name + " by " + short_probe(row["schedule"]["bound"].get<std::string>());
   }
   if (!line.empty()) out << wrapped("the schedules are bound: " + line);
+  line.clear();
+  for (const auto& [name, row] : blocks.items()) {
+    if (!row.contains("openblas") || !row["openblas"].contains("bound")) continue;
+    line += (line.empty() ? "" : ", ") + row["openblas"]["name"].get<std::string>() + " by " +
+            short_probe(row["openblas"]["bound"].get<std::string>());
+  }
+  if (!line.empty()) out << wrapped("OpenBLAS is bound: " + line);
 }
 
 // ", 3.02 cycles" where the figure has cycles.
@@ -170,7 +211,7 @@ void ceiling_lines(std::ostringstream& out, const Json& ceilings) {
 
 void sweep_line(std::ostringstream& out, const Json& sweep) {
   double lowest = INFINITY, highest = -INFINITY;
-  int points = 0, bounded = 0, disturbed = 0;
+  int points = 0, bounded = 0, disturbed = 0, above = 0, drifted = 0;
   for (const auto& [name, figure] : sweep.items()) {
     ++points;
     if (!figure.contains("fraction")) continue;
@@ -179,21 +220,24 @@ void sweep_line(std::ostringstream& out, const Json& sweep) {
       continue;
     }
     ++bounded;
+    if (marked(figure, "above_ceiling")) ++above;
+    if (marked(figure, "ceiling_drifted")) ++drifted;
     lowest = std::fmin(lowest, number(figure, "fraction"));
     highest = std::fmax(highest, number(figure, "fraction"));
   }
   if (points == 0) return;
-  out << "sweep: " << points << " points";
-  if (bounded > 0)
-    out << ", fractions of their bound " << printed("%.2f", lowest) << " to " << printed("%.2f", highest);
-  if (disturbed > 0) out << " (" << disturbed << " left out, marked c: their ceiling was disturbed)";
-  out << '\n';
+  std::string line = "sweep: " + std::to_string(points) + " points";
+  if (bounded > 0) line += ", fractions of their bound " + fraction_value(lowest) + " to " + fraction_value(highest);
+  if (above > 0) line += ", " + std::to_string(above) + " above it (marked !, listed below)";
+  if (drifted > 0) line += ", " + std::to_string(drifted) + " whose ceiling drifted (marked ~)";
+  if (disturbed > 0) line += " (" + std::to_string(disturbed) + " left out, marked c: their ceiling was disturbed)";
+  out << wrapped(line);
 }
 
 void warnings(std::ostringstream& out, const Json& analysis) {
   for (const Json& above : analysis["above_ceiling"]) {
-    out << wrapped("above its ceiling: " + above["figure"].get<std::string>() + " at " +
-                   printed("%.2f", above["fraction"].get<double>()) + " of " + above["bound"].get<std::string>() +
+    out << wrapped("above its ceiling (!): " + above["figure"].get<std::string>() + " at " +
+                   fraction_value(above["fraction"].get<double>()) + " of " + above["bound"].get<std::string>() +
                    ": that bound does not hold there");
   }
   const Json& drift = analysis["drift"];
@@ -205,7 +249,7 @@ void warnings(std::ostringstream& out, const Json& analysis) {
     }
     for (const auto& [name, change] : drift["drifted"].items()) {
       const double share = change["change"].get<double>();
-      out << wrapped("drift: " + name + " was " + printed("%.0f%%", 100 * std::abs(share)) +
+      out << wrapped("drift (~): " + name + " was " + printed("%.0f%%", 100 * std::abs(share)) +
                      (share > 0 ? " slower" : " faster") + " in the second half of the run than in the first");
     }
   } else {
@@ -233,6 +277,7 @@ void collect_marks(const Json& figure, std::string& used) {
   for (const auto& [key, mark] : {std::pair<const char*, char>{"disturbed", 'd'},
                                   {"unstable", 'u'},
                                   {"ceiling_disturbed", 'c'},
+                                  {"ceiling_drifted", '~'},
                                   {"above_ceiling", '!'}}) {
     if (marked(figure, key) && used.find(mark) == std::string::npos) used += mark;
   }
@@ -248,20 +293,26 @@ std::string used_marks(const Json& analysis) {
 }
 
 void legend(std::ostringstream& out, const std::string& used) {
-  const std::pair<char, const char*> all[] = {{'d', " d: its fastest repetition was disturbed (too slow);"},
-                                              {'u', " u: its repetitions spread by more than 5%;"},
-                                              {'c', " c: a ceiling it is divided by was disturbed (fraction too low);"},
-                                              {'!', " !: above its ceiling (the model does not hold)"}};
-  std::string line = "marks:";
+  const std::pair<char, const char*> all[] = {
+      {'d', "d: its fastest repetition was disturbed (too slow)"},
+      {'u', "u: its repetitions spread by more than 5%"},
+      {'c', "c: a ceiling it is divided by was disturbed (fraction too low)"},
+      {'~', "~: that ceiling drifted by more than 10% within the run (fraction as uncertain)"},
+      {'!', "!: above 1.05 of its bound (the model does not hold)"}};
+  std::vector<std::string> meanings;
   for (const auto& [mark, meaning] : all) {
-    if (used.find(mark) == std::string::npos) continue;
-    if (line.size() + std::string(meaning).size() > summary_columns) {
+    if (used.find(mark) != std::string::npos) meanings.push_back(meaning);
+  }
+  std::string line = "marks:";
+  for (std::size_t i = 0; i < meanings.size(); ++i) {
+    const std::string item = " " + meanings[i] + (i + 1 < meanings.size() ? ";" : "");
+    if (line.size() + item.size() > summary_columns) {
       out << line << '\n';
       line = "      ";
     }
-    line += meaning;
+    line += item;
   }
-  if (!used.empty()) out << line << '\n';
+  if (!meanings.empty()) out << line << '\n';
 }
 
 }  // namespace
@@ -281,9 +332,10 @@ std::string summary(const Json& results, const Json& analysis) {
       << machine_line(context, analysis["core_clock"])
       << wrapped("schedule path " + context_text(context, "schedule_path") + ", OpenBLAS " +
                  context_text(context, "openblas_corename") + " kernels, order " +
-                 analysis["run_order"].get<std::string>() + ", best of each benchmark's repetitions")
+                 analysis["run_order"].get<std::string>() + ", best and median of each benchmark's repetitions")
       << '\n';
   block_rows(out, analysis["blocks"]);
+  chain_lines(out, analysis["blocks"]);
   schedule_bounds(out, analysis["blocks"]);
   out << '\n';
   ceiling_lines(out, analysis["ceilings"]);
@@ -292,12 +344,18 @@ std::string summary(const Json& results, const Json& analysis) {
   const Json& repetitions = analysis["repetitions"];
   std::string disturbed = "bench-lab: " + std::to_string(repetitions["disturbed"].get<int>()) + " of " +
                           std::to_string(repetitions["measured"].get<int>()) + " runs were disturbed";
+  const std::string used = used_marks(analysis);
   if (repetitions["disturbed"].get<int>() > 0) {
-    disturbed +=
-        " (off the processor or stolen for more than 1% of their time): their times are too slow; run on"
-        " a quieter machine, or with more repetitions (--benchmark_repetitions=N)";
+    disturbed += " (off the processor or stolen for more than 1% of their time)";
+    // advice only where a figure shown is too slow for it: a disturbed repetition that was not the best is harmless
+    if (used.find('d') != std::string::npos) {
+      disturbed += ": the figures marked d are too slow; run on a quieter machine, or with more repetitions"
+                   " (--benchmark_repetitions=N)";
+    } else {
+      disturbed += ", none of them a figure shown: each figure is its benchmark's best repetition";
+    }
   }
   out << wrapped(disturbed + ".");
-  legend(out, used_marks(analysis));
+  legend(out, used);
   return out.str();
 }

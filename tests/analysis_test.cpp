@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "summary.h"
 
@@ -59,7 +60,10 @@ TEST(Analysis, EveryBoundKindOnTheFixture) {
       {"A", "kernel", "bound_s", 1.4e-3},
       {"A", "kernel", "fraction", 1.4 / 1.5},
       {"A", "kernel", "median_s", 1.55e-3},
-      {"A", "openblas", "speedup", 3.0},
+      {"A", "openblas", "speedup", 1.2},
+      // ddot against reading A's working set once, 1 ms
+      {"A", "openblas", "bound_s", 1.0e-3},
+      {"A", "openblas", "fraction", 0.8},
       {"A", "openblas", "rel_diff", 1e-16},
       // B: its schedule bound by reading its matrix once, 1 ms
       {"B", "kernel", "fraction", 2.89 / 3.2},
@@ -156,7 +160,7 @@ TEST(Analysis, TheRooflineFromTheCeilingsAndBlocks) {
   EXPECT_EQ(points.count("dgemv"), 0u) << "a failed benchmark has no point";
   EXPECT_DOUBLE_EQ(points["A kernel"]["intensity"].get<double>(), 0.125);
   EXPECT_DOUBLE_EQ(points["A kernel"]["gflops"].get<double>(), 2.8e6 / 1.5e-3 / gibi);
-  EXPECT_DOUBLE_EQ(points["ddot"]["gflops"].get<double>(), 2.8e6 / 0.5e-3 / gibi);
+  EXPECT_DOUBLE_EQ(points["ddot"]["gflops"].get<double>(), 2.8e6 / 1.25e-3 / gibi);
   EXPECT_EQ(points["ddot"]["block"], "A");
   EXPECT_DOUBLE_EQ(points["C schedule"]["intensity"].get<double>(), 2e9 / 24e6);
   EXPECT_EQ(points["C kernel"]["disturbed"], 1);
@@ -286,6 +290,132 @@ TEST(Analysis, Variations) {
   }
 }
 
+// A repetition of a ceiling that the small fixture lacks, in its layout.
+void add_ceiling(Json& results, const std::string& name, double s_per_step, double lanes = 0.0) {
+  Json entry = {{"name", name + "/real_time"}, {"run_name", name + "/real_time"}, {"run_type", "iteration"},
+                {"real_time", s_per_step * 1e9 * 1e6}, {"time_unit", "ns"}, {"s_per_step", s_per_step},
+                {"started_s", 1.2}};
+  if (lanes > 0.0) entry["lanes"] = lanes;
+  results["benchmarks"].push_back(entry);
+}
+
+void add_openblas(Json& results, const std::string& name, double seconds) {
+  results["benchmarks"].push_back({{"name", name + "/real_time"}, {"run_name", name + "/real_time"},
+                                   {"run_type", "iteration"}, {"real_time", seconds * 1e3}, {"time_unit", "ms"},
+                                   {"started_s", 6.5}});
+}
+
+TEST(Analysis, OverlappedChainsAgainstBothModels) {
+  Json results = fixture();
+  // D: 2e6 points, each a chain of 13 dependent pairs; a pair's latency 1.5 ns
+  add_ceiling(results, "ceiling/mul_add_latency", 1.5e-9);
+  const Analysis analysis = analyse(results);
+  const Json& kernel = block(analysis.analysis, "D", "kernel");
+  ASSERT_TRUE(kernel.contains("chains")) << kernel;
+  EXPECT_NEAR(kernel["chains"]["one_at_a_time_s"].get<double>(), 26e6 * 1.5e-9, 1e-15);  // 39 ms
+  EXPECT_NEAR(kernel["chains"]["in_flight"].get<double>(), 39e-3 / 13e-3, 1e-12);         // measured 13 ms: 3 at once
+  EXPECT_EQ(kernel["chains"]["pairs_per_chain"], 13.0);
+  EXPECT_EQ(kernel["bound"], "ceiling/mul_add_throughput") << "the bound stays the issue rate";
+  EXPECT_DOUBLE_EQ(kernel["fraction"].get<double>(), 0.5);
+  EXPECT_FALSE(block(analysis.analysis, "A", "kernel").contains("chains")) << "one chain: its latency is the bound";
+  const std::string text = summary(results, analysis.analysis);
+  EXPECT_NE(text.find("3 chains at once"), std::string::npos) << text;
+  EXPECT_NE(text.find("D's kernel: chains of 13 pairs, 3 at once: one chain at a time (mul_add_latency) would take "
+                      "39 ms"),
+            std::string::npos)
+      << text;
+  // a file without the pair's latency, as older ones: no model, and no ceiling missing for it
+  const Analysis older = analyse(fixture());
+  EXPECT_FALSE(block(older.analysis, "D", "kernel").contains("chains"));
+  EXPECT_TRUE(older.missing_ceilings.empty());
+}
+
+TEST(Analysis, OpenBLASAgainstItsOwnBound) {
+  Json results = fixture();
+  add_ceiling(results, "ceiling/vector/fused_throughput", 0.4e-9, 4);
+  add_openblas(results, "openblas/dgemm", 0.125);
+  add_openblas(results, "openblas/dnrm2", 0.625e-3);
+  const Json analysis = analyse(results).analysis;
+  const Expected cases[] = {
+      // dgemm: C's 1e9 pairs, 4 lanes at a time, at 0.4 ns a fused vector: 0.1 s
+      {"C", "openblas", "bound_s", 0.1},
+      {"C", "openblas", "fraction", 0.8},
+      // dnrm2 reads 5A's one vector, 11.2 MB at 0.5 ms
+      {"5A", "openblas", "bound_s", 0.5e-3},
+      {"5A", "openblas", "fraction", 0.8},
+  };
+  for (const Expected& e : cases) {
+    SCOPED_TRACE(std::string(e.block) + " " + e.kind + " " + e.key);
+    EXPECT_NEAR(block(analysis, e.block, e.kind)[e.key].get<double>(), e.value, 1e-12 * std::abs(e.value));
+  }
+  EXPECT_EQ(block(analysis, "C", "openblas")["bound"], "ceiling/vector/fused_throughput");
+  EXPECT_EQ(block(analysis, "A", "openblas")["bound"], "ceiling/read/block_A");
+  const std::string text = summary(results, analysis);
+  EXPECT_NE(text.find("OpenBLAS is bound: ddot by read/block_A, dgemm by vector/fused_throughput, dnrm2 by "
+                      "read/block_5A"),
+            std::string::npos)
+      << text;
+}
+
+TEST(Analysis, ADriftedCeilingMarksTheFiguresItBindsAndNoOther) {
+  Json results = fixture();
+  // the first half's 1.1 ns, the second's 1.43 ns: 30% slower, and A bound at 1.1 ns now
+  entry(results, "ceiling/add_latency", 1)["real_time"] = 1.43e6;
+  const Analysis analysis = analyse(results);
+  const Json& a = analysis.analysis;
+  for (const auto& [name, kind, drifted] : {std::tuple<const char*, const char*, int>{"A", "kernel", 1},
+                                            {"B", "kernel", 1},
+                                            {"5B", "kernel", 1},
+                                            {"A", "openblas", 0},
+                                            {"B", "schedule", 0},
+                                            {"C", "schedule", 0},
+                                            {"D", "kernel", 0}}) {
+    EXPECT_EQ(block(a, name, kind)["ceiling_drifted"], drifted) << name << " " << kind;
+  }
+  EXPECT_EQ(a["sweep"]["sweep/A/4194304"]["ceiling_drifted"], 1);
+  EXPECT_EQ(a["sweep"]["sweep/B/65536"]["ceiling_drifted"], 0) << "bound by the pairs' throughput";
+  const std::string text = summary(results, a);
+  EXPECT_NE(text.find("1.03 ~"), std::string::npos) << "A's fraction carries it\n" << text;
+  EXPECT_NE(text.find("~: that ceiling drifted by more than 10% within the run"), std::string::npos) << text;
+  EXPECT_EQ(summary(fixture(), analyse(fixture()).analysis).find('~'), std::string::npos) << "no drift, no mark";
+}
+
+TEST(Summary, TheModelErrorEdgeReadsAlikeInTheRowsAndTheAnalysis) {
+  // C's kernel is bound at 1 s: just within 1.05 of it and just above
+  for (const auto& [fraction, shown, above] : {std::tuple<double, const char*, int>{1.049, "1.049 ", 0},
+                                               {1.051, "1.051 !", 1},
+                                               {1.06, "1.06 !", 1},
+                                               {1.03, "1.03 ", 0}}) {
+    Json results = fixture();
+    entry(results, "kernel/C")["real_time"] = 1e9 / fraction;
+    const Json analysis = analyse(results).analysis;
+    const std::string text = summary(results, analysis);
+    SCOPED_TRACE(text);
+    EXPECT_EQ(block(analysis, "C", "kernel")["above_ceiling"], above) << fraction;
+    EXPECT_EQ(analysis["above_ceiling"].size(), static_cast<std::size_t>(above));
+    std::istringstream lines(text);
+    std::string row;
+    while (std::getline(lines, row) && row.rfind("C ", 0) != 0) {
+    }
+    EXPECT_NE(row.find(shown), std::string::npos) << row;
+    EXPECT_EQ(text.find("above its ceiling (!): kernel/C at " + std::string(shown).substr(0, std::string(shown).find(' '))) !=
+                  std::string::npos,
+              above == 1);
+  }
+}
+
+TEST(Summary, DisturbanceAdviceOnlyWhereAFigureShownIsMarked) {
+  Json results = fixture();
+  entry(results, "kernel/A", 0)["disturbed"] = 1;  // the slower repetition: not the figure shown
+  std::string text = summary(results, analyse(results).analysis);
+  EXPECT_EQ(text.find("quieter machine"), std::string::npos) << text;
+  EXPECT_NE(text.find("none of them a figure shown"), std::string::npos) << text;
+  entry(results, "kernel/A", 1)["disturbed"] = 1;  // now the fastest too
+  text = summary(results, analyse(results).analysis);
+  EXPECT_NE(text.find("the figures marked d are too slow; run on a quieter machine"), std::string::npos) << text;
+  EXPECT_EQ(text.find(";\n"), std::string::npos) << "no stray ; at a line's end\n" << text;
+}
+
 TEST(Analysis, TheSameFromTheFileItWasWrittenInto) {
   Json results = fixture();
   results["analysis"] = analyse(results).analysis;
@@ -332,7 +462,8 @@ TEST(Summary, ARowPerBlockWithinOneHundredColumns) {
   EXPECT_EQ(rows.size(), 6u) << text;
   EXPECT_NE(text.find("1.5 ms d"), std::string::npos) << "the mark beside the figure it concerns\n" << text;
   EXPECT_NE(text.find("2.00 !"), std::string::npos) << text;
-  EXPECT_NE(text.find("above its ceiling: schedule/C at 2.00 of ceiling/vector/mul_add_throughput"), std::string::npos)
+  EXPECT_NE(text.find("above its ceiling (!): schedule/C at 2.00 of ceiling/vector/mul_add_throughput"),
+            std::string::npos)
       << text;
   EXPECT_NE(text.find("bench-lab: 1 of 25 runs were disturbed"), std::string::npos) << text;
 }
@@ -355,7 +486,7 @@ TEST(Summary, TheSweepsRangeLeavesOutWhatADisturbedCeilingBounds) {
   EXPECT_EQ(analysis.analysis["sweep"]["sweep/A/4194304"]["ceiling_disturbed"], 1);
   EXPECT_TRUE(analysis.analysis["above_ceiling"].empty());
   EXPECT_EQ(text.find("above its ceiling"), std::string::npos) << text;
-  EXPECT_NE(text.find("(1 left out, marked c: their ceiling was disturbed)"), std::string::npos) << text;
+  EXPECT_NE(text.find("(1 left out, marked c: their ceiling was"), std::string::npos) << text;
   EXPECT_EQ(quiet.find("left out"), std::string::npos) << quiet;
 }
 

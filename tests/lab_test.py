@@ -132,7 +132,10 @@ class QuickRun(unittest.TestCase):
             if "openblas" in block:
                 self.assertGreater(block["openblas"]["speedup"], 0, name)
                 self.assertLess(block["openblas"]["rel_diff"], 1e-10, name)
-        self.assertEqual(self.analysis["model"], "bench-lab analysis 3")
+                self.assertGreater(block["openblas"]["fraction"], 0, name)  # against its own bound
+                self.assertIn(block["openblas"]["ceiling_drifted"], (0, 1))
+        self.assertIn("chains", self.analysis["blocks"]["D"]["kernel"], "D's chains, overlapped")
+        self.assertEqual(self.analysis["model"], "bench-lab analysis 4")
 
     def test_the_benchmarks_only_measure(self):
         for name, entry in self.runs.items():
