@@ -7,7 +7,9 @@ bandwidth and the disturbance flag. Benchmarks present in only one file are
 listed. Then, per block, both analyses side by side: each fraction of its
 bound and each speedup.
 
-    bench-lab-compare [--sweeps] BASE.json NEW.json [CHART.png]   (compare_lab.py in the source tree)
+    bench-lab-compare [--sweeps] [--wide] BASE.json NEW.json [CHART.png]
+
+(compare_lab.py in the source tree).
 
 The chart: a row per benchmark, the new run's time over the base's median
 on a log axis centred on 1: the marker at the new median, a line over the
@@ -22,6 +24,7 @@ import math
 import os
 import statistics
 import sys
+import textwrap
 
 sys.dont_write_bytecode = True  # nothing written where the scripts are installed, whoever runs them
 sys.path.insert(0, os.path.dirname(os.path.realpath(__file__)))  # beside it, also through a link
@@ -41,7 +44,8 @@ SIGNIFICANT = 0.05
 COUNTERS = [("GiByte/s", "GiB/s"), ("disturbed", "disturbed")]
 # Per block, the figures of the analysis shown side by side.
 ANALYSIS = [("kernel", "fraction", "kernel fraction"), ("schedule", "fraction", "schedule fraction"),
-            ("schedule", "speedup", "schedule speedup"), ("openblas", "speedup", "OpenBLAS speedup")]
+            ("schedule", "speedup", "schedule speedup"), ("openblas", "speedup", "OpenBLAS speedup"),
+            ("openblas", "fraction", "OpenBLAS fraction")]
 
 
 def summary(name, entries):
@@ -71,6 +75,14 @@ def u_test_p_values(base, new):
     return values
 
 
+# The table's lines, as bench-lab's summary: at most this wide (but for --wide).
+COLUMNS = 100
+
+
+def wrapped(text):
+    return "\n".join(textwrap.wrap(text, COLUMNS, subsequent_indent="  ", break_on_hyphens=False))
+
+
 def format_seconds(seconds):
     for unit, scale in (("s", 1.0), ("ms", 1e-3), ("us", 1e-6), ("ns", 1e-9)):
         if seconds >= scale:
@@ -90,11 +102,36 @@ def format_counter(base, new, key):
     return side_by_side(base.get(key), new.get(key))
 
 
+def lab_order(base, new):
+    """The sort key of a benchmark name in the lab's order: the blocks' kernels, the schedules, OpenBLAS,
+    the ceilings, then the sweep; within each as the analysis lists them (the blocks in bench's order, the
+    ceilings as registered, the sweep by family and size), by name and size where no analysis names it."""
+    listed = []
+    for results in (base, new):
+        analysis = results.get("analysis", {})
+        blocks = analysis.get("blocks", {})
+        listed += ["kernel/" + block for block in blocks] + ["schedule/" + block for block in blocks]
+        listed += ["openblas/" + row["openblas"]["name"] for row in blocks.values()
+                   if isinstance(row.get("openblas"), dict) and "name" in row["openblas"]]
+        listed += list(analysis.get("ceilings", {})) + list(analysis.get("sweep", {}))
+    position = {}
+    for name in listed:
+        position.setdefault(name, len(position))
+    groups = CHART_GROUPS + (SWEEP_GROUP,)
+
+    def key(name):
+        group = [name.startswith(prefix) for prefix in groups + ("",)].index(True)
+        parts = [(0, int(part), "") if part.isdigit() else (1, 0, part) for part in name.split("/")]
+        return group, position.get(name, len(position)), parts
+    return key
+
+
 def comparison(base, new):
-    """The table's rows, the names only in one file, and the common summaries."""
+    """The table's rows (wide: every column), the names only in one file, the common summaries, the U
+    test's p-values and the fewest repetitions either side has of a benchmark in both."""
     base_runs, new_runs = lab_results.repetitions(base), lab_results.repetitions(new)
     p_values = u_test_p_values(base, new)
-    common = [name for name in base_runs if name in new_runs]
+    common = sorted((name for name in base_runs if name in new_runs), key=lab_order(base, new))
     rows, summaries = [], {}
     for name in common:
         old, now = summary(name, base_runs[name]), summary(name, new_runs[name])
@@ -107,19 +144,50 @@ def comparison(base, new):
                     + [format_counter(old["counters"], now["counters"], key) for key, _ in COUNTERS])
     only_base = [name for name in base_runs if name not in new_runs]
     only_new = [name for name in new_runs if name not in base_runs]
-    return rows, only_base, only_new, summaries, p_values
+    fewest = min((min(len(base_runs[name]), len(new_runs[name])) for name in common), default=0)
+    return rows, only_base, only_new, summaries, p_values, fewest
 
 
-def print_table(rows, only_base, only_new, with_u_test, out):
-    header = ["benchmark", "best base", "best new", "ratio", "median base", "median new", "ratio",
-              "U test p"] + [title for _, title in COUNTERS]
+def narrow(row):
+    """A wide row in the columns that fit 100: the medians and their ratio, the best's ratio, the U test's
+    p and which side's best repetition was disturbed."""
+    name, _, _, best_ratio, median_base, median_new, median_ratio, p, _, disturbed = row
+    sides = disturbed.split(" -> ") if disturbed else []
+    marked = [side for side, value in zip(("base", "new"), sides) if value not in ("-", "0")]
+    return [name, median_base, median_new, median_ratio, best_ratio, p,
+            "both" if len(marked) == 2 else (marked[0] if marked else "")]
+
+
+# The U test's p-values are rough below this many repetitions on a side (Google Benchmark's compare.py).
+RELIABLE_REPETITIONS = 9
+
+
+def u_test_note(with_u_test, fewest):
+    """The table's one line on the U test: what it is, or why there is none, and whether it can be trusted."""
+    if not with_u_test:
+        return "No U test: install libbenchmark-tools and python3-scipy."
+    note = "U test p: Mann-Whitney, from Google Benchmark's compare.py, where both runs have 2 or more repetitions."
+    if fewest < RELIABLE_REPETITIONS:
+        note += (" Here a side has only %d, fewer than %d: its p-values are rough; run both with"
+                 " --benchmark_repetitions=%d for reliable ones." % (fewest, RELIABLE_REPETITIONS,
+                                                                      RELIABLE_REPETITIONS))
+    return note
+
+
+def print_table(rows, only_base, only_new, with_u_test, fewest, wide, out):
+    if wide:
+        header = ["benchmark", "best base", "best new", "ratio", "median base", "median new", "ratio",
+                  "U test p"] + [title for _, title in COUNTERS]
+    else:
+        header = ["benchmark", "median base", "median new", "ratio", "best", "U test p", "disturbed"]
+        rows = [narrow(row) for row in rows]
+    notes = "ratio: new over base, below 1 is faster%s. %s" % (
+        "" if wide else "; best: the ratio of the best repetitions; --wide adds every time and GiB/s",
+        u_test_note(with_u_test, fewest))
+    print(wrapped(notes), file=out)
     widths = [max(len(str(row[i])) for row in [header] + rows) for i in range(len(header))]
     for row in [header] + rows:
         print("  ".join(str(cell).ljust(width) for cell, width in zip(row, widths)).rstrip(), file=out)
-    print("ratio: new over base, below 1 is faster. U test p: Mann-Whitney, from Google Benchmark's compare.py,"
-          " where both runs have 2 or more repetitions (9 or more for a reliable value)." if with_u_test else
-          "ratio: new over base, below 1 is faster. No U test: install libbenchmark-tools and python3-scipy.",
-          file=out)
     for label, names in (("only in base", only_base), ("only in new", only_new)):
         for name in names:
             print("%s: %s" % (label, name), file=out)
@@ -254,6 +322,9 @@ def arguments(argv):
         "ratio, new over base, with Google Benchmark's U test; then, per block, both analyses side by "
         "side. With CHART, a chart of the ratios, a page per 50 rows.")
     parser.add_argument("--sweeps", action="store_true", help="chart the sweep's points too")
+    parser.add_argument("--wide", action="store_true",
+                        help="every column in the table: the best and median times, the read probes' GiB/s and "
+                             "the disturbed counters, wider than 100 columns")
     parser.add_argument("base", metavar="BASE.json", help="the results file compared against")
     parser.add_argument("new", metavar="NEW.json", help="the results file compared")
     parser.add_argument("chart", metavar="CHART.png", nargs="?",
@@ -271,12 +342,12 @@ def main(argv):
     except lab_results.NotLabResults as error:
         print("compare_lab: %s" % error, file=sys.stderr)
         return 1
-    rows, only_base, only_new, summaries, p_values = comparison(base, new)
+    rows, only_base, only_new, summaries, p_values, fewest = comparison(base, new)
     table = io.StringIO()
     print("base: %s (%s)\nnew:  %s (%s)" % (given.base, lab_results.console_text(lab_results.machine(base)),
                                            given.new, lab_results.console_text(lab_results.machine(new))),
           file=table)
-    print_table(rows, only_base, only_new, p_values is not None, table)
+    print_table(rows, only_base, only_new, p_values is not None, fewest, given.wide, table)
     print_blocks(block_rows(base, new), table)
     sys.stdout.write(table.getvalue())
     sys.stdout.flush()  # a full or closed output fails here, before the chart: one line, exit 1

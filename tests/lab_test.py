@@ -772,12 +772,22 @@ class Compare(unittest.TestCase):
             chart = os.path.join(directory, "compare.png")
             result = run([COMPARE_LAB, self.BASE, self.NEW, chart])
             self.assertEqual(result.returncode, 0, result.stderr)
-            # best 1.4 -> 1.2 ms, median 1.41 -> 1.21 ms; one repetition of the new run disturbed
+            # median 1.41 -> 1.21 ms, best 1.4 -> 1.2 ms; one repetition of the new run disturbed
             self.assertEqual(self.row(result.stdout, "kernel/A"),
+                             ["kernel/A", "1.41 ms", "1.21 ms", "0.858", "0.857", "0.0284", "new"])
+            lines = result.stdout.splitlines()
+            self.assertLessEqual(max(len(line) for line in lines), 100, result.stdout)
+            names = [line.split()[0] for line in lines if line.startswith(("kernel/", "openblas/", "ceiling/"))]
+            self.assertEqual(names, ["kernel/A", "openblas/ddot", "ceiling/read/L1d"], "the lab's order")
+            # three repetitions a side: the U test's note says so once, before the table, and how to get enough
+            self.assertEqual(result.stdout.count("fewer than 9"), 1, result.stdout)
+            self.assertLess(result.stdout.index("--benchmark_repetitions=9"), result.stdout.index("kernel/A"))
+            wide = run([COMPARE_LAB, "--wide", self.BASE, self.NEW])
+            self.assertEqual(self.row(wide.stdout, "kernel/A"),
                              ["kernel/A", "1.4 ms", "1.2 ms", "0.857", "1.41 ms", "1.21 ms", "0.858", "0.0284",
                               "0 -> 1"])
             # the read probe has one name on both machines, though their L1d differ
-            self.assertEqual(self.row(result.stdout, "ceiling/read/L1d")[-3:], ["0.0284", "119 -> 150", "0 -> 0"])
+            self.assertEqual(self.row(wide.stdout, "ceiling/read/L1d")[-3:], ["0.0284", "119 -> 150", "0 -> 0"])
             self.assertIn("only in base: schedule/B\n", result.stdout)
             self.assertIn("only in new: kernel/C\n", result.stdout)
             # per block, each analysis's fractions and speedups
