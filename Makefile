@@ -25,7 +25,7 @@ CHART ?= $(LAB_DIR)/compare.png
 COMPARE_PACKAGES := python3-matplotlib python3-scipy libbenchmark-tools
 
 ifeq ($(LAB),ON)
-LAB_PACKAGES := libbenchmark-dev nlohmann-json3-dev help2man
+LAB_PACKAGES := libbenchmark-dev nlohmann-json3-dev help2man python3
 TEST_PACKAGES := $(COMPARE_PACKAGES) pkgconf strace bash-completion
 else
 LAB_PACKAGES :=
