@@ -29,7 +29,7 @@ if(BENCH_LAB)
   # reader from beside them); commands on the PATH link to them.
   set(lab_scripts ${CMAKE_INSTALL_DATADIR}/bench-lab)
   install(PROGRAMS lab/plot_lab.py lab/compare_lab.py DESTINATION ${lab_scripts} COMPONENT programs)
-  install(FILES lab/lab_results.py lab/output_file.py lab/roofline_chart.py lab/script_arguments.py DESTINATION ${lab_scripts} COMPONENT programs)
+  install(FILES lab/lab_results.py lab/output_file.py lab/roofline_chart.py lab/label_layout.py lab/script_arguments.py DESTINATION ${lab_scripts} COMPONENT programs)
   file(RELATIVE_PATH scripts_from_bin /${CMAKE_INSTALL_BINDIR} /${lab_scripts})
   foreach(command plot compare)
     file(CREATE_LINK ${scripts_from_bin}/${command}_lab.py ${PROJECT_BINARY_DIR}/bench-lab-${command} SYMBOLIC)

@@ -338,8 +338,11 @@ class Analyser {
   }
 
   // OpenBLAS against its own bound: dgemm, which fuses, at the fused vector
-  // ceiling; the others reading the block's working set once.
+  // ceiling; the others reading the block's working set once. Where the file
+  // lacks that ceiling (a filtered run), OpenBLAS has no bound, and nothing is
+  // missing: its speed-up needs none.
   void openblas_bound(Json& figure, const BlockFacts& block) {
+    if (!find(block.openblas_fused ? probe::vector_fused_throughput : block.read_probe())) return;
     if (!block.openblas_fused) {
       if (const auto read_s = read_time(block.read_probe(), block.working_set_bytes)) {
         figure["binds"] = "bandwidth";

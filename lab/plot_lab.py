@@ -223,12 +223,14 @@ def draw(results, analysis, path):
 
 
 def draw_roofline(results, analysis, results_path, path):
+    """The roofline written to `path`; the layout of its labels returned."""
     roofline = roofline_chart.roofline_of(analysis, results_path)
-    figure = plt.figure(figsize=(12, 8))
+    figure = plt.figure(figsize=(12, 8), dpi=100)
     axes = figure.add_axes([0.07, 0.08, 0.91, 0.86])  # fixed before the labels are placed in pixels
-    roofline_chart.draw(figure, axes, roofline, "The roofline of " + lab_results.machine(results))
+    layout = roofline_chart.draw(figure, axes, roofline, "The roofline of " + lab_results.machine(results))
     save_png(figure, path, dpi=100)
     plt.close(figure)
+    return layout
 
 
 def roofline_path(chart_path):

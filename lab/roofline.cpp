@@ -63,6 +63,28 @@ Json bandwidth(const Json& ceilings) {
   return roofs;
 }
 
+// The roofs that bind the schedules and are neither a cache level's nor a
+// compute roof (B's read of its matrix, D's copy): each as the bandwidth at
+// which the block's nominal bytes take its bound's time, a diagonal through
+// the bound at the block's intensity.
+Json schedule_roofs(const Json& blocks, const Json& compute) {
+  Json roofs = Json::array();
+  for (const auto& [block, row] : blocks.items()) {
+    if (!row.contains("schedule")) continue;
+    const Json& schedule = row["schedule"];
+    const std::string probe = schedule.value("bound", std::string());
+    const double bound_s = number(schedule, "bound_s"), bytes = number(row["facts"], "bytes");
+    bool is_compute_roof = false;
+    for (const Json& roof : compute) is_compute_roof = is_compute_roof || roof["probe"] == probe;
+    if (probe.empty() || is_compute_roof || bound_s <= 0.0 || bytes <= 0.0) continue;
+    roofs.push_back({{"block", block},
+                     {"probe", probe},
+                     {"GiByte/s", bytes / bound_s / gibi},
+                     {"disturbed", number(schedule, "ceiling_disturbed") > 0.0 ? 1 : 0}});
+  }
+  return roofs;
+}
+
 Json points(const Json& blocks) {
   Json all = Json::array();
   for (const auto& [block, row] : blocks.items()) {
@@ -98,5 +120,6 @@ Json roofline_of(const Json& analysis) {
   return {{"units", "gflops: 2^30 flops per second; intensity: flops per nominal byte; GiByte/s: 2^30 bytes per second"},
           {"bandwidth_roofs", bandwidth(ceilings)},
           {"compute_roofs", compute(ceilings)},
+          {"schedule_roofs", schedule_roofs(blocks, compute(ceilings))},
           {"points", points(blocks)}};
 }

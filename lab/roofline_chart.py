@@ -1,10 +1,13 @@
 """The roofline of a bench-lab run, drawn from the "roofline" object of its
 analysis: log-log, flops per nominal byte against GFLOPS in bench's units
-(2^30 per second). Diagonal roofs: the read bandwidth of each level measured.
-Horizontal roofs: fused and unfused vector pairs, scalar pairs, and one
-dependent addition per multiply-add. A point per block's kernel, schedule and
-OpenBLAS; disturbed points are crossed in red, points above their ceiling
-marked "!". The axes' ranges are fixed (INTENSITY_RANGE, GFLOPS_RANGE) so
+(2^30 per second). Diagonal roofs: the read bandwidth of each level measured,
+and, dashed, the roofs that bind a schedule and are none of those (B's read
+of its matrix, D's copy). Horizontal roofs: fused and unfused vector pairs,
+scalar pairs, and one dependent addition per multiply-add. A point per
+block's kernel, schedule and OpenBLAS; disturbed points are crossed in red,
+points above their bound marked "!", those whose bound's ceiling drifted
+"~". Every label is placed clear of the others, of the markers and of the
+lines (label_layout.py); markers on one place share one label. The axes' ranges are fixed (INTENSITY_RANGE, GFLOPS_RANGE) so
 that two machines' rooflines compare by eye; a figure outside them widens
 them, and the chart says so."""
 import math
@@ -12,6 +15,7 @@ import math
 from matplotlib.lines import Line2D
 
 import lab_results
+import label_layout
 
 INTENSITY_RANGE = (2.0**-5, 2.0**8)
 GFLOPS_RANGE = (0.1, 1000.0)
@@ -45,14 +49,6 @@ def widened(limits, values):
     return (low, high), (low, high) != tuple(limits)
 
 
-def spread(positions, gap):
-    """Display heights for labels wanted at `positions` (sorted), at least `gap` apart."""
-    placed = []
-    for position in positions:
-        placed.append(max(position, placed[-1] + gap) if placed else position)
-    return placed
-
-
 def widest_gap(limits, intensities):
     """The middle, on the log axis, of the widest stretch between the points' intensities."""
     edges = sorted(set([limits[0], limits[1]] + [x for x in intensities if limits[0] < x < limits[1]]))
@@ -60,93 +56,126 @@ def widest_gap(limits, intensities):
     return math.sqrt(low * high)
 
 
+def log_steps(low, high, count):
+    """`count` positions evenly spaced on a log axis from low to high."""
+    return [low * (high / low) ** (index / (count - 1)) for index in range(count)]
+
+
+def together(points, layout, size):
+    """The points in groups whose markers overlap on the chart: each group is labelled once."""
+    groups = []
+    for point in sorted(points, key=lambda point: (point["intensity"], point["gflops"])):
+        x, y = layout.pixels(point["intensity"], point["gflops"])
+        for group in groups:
+            gx, gy = layout.pixels(group[0]["intensity"], group[0]["gflops"])
+            if abs(gx - x) < size and abs(gy - y) < size:
+                group.append(point)
+                break
+        else:
+            groups.append([point])
+    return groups
+
+
+def point_text(point):
+    marks = ("~" if point.get("ceiling_drifted") else "") + ("!" if point["above_ceiling"] else "")
+    return point["label"] + (" " + marks if marks else "")
+
+
 def draw(figure, axes, roofline, title):
+    """The roofline on `axes`; returns the layout of its labels (label_layout.Layout)."""
     points = roofline.get("points", [])
-    compute = roofline.get("compute_roofs", [])
+    compute = sorted(roofline.get("compute_roofs", []), key=lambda roof: roof["gflops"])
     reads = sorted(roofline.get("bandwidth_roofs", []), key=lambda roof: -roof["GiByte/s"])
+    bounds = roofline.get("schedule_roofs", [])
     xlim, x_wide = widened(INTENSITY_RANGE, [point["intensity"] for point in points])
     ylim, y_wide = widened(GFLOPS_RANGE, [point["gflops"] for point in points] + [roof["gflops"] for roof in compute])
     axes.set_xscale("log", base=2)
     axes.set_yscale("log")
     axes.set_xlim(*xlim)
     axes.set_ylim(*ylim)
+    axes.set_xlabel("nominal arithmetic intensity (flops per nominal byte, bench's counts)")
+    axes.set_ylabel("GFLOPS (2^30 flops per second)")
+    axes.grid(True, which="major", color="0.9", linewidth=0.6)
+    axes.set_title(title + (WIDENED_NOTE if x_wide or y_wide else ""), fontsize=10)
     top = max([roof["gflops"] for roof in compute] or [ylim[1]])
-    to_pixels = axes.transData.transform
+    layout = label_layout.Layout(axes, figure.canvas.get_renderer())
+    box_style = dict(facecolor="white", edgecolor="none", alpha=0.8, pad=0.3)
 
-    # Diagonal roofs up to the highest horizontal one, each labelled on its
-    # line, the labels over an octave apart so that close bandwidths stay readable.
-    x = xlim[0] * 1.25
+    legend = [Line2D([], [], linestyle="none", marker=MARKERS[variant], color="0.5", markeredgecolor="black",
+                     label=name) for variant, name in VARIANT_NAMES.items()]
+    legend.append(Line2D([], [], color="0.3", linestyle="--", label="a roof that binds a schedule"))
+    if any(point["disturbed"] for point in points):
+        legend.append(Line2D([], [], linestyle="none", marker="x", color="tab:red", label=DISTURBED_NOTE))
+    if any(point["above_ceiling"] for point in points):
+        legend.append(Line2D([], [], linestyle="none", marker="$!$", color="tab:red", label=ABOVE_NOTE))
+    if any(point.get("ceiling_drifted") for point in points):
+        legend.append(Line2D([], [], linestyle="none", marker="$~$", color="tab:red", label=DRIFTED_NOTE))
+    drawn = axes.legend(handles=legend, loc="upper left", fontsize=FONT, framealpha=0.9)
+    extent = drawn.get_window_extent(layout.renderer)
+    layout.add_box((extent.x0, extent.y0, extent.x1, extent.y1))
+
+    # The lines: diagonal roofs up to the highest horizontal one, the schedules' own dashed, the horizontal ones.
+    diagonals = []
     for index, roof in enumerate(reads):
-        bandwidth = roof["GiByte/s"]
-        color = LEVEL_COLORS[index % len(LEVEL_COLORS)]
-        axes.plot([xlim[0], top / bandwidth], [xlim[0] * bandwidth, top], color=color, linewidth=1.2)
-        (x0, y0), (x1, y1) = to_pixels((x, x * bandwidth)), to_pixels((2 * x, 2 * x * bandwidth))
-        axes.annotate("%s %.1f GiB/s%s" % (roof["level"], bandwidth, " (disturbed)" if roof["disturbed"] else ""),
-                      (x, x * bandwidth), xytext=(0, 3), textcoords="offset points", fontsize=FONT, color=color,
-                      rotation=math.degrees(math.atan2(y1 - y0, x1 - x0)), rotation_mode="anchor",
-                      ha="left", va="bottom", bbox=dict(facecolor="white", edgecolor="none", alpha=0.7, pad=0.3))
-        x *= 2.0**1.2
-
-    # Horizontal roofs, labelled in the widest stretch free of points, apart however close they are.
-    pixels_per_point = figure.dpi / 72.0
-    compute = sorted(compute, key=lambda roof: roof["gflops"])
-    wanted = [to_pixels((xlim[1], roof["gflops"]))[1] for roof in compute]
-    at_x = widest_gap(xlim, [point["intensity"] for point in points])
-    for roof, height, at in zip(compute, wanted, spread(wanted, (FONT + 2) * pixels_per_point)):
+        diagonals.append(("%s %.1f GiB/s%s" % (roof["level"], roof["GiByte/s"], " (disturbed)" if roof["disturbed"] else ""),
+                          roof["GiByte/s"], LEVEL_COLORS[index % len(LEVEL_COLORS)], "-"))
+    for roof in bounds:
+        diagonals.append(("%s's schedule: %s %.1f GiB/s%s" % (roof["block"], roof["probe"].replace("ceiling/", ""),
+                                                               roof["GiByte/s"], " (disturbed)" if roof["disturbed"] else ""),
+                          roof["GiByte/s"], "0.3", "--"))
+    for _, bandwidth, color, style in diagonals:
+        start, end = (xlim[0], xlim[0] * bandwidth), (top / bandwidth, top)
+        axes.plot([start[0], end[0]], [start[1], end[1]], color=color, linestyle=style, linewidth=1.2)
+        layout.add_line(start, end)
+    for roof in compute:
         color, style = ROOF_STYLES.get(roof["name"], ("black", "-"))
         axes.axhline(roof["gflops"], color=color, linestyle=style, linewidth=1)
-        axes.annotate("%s: %.3g GFLOPS (%s)%s" % (roof["name"], roof["gflops"], roof["meaning"],
-                                                 ", disturbed" if roof["disturbed"] else ""),
-                      (at_x, roof["gflops"]), xytext=(0, 2 + (at - height) / pixels_per_point),
-                      textcoords="offset points", ha="center", va="bottom", fontsize=FONT, color=color,
-                      bbox=dict(facecolor="white", edgecolor="none", alpha=0.7, pad=0.5))
+        layout.add_line((xlim[0], roof["gflops"]), (xlim[1], roof["gflops"]))
 
     blocks = list(dict.fromkeys(point["block"] for point in points))
     colors = {block: "C%d" % (index % 10) for index, block in enumerate(blocks)}
     for point in points:
         axes.plot(point["intensity"], point["gflops"], linestyle="none", marker=MARKERS.get(point["variant"], "D"),
                   markersize=7, color=colors[point["block"]], markeredgecolor="black", markeredgewidth=0.5)
+        layout.add_marker(point["intensity"], point["gflops"], 7)
         if point["disturbed"]:
             axes.plot(point["intensity"], point["gflops"], linestyle="none", marker="x", markersize=11,
                       color="tab:red")
-    label_points(axes, points, colors, pixels_per_point)
+            layout.add_marker(point["intensity"], point["gflops"], 11)
 
-    axes.set_xlabel("nominal arithmetic intensity (flops per nominal byte, bench's counts)")
-    axes.set_ylabel("GFLOPS (2^30 flops per second)")
-    axes.grid(True, which="major", color="0.9", linewidth=0.6)
-    axes.set_title(title + (WIDENED_NOTE if x_wide or y_wide else ""), fontsize=10)
-    legend = [Line2D([], [], linestyle="none", marker=MARKERS[variant], color="0.5", markeredgecolor="black",
-                     label=name) for variant, name in VARIANT_NAMES.items()]
-    if any(point["disturbed"] for point in points):
-        legend.append(Line2D([], [], linestyle="none", marker="x", color="tab:red",
-                             label=DISTURBED_NOTE))
-    if any(point["above_ceiling"] for point in points):
-        legend.append(Line2D([], [], linestyle="none", marker="$!$", color="tab:red", label=ABOVE_NOTE))
-    if any(point.get("ceiling_drifted") for point in points):
-        legend.append(Line2D([], [], linestyle="none", marker="$~$", color="tab:red", label=DRIFTED_NOTE))
-    axes.legend(handles=legend, loc="upper left", fontsize=FONT, framealpha=0.9)
-
-
-def label_points(axes, points, colors, pixels_per_point):
-    """Each point's label beside it, the labels of one intensity apart from each
-    other, and on the left of a column when another column is close on its right."""
-    to_pixels = axes.transData.transform
-    columns = {}
-    for point in points:
-        columns.setdefault(point["intensity"], []).append(point)
-    intensities = sorted(columns)
-    gap = (FONT + 2) * pixels_per_point
-    for index, intensity in enumerate(intensities):
-        close = lambda other: other is not None and abs(math.log2(other / intensity)) < 1.5  # noqa: E731
-        right = intensities[index + 1] if index + 1 < len(intensities) else None
-        left = intensities[index - 1] if index > 0 else None
-        on_left = close(right) and not close(left)
-        column = sorted(columns[intensity], key=lambda point: point["gflops"])
-        heights = [to_pixels((intensity, point["gflops"]))[1] for point in column]
-        for point, height, at in zip(column, heights, spread(heights, gap)):
-            marks = ("~" if point.get("ceiling_drifted") else "") + ("!" if point["above_ceiling"] else "")
-            text = point["label"] + (" " + marks if marks else "")
-            axes.annotate(text, (intensity, point["gflops"]), xytext=(-7 if on_left else 7, (at - height) / pixels_per_point),
-                          textcoords="offset points", ha="right" if on_left else "left", va="center",
-                          fontsize=FONT, color="tab:red" if point["above_ceiling"] else colors[point["block"]],
-                          bbox=dict(facecolor="white", edgecolor="none", alpha=0.7, pad=0.3))
+    # The labels: the points' first, nearest their markers (one label for markers on one place), then the
+    # horizontal roofs' along their lines from the widest stretch free of points, then the diagonal ones'.
+    for group in together(points, layout, 7 * figure.dpi / 72.0):
+        marked = any(point["above_ceiling"] for point in group)
+        layout.place(", ".join(point_text(point) for point in group), (group[0]["intensity"], group[0]["gflops"]),
+                     label_layout.around(), fontsize=FONT, color="tab:red" if marked else colors[group[0]["block"]],
+                     bbox=box_style)
+    middle = widest_gap(xlim, [point["intensity"] for point in points])
+    along = sorted(log_steps(xlim[0] * 1.5, xlim[1] / 1.5, 25), key=lambda x: abs(math.log(x / middle)))
+    for roof in compute:
+        color, _ = ROOF_STYLES.get(roof["name"], ("black", "-"))
+        text = "%s: %.3g GFLOPS (%s)%s" % (roof["name"], roof["gflops"], roof["meaning"],
+                                          ", disturbed" if roof["disturbed"] else "")
+        for x in along:
+            label = layout.try_place(text, (x, roof["gflops"]), [(0, 2, "center", "bottom"), (0, -2, "center", "top")],
+                                     fontsize=FONT, color=color, bbox=box_style)
+            if label:
+                break
+        else:
+            layout.place(text, (middle, roof["gflops"]), [(0, 2, "center", "bottom")], fontsize=FONT, color=color,
+                         bbox=box_style)
+    # A diagonal's label beside its line, above it on the left, or below it on the right; where neighbours
+    # leave no room there, over the line's upper end, stacked clear of the other ends' labels.
+    for text, bandwidth, color, _ in diagonals:
+        low = max(xlim[0], ylim[0] / bandwidth) * 1.2
+        high = min(xlim[1], top / bandwidth) / 1.1
+        spots = [((x, x * bandwidth), [(-3, 3, "right", "bottom"), (3, -3, "left", "top")])
+                 for x in (log_steps(low, high, 16) if high > low else [low])]
+        spots.append(((top / bandwidth, top), [(dx, 3 + 11 * k, ha, "bottom") for k in range(8)
+                                              for dx, ha in ((3, "left"), (-3, "right"))]))
+        for anchor, candidates in spots:
+            if layout.try_place(text, anchor, candidates, fontsize=FONT, color=color, bbox=box_style):
+                break
+        else:
+            layout.place(text, spots[-1][0], spots[-1][1], fontsize=FONT, color=color, bbox=box_style)
+    return layout

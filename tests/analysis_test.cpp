@@ -331,6 +331,13 @@ TEST(Analysis, OverlappedChainsAgainstBothModels) {
 }
 
 TEST(Analysis, OpenBLASAgainstItsOwnBound) {
+  {  // a filtered run without the fused ceiling: dgemm has no bound, and no ceiling is missing for it
+    Json filtered = fixture();
+    add_openblas(filtered, "openblas/dgemm", 0.125);
+    const Analysis without = analyse(filtered);
+    EXPECT_FALSE(block(without.analysis, "C", "openblas").contains("fraction"));
+    EXPECT_TRUE(without.missing_ceilings.empty());
+  }
   Json results = fixture();
   add_ceiling(results, "ceiling/vector/fused_throughput", 0.4e-9, 4);
   add_openblas(results, "openblas/dgemm", 0.125);
