@@ -289,16 +289,25 @@ std::string used_marks(const Json& analysis) {
     for (const auto& [kind, figure] : row.items()) collect_marks(figure, used);
   }
   for (const auto& [name, figure] : analysis["ceilings"].items()) collect_marks(figure, used);
+  // the sweep's line names the marks of its bounds (c, ~, !), not its points' own
+  for (const auto& [name, figure] : analysis["sweep"].items()) {
+    std::string marks_of_point;
+    collect_marks(figure, marks_of_point);
+    for (char mark : marks_of_point) {
+      if (mark != 'd' && mark != 'u' && used.find(mark) == std::string::npos) used += mark;
+    }
+  }
   return used;
 }
 
 void legend(std::ostringstream& out, const std::string& used) {
-  const std::pair<char, const char*> all[] = {
+  const std::pair<char, std::string> all[] = {
       {'d', "d: its fastest repetition was disturbed (too slow)"},
       {'u', "u: its repetitions spread by more than 5%"},
       {'c', "c: a ceiling it is divided by was disturbed (fraction too low)"},
-      {'~', "~: that ceiling drifted by more than 10% within the run (fraction as uncertain)"},
-      {'!', "!: above 1.05 of its bound (the model does not hold)"}};
+      {'~', "~: that ceiling drifted by more than " + printed("%.0f%%", 100 * drift_share) +
+                " within the run (fraction as uncertain)"},
+      {'!', "!: above " + printed("%.2f", above_ceiling_fraction) + " of its bound (the model does not hold)"}};
   std::vector<std::string> meanings;
   for (const auto& [mark, meaning] : all) {
     if (used.find(mark) != std::string::npos) meanings.push_back(meaning);
