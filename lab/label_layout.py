@@ -65,7 +65,9 @@ class Layout:
         self.markers.append(box)
 
     def _cost(self, box):
-        if not (self.area[0] <= box[0] and box[2] <= self.area[2] and self.area[1] <= box[1] and box[3] <= self.area[3]):
+        """(how many things the box meets, their overlap): what a label placed there would cost."""
+        area = self.area
+        if not (area[0] <= box[0] and box[2] <= area[2] and area[1] <= box[1] and box[3] <= area[3]):
             return float("inf"), 1e12
         hits = sum(_meets(box, other) for other in self.boxes + self.markers)
         hits += sum(crosses(box, segment) for segment in self.segments)

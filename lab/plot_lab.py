@@ -184,9 +184,9 @@ def draw_blocks(axes, analysis):
             axes.annotate(figure_marks(shown), (x, value), ha="center", va="bottom", color="tab:red",
                           fontweight="bold")
     legend = [Patch(facecolor=color, label=label) for label, color, _, _ in bars]
-    if any((figure(name, kind) or {}).get("disturbed") for name in names for kind in ("kernel", "schedule", "openblas")):
-        legend.append(Patch(facecolor="white", hatch="xx", edgecolor="tab:red", label=roofline_chart.DISTURBED_NOTE))
     measured = [figure(name, kind) for name in names for kind in ("kernel", "schedule", "openblas") if figure(name, kind)]
+    if any(shown.get("disturbed") for shown in measured):
+        legend.append(Patch(facecolor="white", hatch="xx", edgecolor="tab:red", label=roofline_chart.DISTURBED_NOTE))
     for mark, note in marks_notes(measured):
         legend.append(Line2D([], [], linestyle="none", marker="$%s$" % mark, color="tab:red", label=note))
 

@@ -7,9 +7,10 @@ scalar pairs, and one dependent addition per multiply-add. A point per
 block's kernel, schedule and OpenBLAS; disturbed points are crossed in red,
 points above their bound marked "!", those whose bound's ceiling drifted
 "~". Every label is placed clear of the others, of the markers and of the
-lines (label_layout.py); markers on one place share one label. The axes' ranges are fixed (INTENSITY_RANGE, GFLOPS_RANGE) so
-that two machines' rooflines compare by eye; a figure outside them widens
-them, and the chart says so."""
+lines (label_layout.py); markers on one place share one label. The axes'
+ranges are fixed (INTENSITY_RANGE, GFLOPS_RANGE) so that two machines'
+rooflines compare by eye; a figure outside them widens them, and the chart
+says so."""
 import math
 
 from matplotlib.lines import Line2D
@@ -103,7 +104,8 @@ def draw(figure, axes, roofline, title):
 
     legend = [Line2D([], [], linestyle="none", marker=MARKERS[variant], color="0.5", markeredgecolor="black",
                      label=name) for variant, name in VARIANT_NAMES.items()]
-    legend.append(Line2D([], [], color="0.3", linestyle="--", label="a roof that binds a schedule"))
+    if bounds:
+        legend.append(Line2D([], [], color="0.3", linestyle="--", label="a roof that binds a schedule"))
     if any(point["disturbed"] for point in points):
         legend.append(Line2D([], [], linestyle="none", marker="x", color="tab:red", label=DISTURBED_NOTE))
     if any(point["above_ceiling"] for point in points):
@@ -116,12 +118,14 @@ def draw(figure, axes, roofline, title):
 
     # The lines: diagonal roofs up to the highest horizontal one, the schedules' own dashed, the horizontal ones.
     diagonals = []
+    def disturbed(roof):
+        return " (disturbed)" if roof["disturbed"] else ""
     for index, roof in enumerate(reads):
-        diagonals.append(("%s %.1f GiB/s%s" % (roof["level"], roof["GiByte/s"], " (disturbed)" if roof["disturbed"] else ""),
-                          roof["GiByte/s"], LEVEL_COLORS[index % len(LEVEL_COLORS)], "-"))
+        diagonals.append(("%s %.1f GiB/s%s" % (roof["level"], roof["GiByte/s"], disturbed(roof)), roof["GiByte/s"],
+                          LEVEL_COLORS[index % len(LEVEL_COLORS)], "-"))
     for roof in bounds:
         diagonals.append(("%s's schedule: %s %.1f GiB/s%s" % (roof["block"], roof["probe"].replace("ceiling/", ""),
-                                                               roof["GiByte/s"], " (disturbed)" if roof["disturbed"] else ""),
+                                                               roof["GiByte/s"], disturbed(roof)),
                           roof["GiByte/s"], "0.3", "--"))
     for _, bandwidth, color, style in diagonals:
         start, end = (xlim[0], xlim[0] * bandwidth), (top / bandwidth, top)
