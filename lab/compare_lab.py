@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """Two bench-lab results files side by side: per benchmark present in both,
-the best and the median time of its repetitions and their ratios (new over
-base: below 1 is faster), the Mann-Whitney U test of Google Benchmark's own
-compare.py where both have two or more repetitions, and the read probes'
-bandwidth and the disturbance flag. Benchmarks present in only one file are
-listed. Then, per block, both analyses side by side: each fraction of its
+in the lab's order, the median time of its repetitions and their ratio (new
+over base: below 1 is faster), the ratio of the best, the Mann-Whitney U test
+of Google Benchmark's own compare.py where both have two or more repetitions,
+and which side's best was disturbed, within 100 columns; --wide gives both
+times of both and the read probes' bandwidth too. Benchmarks present in only
+one file are listed. Then, per block, both analyses side by side: each fraction of its
 bound and each speedup.
 
     bench-lab-compare [--sweeps] [--wide] BASE.json NEW.json [CHART.png]
