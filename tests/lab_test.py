@@ -139,7 +139,7 @@ class QuickRun(unittest.TestCase):
 
     def test_the_benchmarks_only_measure(self):
         for name, entry in self.runs.items():
-            for derived in ("ceiling_fraction", "speedup", "bound_s", "compute_bound_s", "ceiling_disturbed"):
+            for derived in ("fraction", "speedup", "bound_s", "compute_bound_s", "ceiling_disturbed", "chains"):
                 self.assertNotIn(derived, entry, name)
 
     def test_rates_use_bench_units(self):

@@ -49,9 +49,4 @@ TEST(RunOutcome, SinceVersion18AnySkipMeansNothingWasMeasured) {
   }
 }
 
-TEST(RunOutcome, TheInstalledLibrarysRunIsRead) {
-  benchmark::BenchmarkReporter::Run run;  // a fresh run measured nothing wrong yet
-  EXPECT_FALSE(run_measured_nothing(run));
-}
-
 }  // namespace

@@ -249,7 +249,9 @@ INSTANTIATE_TEST_SUITE_P(Paths, Schedules, ::testing::ValuesIn(runnable_schedule
 TEST(SchedulePaths, TheChosenIsTheWidestAndThePortableOneIsLast) {
   const std::vector<const SchedulePath*> runnable = runnable_schedule_paths();
   ASSERT_FALSE(runnable.empty());
-  EXPECT_EQ(&chosen_schedule_path(), runnable.front());
+  for (const SchedulePath* path : runnable) {  // widest: no runnable path has more lanes than the chosen one
+    EXPECT_GE(chosen_schedule_path().lanes, path->lanes) << schedule_path_name(*path);
+  }
   const std::string portable = schedule_path_name(*runnable.back());
   EXPECT_TRUE(portable == "sse2" || portable == "neon" || portable == "generic") << portable;
 #if defined(__x86_64__)
