@@ -81,7 +81,8 @@ COLUMNS = 100
 
 
 def wrapped(text):
-    return "\n".join(textwrap.wrap(text, COLUMNS, subsequent_indent="  ", break_on_hyphens=False))
+    return "\n".join(textwrap.wrap(text, COLUMNS, subsequent_indent="  ", break_on_hyphens=False,
+                                   break_long_words=False))  # a path stays whole
 
 
 def format_seconds(seconds):
@@ -345,9 +346,8 @@ def main(argv):
         return 1
     rows, only_base, only_new, summaries, p_values, fewest = comparison(base, new)
     table = io.StringIO()
-    print("base: %s (%s)\nnew:  %s (%s)" % (given.base, lab_results.console_text(lab_results.machine(base)),
-                                           given.new, lab_results.console_text(lab_results.machine(new))),
-          file=table)
+    for label, path, results in (("base: ", given.base, base), ("new:  ", given.new, new)):
+        print(wrapped("%s%s (%s)" % (label, path, lab_results.console_text(lab_results.machine(results)))), file=table)
     print_table(rows, only_base, only_new, p_values is not None, fewest, given.wide, table)
     print_blocks(block_rows(base, new), table)
     sys.stdout.write(table.getvalue())

@@ -10,6 +10,7 @@ import json
 import os
 import re
 import resource
+import shutil
 import signal
 import subprocess
 import sys
@@ -139,7 +140,7 @@ class QuickRun(unittest.TestCase):
 
     def test_the_benchmarks_only_measure(self):
         for name, entry in self.runs.items():
-            for derived in ("fraction", "speedup", "bound_s", "compute_bound_s", "ceiling_disturbed", "chains"):
+            for derived in ("fraction", "speedup", "bound_s", "compute_bound_s", "ceiling_disturbed", "ceiling_drifted"):
                 self.assertNotIn(derived, entry, name)
 
     def test_rates_use_bench_units(self):
@@ -770,7 +771,10 @@ class Compare(unittest.TestCase):
     def test_prints_times_ratios_u_test_the_counters_and_both_analyses(self):
         with tempfile.TemporaryDirectory() as directory:
             chart = os.path.join(directory, "compare.png")
-            result = run([COMPARE_LAB, self.BASE, self.NEW, chart])
+            far = os.path.join(directory, "a-folder-whose-name-makes-the-header-line-long")  # wrapped, not wider
+            os.mkdir(far)
+            base, new = shutil.copy(self.BASE, far), shutil.copy(self.NEW, far)
+            result = run([COMPARE_LAB, base, new, chart])
             self.assertEqual(result.returncode, 0, result.stderr)
             # median 1.41 -> 1.21 ms, best 1.4 -> 1.2 ms; one repetition of the new run disturbed
             self.assertEqual(self.row(result.stdout, "kernel/A"),
@@ -798,7 +802,7 @@ class Compare(unittest.TestCase):
             umask = os.umask(0)
             os.umask(umask)
             self.assertEqual(os.stat(chart).st_mode & 0o777, 0o666 & ~umask)  # the usual mode, not mkstemp's
-            self.assertEqual(files_in(directory), ["compare.png"])
+            self.assertEqual(files_in(directory), ["a-folder-whose-name-makes-the-header-line-long", "compare.png"])
 
     def test_many_benchmarks_make_pages_of_a_readable_height(self):
         with tempfile.TemporaryDirectory() as directory:
