@@ -29,7 +29,8 @@ if(BENCH_LAB)
   # reader from beside them); commands on the PATH link to them.
   set(lab_scripts ${CMAKE_INSTALL_DATADIR}/bench-lab)
   install(PROGRAMS lab/plot_lab.py lab/compare_lab.py DESTINATION ${lab_scripts} COMPONENT programs)
-  install(FILES lab/lab_results.py lab/output_file.py lab/roofline_chart.py lab/label_layout.py lab/script_arguments.py DESTINATION ${lab_scripts} COMPONENT programs)
+  install(FILES lab/lab_results.py lab/output_file.py lab/roofline_chart.py lab/label_layout.py lab/script_arguments.py
+          DESTINATION ${lab_scripts} COMPONENT programs)
   file(RELATIVE_PATH scripts_from_bin /${CMAKE_INSTALL_BINDIR} /${lab_scripts})
   foreach(command plot compare)
     file(CREATE_LINK ${scripts_from_bin}/${command}_lab.py ${PROJECT_BINARY_DIR}/bench-lab-${command} SYMBOLIC)
@@ -62,10 +63,12 @@ if(BENCH_LAB)
     else()
       message(STATUS "No ${script_python}: the scripts' manual pages are not made")
     endif()
+    set(pages "")
     foreach(command ${commands})
-      string(REPLACE "bench-lab-" "${PROJECT_SOURCE_DIR}/lab/" source ${command}_lab.py)
-      if(command STREQUAL "bench-lab")
-        set(source bench-lab)
+      set(source bench-lab)  # what the page is made from: the program, or the script
+      if(NOT command STREQUAL "bench-lab")
+        string(REPLACE "bench-lab-" "" script ${command})
+        set(source ${PROJECT_SOURCE_DIR}/lab/${script}_lab.py)
       endif()
       add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/${command}.1
         COMMAND ${HELP2MAN} --no-info --no-discard-stderr --version-string=${PROJECT_VERSION} --name=${summary_${command}}
