@@ -124,7 +124,7 @@ def draw_sweep(axes, analysis, context):
     if any(point.get("disturbed") for point in analysis.get("sweep", {}).values()):
         axes.plot([], [], linestyle="none", marker="x", color="tab:red", label=roofline_chart.DISTURBED_NOTE)
     for mark, note in marks_notes(analysis.get("sweep", {}).values()):
-        axes.plot([], [], linestyle="none", marker="$%s$" % mark, color="tab:red", label=note)
+        axes.plot([], [], linestyle="none", marker=roofline_chart.MARK_MARKERS[mark], color="tab:red", label=note)
     latency = analysis.get("ceilings", {}).get("ceiling/add_latency", {}).get("s_per_step")
     if latency:
         ceiling = 2.0 / latency / GIBI
@@ -188,7 +188,8 @@ def draw_blocks(axes, analysis):
     if any(shown.get("disturbed") for shown in measured):
         legend.append(Patch(facecolor="white", hatch="xx", edgecolor="tab:red", label=roofline_chart.DISTURBED_NOTE))
     for mark, note in marks_notes(measured):
-        legend.append(Line2D([], [], linestyle="none", marker="$%s$" % mark, color="tab:red", label=note))
+        legend.append(Line2D([], [], linestyle="none", marker=roofline_chart.MARK_MARKERS[mark], color="tab:red",
+                             label=note))
 
     def binds(name, kind):
         shown = figure(name, kind)

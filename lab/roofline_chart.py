@@ -26,6 +26,8 @@ ROOF_STYLES = {"fused vector pairs": ("tab:gray", ":"), "vector pairs, unfused":
                "scalar pairs": ("tab:brown", "--"), "dependent-add latency": ("tab:purple", "-.")}
 DISTURBED_NOTE = "disturbed: its fastest repetition lost > 1% of its time"
 ABOVE_NOTE = "!: above 1.05 of its bound: the model does not hold there"
+# The marks drawn as a legend's markers, in mathtext: a bare "~" there is a space, not a tilde.
+MARK_MARKERS = {"!": "$!$", "~": r"$\sim$"}
 DRIFTED_NOTE = "~: its bound's ceiling drifted by > 10% within the run"
 WIDENED_NOTE = " (a figure lies outside the usual range: widened)"
 LEVEL_COLORS = ["tab:blue", "tab:cyan", "tab:olive", "tab:red", "tab:pink"]
@@ -109,9 +111,11 @@ def draw(figure, axes, roofline, title):
     if any(point["disturbed"] for point in points):
         legend.append(Line2D([], [], linestyle="none", marker="x", color="tab:red", label=DISTURBED_NOTE))
     if any(point["above_ceiling"] for point in points):
-        legend.append(Line2D([], [], linestyle="none", marker="$!$", color="tab:red", label=ABOVE_NOTE))
+        legend.append(Line2D([], [], linestyle="none", marker=MARK_MARKERS["!"], color="tab:red",
+                             label=ABOVE_NOTE))
     if any(point.get("ceiling_drifted") for point in points):
-        legend.append(Line2D([], [], linestyle="none", marker="$~$", color="tab:red", label=DRIFTED_NOTE))
+        legend.append(Line2D([], [], linestyle="none", marker=MARK_MARKERS["~"], color="tab:red",
+                             label=DRIFTED_NOTE))
     drawn = axes.legend(handles=legend, loc="upper left", fontsize=FONT, framealpha=0.9)
     extent = drawn.get_window_extent(layout.renderer)
     layout.add_box((extent.x0, extent.y0, extent.x1, extent.y1))
