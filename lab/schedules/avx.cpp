@@ -15,17 +15,20 @@ using Lanes4 = double __attribute__((vector_size(32)));
 struct AvxBlocking {
   // B: 4 x 4 rows at once: 4 vectors of a block, 4 sums, 4 broadcasts of x.
   static constexpr std::size_t matrix_vector_groups = 4;
-  // C: a tile of 4 x 12 elements of C: 12 sums, 3 vectors of B, 1 broadcast.
-  static constexpr std::size_t tile_rows = 4;
-  static constexpr std::size_t tile_vectors = 3;
-  // C's blocks for the caches: 512 values of k and 64 rows (their part of A,
-  // 256 KiB, in L2; a panel of B, 48 KiB, read from L2 beside it). At bench's
-  // size the best of 25 alternated runs took 57.2-61.8 ms, against 57.6-60.2
-  // for 384 x 96, 57.9-63.0 for 256 x 64, 58.8-64.8 for 256 x 128 and
-  // 65.5-76.0 for 128 x 128: fewer blocks of k load and store C's sums fewer
-  // times.
-  static constexpr std::size_t depth_block = 512;
-  static constexpr std::size_t row_block = 64;
+  // C: a tile of 6 x 8 elements of C, all 16 registers: 12 sums, 2 vectors
+  // of B, 1 broadcast of A and 1 product; per step of k 2 loads, 6
+  // broadcasts, 12 multiplies and 12 adds, four steps a turn, no spill (g++
+  // 12). On the Zen 3 guest, alternated twice in one sitting against the
+  // 4 x 12 tile (512 x 64 blocks, a third vector of B read from memory):
+  // 45.5-45.8 ms against 47.3-48.2 ms, 0.86 of the unfused vector ceiling
+  // against 0.82, 1.04-1.05 times dgemm's time against 1.09-1.11.
+  static constexpr std::size_t tile_rows = 6;
+  static constexpr std::size_t tile_vectors = 2;
+  static constexpr bool tile_unrolled = true;
+  // C's blocks for the caches: 256 values of k, so that a panel of B (16 KiB)
+  // stays in the 32 KiB L1, and 120 rows, their part of A (240 KiB) in L2.
+  static constexpr std::size_t depth_block = 256;
+  static constexpr std::size_t row_block = 120;
   // D: 12 x 4 points at once. A step's multiply and add are both on a
   // point's chain, so 12 vectors cover two pairs a cycle at a 3-cycle
   // multiply and add; the 16 registers hold the 12 sums, and the points are

@@ -17,6 +17,7 @@ struct Avx512Blocking {
   // C: a tile of 8 x 24 elements of C: 24 sums, 3 vectors of B, 1 broadcast.
   static constexpr std::size_t tile_rows = 8;
   static constexpr std::size_t tile_vectors = 3;
+  static constexpr bool tile_unrolled = false;  // its k a step a turn (unrolled, GCC no longer aligns it)
   // C's blocks for the caches: 192 values of k (a panel of B, 36 KiB, in
   // L1) and 192 rows (their part of A, 288 KiB, in L2).
   static constexpr std::size_t depth_block = 192;

@@ -23,6 +23,7 @@ struct PortableBlocking {
   // (16 registers on x86-64).
   static constexpr std::size_t tile_rows = 4;
   static constexpr std::size_t tile_vectors = 2;
+  static constexpr bool tile_unrolled = false;  // its k a step a turn (unrolled, GCC no longer aligns it)
   // C's blocks for the caches: 256 values of k (a panel of B, 8 KiB, in
   // L1) and 128 rows (their part of A, 256 KiB, in L2).
   static constexpr std::size_t depth_block = 256;

@@ -140,11 +140,14 @@ template <class Vec, std::size_t Rows>
 void pack_rows(const double* A, std::size_t M, std::size_t stride, std::size_t depth, std::size_t i0,
                double* packed) {
   constexpr std::size_t Lanes = lanes<Vec>;
-  static_assert(Rows % Lanes == 0, "a tile's rows are whole vectors of rows");
+  constexpr std::size_t Squared = Rows - Rows % Lanes;  // rows transposed a square at a time; the rest one by one
   const double* row[Rows];
   for (std::size_t r = 0; r < Rows; ++r) row[r] = A + (i0 + r < M ? i0 + r : M - 1) * stride;
   const std::size_t whole = depth - depth % Lanes;
-  for (std::size_t r0 = 0; r0 < Rows; r0 += Lanes) {
+  for (std::size_t k = 0; k < whole; ++k) {
+    for (std::size_t r = Squared; r < Rows; ++r) packed[k * Rows + r] = row[r][k];
+  }
+  for (std::size_t r0 = 0; r0 < Squared; r0 += Lanes) {
     for (std::size_t k = 0; k < whole; k += Lanes) {
       Vec square[Lanes];
 #pragma GCC unroll 8
@@ -186,7 +189,7 @@ void pack_columns(const double* B, std::size_t depth, std::size_t N, std::size_t
 // reads back exactly, so a sum resumed is the sum continued.
 // Kept a function of its own: the micro-kernel apart from the packing, and
 // one loop to find in the disassembly.
-template <class Vec, std::size_t Rows, std::size_t Vectors>
+template <class Vec, std::size_t Rows, std::size_t Vectors, bool Unrolled>
 __attribute__((noinline)) void register_tile(const double* a, const double* b, std::size_t depth, double* C,
                                              std::size_t N, std::size_t rows, std::size_t columns) {
   constexpr std::size_t Columns = Vectors * lanes<Vec>;
@@ -205,7 +208,7 @@ __attribute__((noinline)) void register_tile(const double* a, const double* b, s
       for (std::size_t v = 0; v < Vectors; ++v) sum[r][v] = load<Vec>(in + v * lanes<Vec>);
     }
   }
-  for (std::size_t k = 0; k < depth; ++k) {
+  const auto step = [&](std::size_t k) {
     Vec bk[Vectors];
 #pragma GCC unroll 8
     for (std::size_t v = 0; v < Vectors; ++v) bk[v] = load<Vec>(b + k * Columns + v * lanes<Vec>);
@@ -215,6 +218,12 @@ __attribute__((noinline)) void register_tile(const double* a, const double* b, s
 #pragma GCC unroll 8
       for (std::size_t v = 0; v < Vectors; ++v) sum[r][v] = ak * bk[v] + sum[r][v];
     }
+  };
+  if constexpr (Unrolled) {  // four steps of k a turn: the loads and broadcasts of one overlap the last's adds
+#pragma GCC unroll 4
+    for (std::size_t k = 0; k < depth; ++k) step(k);
+  } else {
+    for (std::size_t k = 0; k < depth; ++k) step(k);
   }
   if (whole) {
 #pragma GCC unroll 8
@@ -252,7 +261,7 @@ inline void prefetch_tile(const double* tile, std::size_t N, std::size_t rows, s
 // of C sums its products in the kernel's order: the blocks of k in order,
 // each resuming the running sums that C holds (+0.0 before the first, as the
 // result is created).
-template <class Vec, std::size_t Rows, std::size_t Vectors, std::size_t Depth, std::size_t RowBlock>
+template <class Vec, std::size_t Rows, std::size_t Vectors, bool Unrolled, std::size_t Depth, std::size_t RowBlock>
 void schedule_matrix_matrix(const double* A, const double* B, double* C, std::size_t M, std::size_t L,
                             std::size_t N, double* b_panels, double* a_panels) {
   static_assert(RowBlock % Rows == 0, "a block of rows is whole tiles");
@@ -275,7 +284,7 @@ void schedule_matrix_matrix(const double* A, const double* B, double* C, std::si
             const std::size_t next_rows = block_rows - r0 - Rows < Rows ? block_rows - r0 - Rows : Rows;
             prefetch_tile(C + (i0 + r0 + Rows) * N + j0, N, next_rows, columns);
           }
-          register_tile<Vec, Rows, Vectors>(a_panels + r0 * depth, b_panels + j0 * depth, depth,
+          register_tile<Vec, Rows, Vectors, Unrolled>(a_panels + r0 * depth, b_panels + j0 * depth, depth,
                                             C + (i0 + r0) * N + j0, N, rows, columns);
         }
       }
