@@ -37,7 +37,8 @@ ANALYSIS_LISTS = ("above_ceiling", "missing_ceilings")
 BLOCK_PARTS = ("facts", "kernel", "openblas", "schedule")
 POSITIVE_FIGURES = ("best_s", "median_s", "bound_s", "fraction", "speedup", "GiByte/s",
                     "compute_bound_s", "bandwidth_bound_s")
-ROOFLINE_LISTS = ("bandwidth_roofs", "compute_roofs", "points")
+POSITIVE_CHAINS = ("one_at_a_time_s", "in_flight", "pairs_per_chain")
+ROOFLINE_LISTS = ("bandwidth_roofs", "compute_roofs", "schedule_roofs", "points")
 POSITIVE_ROOFLINE = ("GiByte/s", "gflops", "intensity")
 SMALLEST_NORMAL = 2.2250738585072014e-308
 CONTROL = re.compile("[\x00-\x1f\x7f]")
@@ -123,6 +124,15 @@ def check(results, path):
         for key in keys:
             if key in item and not (is_number(item[key]) and item[key] > 0):
                 wrong('its analysis\'s %s "%s" is not a positive number' % (where, key))
+
+    def figure(item, where, modelled):
+        """A figure's positive members, and those of its chains' model where it has one (a kernel's or a
+        sweep point's; a ceiling's "chains" is its probe's count of chains, a counter)."""
+        positive_members(item, POSITIVE_FIGURES, where)
+        if modelled and "chains" in item:
+            if not isinstance(item["chains"], dict):
+                wrong('its analysis\'s %s "chains" is not an object' % where)
+            positive_members(item["chains"], POSITIVE_CHAINS, where + "'s chains")
     if not isinstance(results, dict):
         wrong("it is not a JSON object")
     if not isinstance(results.get("context"), dict):
@@ -157,10 +167,10 @@ def check(results, path):
         if part in analysis and not isinstance(analysis[part], list):
             wrong('its analysis\'s "%s" is not a list' % part)
     for part in ("ceilings", "sweep"):
-        for name, figure in analysis.get(part, {}).items():
-            if not isinstance(figure, dict):
+        for name, item in analysis.get(part, {}).items():
+            if not isinstance(item, dict):
                 wrong("its analysis's %s is not an object" % name)
-            positive_members(figure, POSITIVE_FIGURES, name)
+            figure(item, name, part == "sweep")
     for block, row in analysis.get("blocks", {}).items():
         if not isinstance(row, dict):
             wrong("its analysis's block %s is not an object" % block)
@@ -169,7 +179,7 @@ def check(results, path):
                 where = "block %s's %s" % (block, part)
                 if not isinstance(row[part], dict):
                     wrong("its analysis's %s is not an object" % where)
-                positive_members(row[part], POSITIVE_FIGURES, where)
+                figure(row[part], where, True)
     roofline = analysis.get("roofline", {})
     for part in ROOFLINE_LISTS:
         if part in roofline:

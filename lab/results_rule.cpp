@@ -22,7 +22,8 @@ const char* const analysis_lists[] = {"above_ceiling", "missing_ceilings"};
 const char* const block_parts[] = {"facts", "kernel", "openblas", "schedule"};
 const char* const positive_figures[] = {"best_s", "median_s", "bound_s", "fraction", "speedup", "GiByte/s",
                                         "compute_bound_s", "bandwidth_bound_s"};
-const char* const roofline_lists[] = {"bandwidth_roofs", "compute_roofs", "points"};
+const char* const positive_chains[] = {"one_at_a_time_s", "in_flight", "pairs_per_chain"};
+const char* const roofline_lists[] = {"bandwidth_roofs", "compute_roofs", "schedule_roofs", "points"};
 const char* const positive_roofline[] = {"GiByte/s", "gflops", "intensity"};
 
 // The deepest nesting of the text's lists and objects, strings skipped.
@@ -171,6 +172,16 @@ class Rule {
     return true;
   }
 
+  // A figure of the analysis: its positive members, and those of its chains'
+  // model where it has one (a kernel's or a sweep point's; a ceiling's
+  // "chains" is its probe's count of chains, a counter).
+  bool figure(const Json& figure, const std::string& where, bool modelled) {
+    if (!positive_members(figure, positive_figures, std::size(positive_figures), where)) return false;
+    if (!modelled || !figure.contains("chains")) return true;
+    if (!figure["chains"].is_object()) return wrong("its analysis's " + console_text(where) + " \"chains\" is not an object");
+    return positive_members(figure["chains"], positive_chains, std::size(positive_chains), where + "'s chains");
+  }
+
   bool analysis(const Json& analysis) {
     if (!analysis.is_object()) return wrong("its \"analysis\" is not an object");
     for (const char* part : analysis_objects) {
@@ -187,7 +198,7 @@ class Rule {
       if (!analysis.contains(part)) continue;
       for (const auto& [name, figure] : analysis[part].items()) {
         if (!figure.is_object()) return wrong("its analysis's " + console_text(name) + " is not an object");
-        if (!positive_members(figure, positive_figures, std::size(positive_figures), name)) return false;
+        if (!this->figure(figure, name, std::string(part) == "sweep")) return false;
       }
     }
     if (analysis.contains("blocks")) {
@@ -197,7 +208,7 @@ class Rule {
           if (!row.contains(part)) continue;
           const std::string where = "block " + block + "'s " + part;
           if (!row[part].is_object()) return wrong("its analysis's " + where + " is not an object");
-          if (!positive_members(row[part], positive_figures, std::size(positive_figures), where)) return false;
+          if (!figure(row[part], where, true)) return false;
         }
       }
     }

@@ -260,7 +260,8 @@ def mutations(results):
               ("benchmarks", first, "name"), ("benchmarks", first, "run_name"), ("benchmarks", first, "run_type"),
               ("benchmarks", ceiling, "s_per_step"), ("benchmarks", first, "disturbed"),
               ("benchmarks", first, "error_occurred"), ("analysis",), ("analysis", "blocks"), ("analysis", "sweep"),
-              ("analysis", "roofline", "bandwidth_roofs"), ("analysis", "above_ceiling")]
+              ("analysis", "roofline", "bandwidth_roofs"), ("analysis", "roofline", "schedule_roofs"),
+              ("analysis", "blocks", "D", "kernel", "chains"), ("analysis", "above_ceiling")]
     for path in fields:
         for value_name, value in values:
             changed = json.loads(json.dumps(results))

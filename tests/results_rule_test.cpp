@@ -62,6 +62,9 @@ TEST(ResultsRule, WhatIsNotALabResultsFile) {
       {R"({"context": {"kernel_flags": ""}, "benchmarks": [], "analysis": {"blocks": []}})", "\"blocks\" is not an object"},
       {R"({"context": {"kernel_flags": ""}, "benchmarks": [], "analysis": {"blocks": {"A": {"kernel": {"fraction": -1}}}}})", "block A's kernel \"fraction\""},
       {R"({"context": {"kernel_flags": ""}, "benchmarks": [], "analysis": {"roofline": {"bandwidth_roofs": [{"GiByte/s": 0}]}}})", "roofline bandwidth_roofs \"GiByte/s\""},
+      {R"({"context": {"kernel_flags": ""}, "benchmarks": [], "analysis": {"roofline": {"schedule_roofs": [{"GiByte/s": -2}]}}})", "roofline schedule_roofs \"GiByte/s\""},
+      {R"({"context": {"kernel_flags": ""}, "benchmarks": [], "analysis": {"blocks": {"D": {"kernel": {"chains": 3}}}}})", "block D's kernel \"chains\" is not an object"},
+      {R"({"context": {"kernel_flags": ""}, "benchmarks": [], "analysis": {"sweep": {"sweep/A/4096": {"chains": {"in_flight": 0}}}}})", "sweep/A/4096's chains \"in_flight\""},
       {R"({"context": {"kernel_flags": ""}, "benchmarks": [], "analysis": {"above_ceiling": {}}})", "\"above_ceiling\" is not a list"},
   };
   for (const auto& [text, why] : cases) {
