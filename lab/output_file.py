@@ -11,6 +11,7 @@
   written directly, never replaced. A standard stream closed when the
   script started is refused.
 Every refusal raises OutputError with one line that says why."""
+import errno
 import os
 import pwd
 import stat
@@ -115,7 +116,7 @@ def _write_directly(path, found, data):
         try:
             fd = os.open(path, os.O_WRONLY | os.O_NONBLOCK | os.O_NOCTTY)
         except OSError as error:
-            if error.errno == 6:  # ENXIO: nobody reads it
+            if error.errno == errno.ENXIO:  # nobody reads it
                 raise OutputError("%s is a named pipe that no process reads: start its reader first" % path) from None
             raise
         os.set_blocking(fd, True)

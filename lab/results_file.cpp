@@ -132,7 +132,12 @@ int descriptor_link(const std::string& link, bool& own) {
   return std::atoi(name.c_str());
 }
 
-const char* standard_stream(int fd) { return fd == STDIN_FILENO ? "standard input" : fd == STDOUT_FILENO ? "standard output" : "standard error"; }
+const char* standard_stream(int fd) {
+  return fd == STDIN_FILENO ? "standard input" : fd == STDOUT_FILENO ? "standard output" : "standard error";
+}
+
+// A descriptor opened O_NONBLOCK (not to wait at open) made to block again for the writes.
+bool blocking(int fd) { return fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0; }
 
 bool write_all(int fd, const std::string& text) {
   std::size_t done = 0;
@@ -219,7 +224,7 @@ bool ResultsFile::open_directly(const struct stat& found) {
   fd_ = ::open(target_.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd_ < 0 && errno == ENXIO) return failed("it is a named pipe that no process reads: start its reader first");
   if (fd_ < 0) return failed(errno);
-  return fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK) == 0 || failed(errno);
+  return blocking(fd_) || failed(errno);
 }
 
 // A file of the temporary file's name that was there already: a run that was
@@ -233,7 +238,7 @@ bool ResultsFile::take_over(const std::string& name) {
   const bool known = fd >= 0 ? fstat(fd, &found) == 0 : lstat(name.c_str(), &found) == 0;
   if (fd >= 0 && known && S_ISREG(found.st_mode) && found.st_uid == geteuid() && found.st_nlink == 1) {
     fd_ = fd;
-    return (fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK) == 0 && fchmod(fd_, 0600) == 0) || failed(errno);
+    return (blocking(fd_) && fchmod(fd_, 0600) == 0) || failed(errno);
   }
   if (fd >= 0) close(fd);
   if (!known) return failed(errno);
