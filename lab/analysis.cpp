@@ -337,49 +337,49 @@ class Analyser {
     if (chains && compute_binds && !latency) chain_model(figure, *chains);
   }
 
+  // Reading the block's working set once, at its size's read probe: the bound of `what`.
+  void read_once_bound(Json& figure, const std::string& what, const BlockFacts& block) {
+    if (const auto read_s = read_time(block.read_probe(), block.working_set_bytes)) {
+      figure["binds"] = "bandwidth";
+      set_bound(figure, what, *read_s, block.read_probe(), ceiling_disturbed(block.read_probe()));
+    }
+  }
+
+  // The time of `pairs` multiply-then-add pairs at a vector probe's rate, `lanes` pairs a step.
+  std::optional<double> vector_pairs_time(const std::string& probe, double pairs) {
+    const auto step_s = per_step(probe);
+    const Repetition* fastest = ceiling(probe);
+    if (!step_s || fastest->counter("lanes") <= 0.0) return std::nullopt;
+    return pairs / fastest->counter("lanes") * *step_s;
+  }
+
   // OpenBLAS against its own bound: dgemm, which fuses, at the fused vector
   // ceiling; the others reading the block's working set once. Where the file
   // lacks that ceiling (a filtered run), OpenBLAS has no bound, and nothing is
   // missing: its speed-up needs none.
   void openblas_bound(Json& figure, const BlockFacts& block) {
-    if (!find(block.openblas_fused ? probe::vector_fused_throughput : block.read_probe())) return;
-    if (!block.openblas_fused) {
-      if (const auto read_s = read_time(block.read_probe(), block.working_set_bytes)) {
-        figure["binds"] = "bandwidth";
-        set_bound(figure, block.openblas_benchmark(), *read_s, block.read_probe(),
-                  ceiling_disturbed(block.read_probe()));
-      }
-      return;
-    }
     const std::string fused = probe::vector_fused_throughput;
-    const auto step_s = per_step(fused);
-    const Repetition* fastest = ceiling(fused);
-    if (!step_s || fastest->counter("lanes") <= 0.0) return;
-    figure["binds"] = "fused vector throughput";
-    set_bound(figure, block.openblas_benchmark(), block.schedule.pairs / fastest->counter("lanes") * *step_s, fused,
-              ceiling_disturbed(fused));
+    if (!find(block.openblas_fused ? fused : block.read_probe())) return;
+    if (!block.openblas_fused) return read_once_bound(figure, block.openblas_benchmark(), block);
+    if (const auto pairs_s = vector_pairs_time(fused, block.schedule.pairs)) {
+      figure["binds"] = "fused vector throughput";
+      set_bound(figure, block.openblas_benchmark(), *pairs_s, fused, ceiling_disturbed(fused));
+    }
   }
 
   void schedule_bound(Json& figure, const BlockFacts& block) {
-    const std::string vector = probe::vector_mul_add_throughput;
     if (block.schedule.kind == ScheduleBound::read_once) {
-      if (const auto read_s = read_time(block.read_probe(), block.working_set_bytes)) {
-        figure["binds"] = "bandwidth";
-        set_bound(figure, block.schedule_benchmark(), *read_s, block.read_probe(),
-                  ceiling_disturbed(block.read_probe()));
-      }
-      return;
+      return read_once_bound(figure, block.schedule_benchmark(), block);
     }
-    const auto step_s = per_step(vector);
-    const Repetition* fastest = ceiling(vector);
+    const std::string vector = probe::vector_mul_add_throughput;
+    const auto pairs_s = vector_pairs_time(vector, block.schedule.pairs);
     const bool with_copy = block.schedule.kind == ScheduleBound::vector_pairs_or_copy;
     const Repetition* copy = with_copy ? ceiling(probe::copy) : nullptr;
-    if (!step_s || fastest->counter("lanes") <= 0.0 || (with_copy && copy == nullptr)) return;
-    const double pairs_s = block.schedule.pairs / fastest->counter("lanes") * *step_s;
-    const bool copy_binds = copy != nullptr && copy->seconds > pairs_s;
+    if (!pairs_s || (with_copy && copy == nullptr)) return;
+    const bool copy_binds = copy != nullptr && copy->seconds > *pairs_s;
     figure["binds"] = copy_binds ? "copy" : "vector throughput";
     const std::string bound = copy_binds ? probe::copy : vector;
-    set_bound(figure, block.schedule_benchmark(), copy_binds ? copy->seconds : pairs_s, bound,
+    set_bound(figure, block.schedule_benchmark(), copy_binds ? copy->seconds : *pairs_s, bound,
               ceiling_disturbed(bound));
   }
 
