@@ -83,19 +83,6 @@ def fixed_range(axes, limits, values):
     return wide
 
 
-def figure_marks(figure):
-    """The marks that the summary puts beside a figure's fraction of its bound and that a chart draws above it:
-    ~ its ceiling drifted within the run, ! above its bound."""
-    return ("~" if figure.get("ceiling_drifted") else "") + ("!" if figure.get("above_ceiling") else "")
-
-
-def marks_notes(figures):
-    """(mark, what it means) of the marks that these figures carry, for a legend."""
-    figures = list(figures)
-    return [(mark, note) for mark, note in (("!", roofline_chart.ABOVE_NOTE), ("~", roofline_chart.DRIFTED_NOTE))
-            if any(mark in figure_marks(figure) for figure in figures)]
-
-
 def draw_sweep(axes, analysis, context):
     families = {}
     for point in analysis.get("sweep", {}).values():
@@ -116,15 +103,15 @@ def draw_sweep(axes, analysis, context):
                       [rate(point["flops"], point["best_s"]) for point in marked], linestyle="none", marker="x",
                       markersize=10, color="tab:red")
         for point in points:  # the summary's marks of a bound: above it, or its ceiling drifted
-            mark = figure_marks(point)
+            mark = roofline_chart.figure_marks(point)
             if mark:
                 axes.annotate(mark, (point["working_set_bytes"], rate(point["flops"], point["best_s"])),
                               xytext=(0, 4), textcoords="offset points", ha="center", va="bottom",
                               color="tab:red", fontweight="bold", fontsize=8)
     if any(point.get("disturbed") for point in analysis.get("sweep", {}).values()):
         axes.plot([], [], linestyle="none", marker="x", color="tab:red", label=roofline_chart.DISTURBED_NOTE)
-    for mark, note in marks_notes(analysis.get("sweep", {}).values()):
-        axes.plot([], [], linestyle="none", marker=roofline_chart.MARK_MARKERS[mark], color="tab:red", label=note)
+    for marker, note in roofline_chart.marks_notes(analysis.get("sweep", {}).values()):
+        axes.plot([], [], linestyle="none", marker=marker, color="tab:red", label=note)
     latency = analysis.get("ceilings", {}).get("ceiling/add_latency", {}).get("s_per_step")
     if latency:
         ceiling = 2.0 / latency / GIBI
@@ -180,16 +167,15 @@ def draw_blocks(axes, analysis):
         measured = key == "best_s"
         hatch = "xx" if measured and shown.get("disturbed") else ""
         axes.bar(x, value, width, color=color, hatch=hatch, edgecolor="tab:red" if hatch else color)
-        if measured and figure_marks(shown):
-            axes.annotate(figure_marks(shown), (x, value), ha="center", va="bottom", color="tab:red",
+        if measured and roofline_chart.figure_marks(shown):
+            axes.annotate(roofline_chart.figure_marks(shown), (x, value), ha="center", va="bottom", color="tab:red",
                           fontweight="bold")
     legend = [Patch(facecolor=color, label=label) for label, color, _, _ in bars]
     measured = [figure(name, kind) for name in names for kind in ("kernel", "schedule", "openblas") if figure(name, kind)]
     if any(shown.get("disturbed") for shown in measured):
         legend.append(Patch(facecolor="white", hatch="xx", edgecolor="tab:red", label=roofline_chart.DISTURBED_NOTE))
-    for mark, note in marks_notes(measured):
-        legend.append(Line2D([], [], linestyle="none", marker=roofline_chart.MARK_MARKERS[mark], color="tab:red",
-                             label=note))
+    legend += [Line2D([], [], linestyle="none", marker=marker, color="tab:red", label=note)
+               for marker, note in roofline_chart.marks_notes(measured)]
 
     def binds(name, kind):
         shown = figure(name, kind)

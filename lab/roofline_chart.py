@@ -79,8 +79,21 @@ def together(points, layout, size):
     return groups
 
 
+def figure_marks(figure):
+    """The marks that the summary puts beside a figure's fraction of its bound and that a chart draws above it:
+    ~ its ceiling drifted within the run, ! above its bound."""
+    return ("~" if figure.get("ceiling_drifted") else "") + ("!" if figure.get("above_ceiling") else "")
+
+
+def marks_notes(figures):
+    """(legend marker, what it means) of the marks that these figures carry."""
+    figures = list(figures)
+    return [(MARK_MARKERS[mark], note) for mark, note in (("!", ABOVE_NOTE), ("~", DRIFTED_NOTE))
+            if any(mark in figure_marks(figure) for figure in figures)]
+
+
 def point_text(point):
-    marks = ("~" if point.get("ceiling_drifted") else "") + ("!" if point["above_ceiling"] else "")
+    marks = figure_marks(point)
     return point["label"] + (" " + marks if marks else "")
 
 
@@ -110,12 +123,8 @@ def draw(figure, axes, roofline, title):
         legend.append(Line2D([], [], color="0.3", linestyle="--", label="a roof that binds a schedule"))
     if any(point["disturbed"] for point in points):
         legend.append(Line2D([], [], linestyle="none", marker="x", color="tab:red", label=DISTURBED_NOTE))
-    if any(point["above_ceiling"] for point in points):
-        legend.append(Line2D([], [], linestyle="none", marker=MARK_MARKERS["!"], color="tab:red",
-                             label=ABOVE_NOTE))
-    if any(point.get("ceiling_drifted") for point in points):
-        legend.append(Line2D([], [], linestyle="none", marker=MARK_MARKERS["~"], color="tab:red",
-                             label=DRIFTED_NOTE))
+    legend += [Line2D([], [], linestyle="none", marker=marker, color="tab:red", label=note)
+               for marker, note in marks_notes(points)]
     drawn = axes.legend(handles=legend, loc="upper left", fontsize=FONT, framealpha=0.9)
     extent = drawn.get_window_extent(layout.renderer)
     layout.add_box((extent.x0, extent.y0, extent.x1, extent.y1))
