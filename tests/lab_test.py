@@ -135,7 +135,14 @@ class QuickRun(unittest.TestCase):
                 self.assertLess(block["openblas"]["rel_diff"], 1e-10, name)
                 self.assertGreater(block["openblas"]["fraction"], 0, name)  # against its own bound
                 self.assertIn(block["openblas"]["ceiling_drifted"], (0, 1))
-        self.assertIn("chains", self.analysis["blocks"]["D"]["kernel"], "D's chains, overlapped")
+        # D's chains overlapped, where its arithmetic binds it; a machine whose
+        # memory is slower there binds it by bandwidth, and no chains model
+        # is named (a bound that does not bind).
+        d_kernel = self.analysis["blocks"]["D"]["kernel"]
+        if d_kernel["binds"] in ("bandwidth", "copy"):
+            self.assertNotIn("chains", d_kernel)
+        else:
+            self.assertIn("chains", d_kernel, "D's chains, overlapped")
         self.assertEqual(self.analysis["model"], "bench-lab analysis 4")
 
     def test_the_benchmarks_only_measure(self):

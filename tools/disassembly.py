@@ -129,3 +129,49 @@ def named(functions, name):
     arguments; not their cold parts."""
     pattern = re.compile(r"(^|[\s:])" + re.escape(name) + r"[<(]")
     return [full for full in functions if (full == name or pattern.search(full)) and "[clone" not in full]
+
+
+
+# Spills: a loop whose values live in registers writes no memory and loads no
+# vector register from the stack. (A loop-invariant integer, an offset or a
+# bound, may be reloaded from the stack: one load beside the loop's vector
+# loads, no register of the plan given up.) AT&T syntax on x86-64, whose last
+# operand is the one written; AArch64's stores are st*.
+X86_MEMORY = re.compile(r"\(%[a-z0-9]+[,)]")
+X86_STACK = re.compile(r"\(%rsp[,)]")
+X86_FRAME = re.compile(r"\(%rbp[,)]")
+X86_VECTOR = re.compile(r"%[xyz]mm\d+")
+X86_READS_ONLY = re.compile(r"^(prefetch\w*|cmp\w*|test\w*|v?u?comis[sd]|bt[a-z]?|nop\w*|j[a-z]+)$")
+ARM_STACK = re.compile(r"\[(sp|x29)\b")
+ARM_VECTOR = re.compile(r"\b([qdsbh]\d+|v\d+\.)")
+ARM_STORE = re.compile(r"^st")
+
+
+def last_operand(operands):
+    """The last of AT&T operands, commas inside a memory reference's parentheses kept."""
+    depth, start = 0, 0
+    for index, char in enumerate(operands):
+        depth += {"(": 1, ")": -1}.get(char, 0)
+        if char == "," and depth == 0:
+            start = index + 1
+    return operands[start:].split("<")[0].strip()
+
+
+def keeps_frame_pointer(instructions):
+    """Whether the function addresses its frame from %rbp (otherwise one more register)."""
+    return any(mnemonic == "mov" and operands == "%rsp,%rbp" for _, mnemonic, operands in instructions)
+
+
+def spills(mnemonic, operands, frame_pointer=False):
+    """Whether the instruction stores to memory, or loads a vector register from the stack
+    (from %rsp, or from %rbp where frame_pointer says it holds the frame)."""
+    if ARM_STORE.match(mnemonic):
+        return True
+    if ARM_STACK.search(operands):
+        return ARM_VECTOR.search(operands) is not None
+    if mnemonic.startswith("push"):
+        return True
+    if X86_MEMORY.search(last_operand(operands)) and not X86_READS_ONLY.match(mnemonic):
+        return True
+    on_stack = X86_STACK.search(operands) or (frame_pointer and X86_FRAME.search(operands))
+    return bool(on_stack) and X86_VECTOR.search(operands) is not None

@@ -13,8 +13,12 @@ namespace {
 using Lanes4 = double __attribute__((vector_size(32)));
 
 struct AvxBlocking {
-  // B: 4 x 4 rows at once: 4 vectors of a block, 4 sums, 4 broadcasts of x.
-  static constexpr std::size_t matrix_vector_groups = 4;
+  // B: 3 x 4 rows at once: per group and block of 4 columns, 4 half-row
+  // loads and 4 inserts, 4 multiplies by x's halves (2 registers), 4 unpacks
+  // and 4 adds into its sum. 12 rows measured 1.2x the old 16 rows (a full
+  // transpose after the loads), 16 rows here 0.98x of 12 (L2-resident
+  // matrix on the Zen 5 guest, g++ 12).
+  static constexpr std::size_t matrix_vector_groups = 3;
   // C: a tile of 6 x 8 elements of C, all 16 registers: 12 sums, 2 vectors
   // of B, 1 broadcast of A and 1 product; per step of k 2 loads, 6
   // broadcasts, 12 multiplies and 12 adds, four steps a turn, no spill (g++
@@ -32,8 +36,11 @@ struct AvxBlocking {
   // D: 12 x 4 points at once. A step's multiply and add are both on a
   // point's chain, so 12 vectors cover two pairs a cycle at a 3-cycle
   // multiply and add; the 16 registers hold the 12 sums, and the points are
-  // read from L1 as operands.
+  // read from L1 as operands at each step (1.37x the speed of points
+  // hoisted into registers and spilled, L1-resident points on the Zen 5
+  // guest, g++ 12).
   static constexpr std::size_t horner_vectors = 12;
+  static constexpr bool horner_points_reread = true;
   // Ceilings: pairs of chains of the unfused probe (two registers each, up to
   // 14 of the 16), chains of the fused one, and sums and streams of the read
   // probe.

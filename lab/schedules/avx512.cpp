@@ -12,7 +12,11 @@ namespace {
 using Lanes8 = double __attribute__((vector_size(64)));
 
 struct Avx512Blocking {
-  // B: 2 x 8 rows at once: 8 vectors of a block, 2 sums, 8 broadcasts of x.
+  // B: 2 x 8 rows at once: per group and block of 8 columns, 8 half-row
+  // loads and 8 inserts, 8 multiplies by x's halves, 16 shuffles (two
+  // stages of the transpose) and 8 adds into its sum. 1.2x the old full
+  // transpose; 24 rows measured 0.95x of 16 (L2-resident matrix on the Zen 5
+  // guest, g++ 12).
   static constexpr std::size_t matrix_vector_groups = 2;
   // C: a tile of 8 x 24 elements of C: 24 sums, 3 vectors of B, 1 broadcast.
   static constexpr std::size_t tile_rows = 8;
@@ -26,6 +30,9 @@ struct Avx512Blocking {
   // multiply-then-add latency, and reached 0.89 of the vector ceiling here
   // where 12 reach 0.97 (L1-resident points, alternated in one process).
   static constexpr std::size_t horner_vectors = 12;
+  // The 32 registers hold the chains and their points (1.7x the speed of
+  // points read at each step, L1-resident points on the Zen 5 guest).
+  static constexpr bool horner_points_reread = false;
   // Ceilings: pairs of chains of the unfused probe (two registers each, up to
   // 30 of the 32), chains of the fused one, and sums and streams of the read
   // probe.

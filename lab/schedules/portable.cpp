@@ -17,7 +17,8 @@ namespace {
 using Lanes2 = double __attribute__((vector_size(16)));
 
 struct PortableBlocking {
-  // B: 8 x 2 rows at once: 2 vectors of a block, 8 sums, 2 broadcasts of x.
+  // B: 8 x 2 rows at once: per group and block of 2 columns, 2 row loads,
+  // 2 multiplies by x, 2 unpacks and 2 adds into its sum.
   static constexpr std::size_t matrix_vector_groups = 8;
   // C: a tile of 4 x 4 elements of C: 8 sums, 2 vectors of B, 1 broadcast
   // (16 registers on x86-64).
@@ -30,6 +31,8 @@ struct PortableBlocking {
   static constexpr std::size_t row_block = 128;
   // D: 6 x 2 points at once.
   static constexpr std::size_t horner_vectors = 6;
+  // The chains and their points fit the registers.
+  static constexpr bool horner_points_reread = false;
   // Ceilings: pairs of chains of the unfused probe (two registers each, up to
   // 14 of x86-64's 16), chains of the fused one, and sums and streams of the
   // read probe.

@@ -32,6 +32,19 @@ inline Vec splat(double value) {
   return splat<Vec>(value, std::make_index_sequence<lanes<Vec>>{});
 }
 
+// f(0), f(1), ..., f(Count - 1), in that order, written out by the compiler
+// whatever its unrolling heuristics (a pragma on an inner loop also
+// unrolls the loop around it in GCC 12).
+template <class F, std::size_t... Index>
+inline void unrolled(F&& f, std::index_sequence<Index...>) {
+  (f(Index), ...);
+}
+
+template <std::size_t Count, class F>
+inline void unrolled(F&& f) {
+  unrolled(f, std::make_index_sequence<Count>{});
+}
+
 template <class Vec>
 inline Vec load(const double* from) {
   Vec v;
@@ -66,57 +79,109 @@ inline void swap_blocks(Vec& a, Vec& b, std::index_sequence<Lane...>) {
 }
 
 // v[0 .. lanes-1] as a square block, transposed in registers: lane c of v[r]
-// becomes lane r of v[c].
-template <class Vec, std::size_t Block = 1>
+// becomes lane r of v[c]. Each stage swaps one bit of the row with the same
+// bit of the lane, so the stages may run in any order; those from Block up
+// to (not including) Last run here.
+template <class Vec, std::size_t Block = 1, std::size_t Last = lanes<Vec>>
 inline void transpose(Vec* v) {
-  if constexpr (Block < lanes<Vec>) {
-    for (std::size_t r = 0; r < lanes<Vec>; ++r) {
+  if constexpr (Block < Last) {
+    unrolled<lanes<Vec>>([&](std::size_t r) {
       if ((r & Block) == 0) swap_blocks<Vec, Block>(v[r], v[r + Block], std::make_index_sequence<lanes<Vec>>{});
-    }
-    transpose<Vec, Block * 2>(v);
+    });
+    transpose<Vec, Block * 2, Last>(v);
+  }
+}
+
+// p, opaque to the optimizer: what is addressed from it is addressed from
+// it, not from a pointer of its own that the optimizer would derive.
+inline const double* opaque(const double* p) {
+  asm("" : "+r"(p));
+  return p;
+}
+
+// Half a vector of Vec's doubles (of two lanes, one double: no vector).
+template <class Vec>
+struct Halves {
+  typedef double type __attribute__((vector_size(sizeof(Vec) / 2)));
+};
+template <class Vec>
+using HalfOf = typename Halves<Vec>::type;
+
+// Two halves, one vector: the low from `low`, the high from `high` (a load
+// and a load into the upper half, no shuffle).
+template <class Vec, std::size_t... Lane>
+inline Vec joined(const double* low, const double* high, std::index_sequence<Lane...>) {
+  return __builtin_shufflevector(load<HalfOf<Vec>>(low), load<HalfOf<Vec>>(high), static_cast<int>(Lane)...);
+}
+
+template <class Vec>
+inline Vec joined(const double* low, const double* high) {
+  if constexpr (lanes<Vec> == 2) {
+    return Vec{*low, *high};
+  } else {
+    return joined<Vec>(low, high, std::make_index_sequence<lanes<Vec>>{});
   }
 }
 
 // B: Groups * lanes rows advance together, each row's accumulator in a lane.
-// Each block of lanes columns of those rows is read row by row and
-// transposed in registers, so that a vector holds one column's elements of
-// lanes rows; the columns then enter the sums one after the other, as in the
-// kernel. The columns past the last whole block, and the rows past the last
-// whole group, continue as scalars. Bound by reading the matrix: each row is
-// prefetched ahead.
+// For each block of lanes columns, every group's square of lanes rows is
+// multiplied by x first and transposed after, so that a vector holds one
+// column's products of lanes rows; the columns then enter the sums one after
+// the other, as in the kernel. A product is a product whichever register
+// holds it, so this is the kernel's order. With four lanes or more the
+// transpose's widest stage costs nothing: the rows are read as halves, row
+// r's and row r + lanes/2's side by side, and the x they multiply is x's
+// half repeated. The columns past the last whole block, and the rows past the
+// last whole group, continue as scalars. Bound by reading the matrix: each
+// row is prefetched some lines ahead.
 template <class Vec, std::size_t Groups>
 void schedule_matrix_vector(const double* A, const double* x, double* b, std::size_t M, std::size_t N) {
   constexpr std::size_t Lanes = lanes<Vec>;
+  constexpr std::size_t Half = Lanes / 2;
   constexpr std::size_t Rows = Groups * Lanes;
-  constexpr std::size_t prefetch_ahead = 64;  // doubles: eight cache lines of each row
+  constexpr std::size_t prefetch_ahead = 64;  // doubles of each row: eight cache lines
   const std::size_t whole_blocks = N - N % Lanes;
   std::size_t i = 0;
   for (; i + Rows <= M; i += Rows) {
     const double* rows = A + i * N;
     Vec sum[Groups] = {};
     for (std::size_t j = 0; j < whole_blocks; j += Lanes) {
-      Vec xs[Lanes];
-#pragma GCC unroll 8
-      for (std::size_t c = 0; c < Lanes; ++c) xs[c] = splat<Vec>(x[j + c]);
-#pragma GCC unroll 16
-      for (std::size_t g = 0; g < Groups; ++g) {
-        Vec column[Lanes];
-#pragma GCC unroll 8
-        for (std::size_t r = 0; r < Lanes; ++r) {
-          const double* row = rows + (g * Lanes + r) * N + j;
-          __builtin_prefetch(row + prefetch_ahead);
-          column[r] = load<Vec>(row);
+      const double* at = x + j;
+      // Each group's first row and its row lanes/2, each opaque to the
+      // optimizer: the other rows, and the rows ahead, are addressed from
+      // them by the same few offsets (N, 2N, ...), not by a pointer a row,
+      // more than the registers hold.
+      unrolled<Groups>([&](std::size_t g) {
+        const double* low = opaque(rows + g * Lanes * N + j);
+        const double* high = opaque(low + Half * N);
+        const double *low_ahead = opaque(low + prefetch_ahead), *high_ahead = opaque(high + prefetch_ahead);
+        unrolled<Half>([&](std::size_t r) {
+          __builtin_prefetch(low_ahead + r * N);
+          __builtin_prefetch(high_ahead + r * N);
+        });
+        Vec products[Lanes];
+        if constexpr (Lanes == 2) {  // halves of one double: whole rows and one shuffle stage cost less
+          products[0] = load<Vec>(low) * load<Vec>(at);
+          products[1] = load<Vec>(high) * load<Vec>(at);
+          transpose(products);
+        } else {
+          const Vec x_low = joined<Vec>(at, at), x_high = joined<Vec>(at + Half, at + Half);
+          unrolled<Half>([&](std::size_t r) {
+            products[r] = joined<Vec>(low + r * N, high + r * N) * x_low;
+            products[r + Half] = joined<Vec>(low + r * N + Half, high + r * N + Half) * x_high;
+          });
+          transpose<Vec, 1, Half>(products);
         }
-        transpose(column);
-#pragma GCC unroll 8
-        for (std::size_t c = 0; c < Lanes; ++c) sum[g] = column[c] * xs[c] + sum[g];
-      }
+        unrolled<Lanes>([&](std::size_t c) { sum[g] = products[c] + sum[g]; });
+      });
     }
     for (std::size_t g = 0; g < Groups; ++g) {
+      double sums[Lanes];
+      store(sums, sum[g]);
       for (std::size_t r = 0; r < Lanes; ++r) {
         const double* row = rows + (g * Lanes + r) * N;
-        double s = sum[g][r];
-        for (std::size_t j = whole_blocks; j < N; ++j) s = row[j] * x[j] + s;
+        double s = sums[r];
+        for (std::size_t column = whole_blocks; column < N; ++column) s = row[column] * x[column] + s;
         b[i + g * Lanes + r] = s;
       }
     }
@@ -196,11 +261,9 @@ __attribute__((noinline)) void register_tile(const double* a, const double* b, s
   const bool whole = rows == Rows && columns == Columns;  // its vectors loaded and stored as they are
   Vec sum[Rows][Vectors];
   if (whole) {
-#pragma GCC unroll 8
-    for (std::size_t r = 0; r < Rows; ++r) {
-#pragma GCC unroll 8
-      for (std::size_t v = 0; v < Vectors; ++v) sum[r][v] = load<Vec>(C + r * N + v * lanes<Vec>);
-    }
+    unrolled<Rows>([&](std::size_t r) {
+      unrolled<Vectors>([&](std::size_t v) { sum[r][v] = load<Vec>(C + r * N + v * lanes<Vec>); });
+    });
   } else {
     for (std::size_t r = 0; r < Rows; ++r) {
       double in[Columns] = {};
@@ -210,14 +273,11 @@ __attribute__((noinline)) void register_tile(const double* a, const double* b, s
   }
   const auto step = [&](std::size_t k) {
     Vec bk[Vectors];
-#pragma GCC unroll 8
-    for (std::size_t v = 0; v < Vectors; ++v) bk[v] = load<Vec>(b + k * Columns + v * lanes<Vec>);
-#pragma GCC unroll 8
-    for (std::size_t r = 0; r < Rows; ++r) {
+    unrolled<Vectors>([&](std::size_t v) { bk[v] = load<Vec>(b + k * Columns + v * lanes<Vec>); });
+    unrolled<Rows>([&](std::size_t r) {
       const Vec ak = splat<Vec>(a[k * Rows + r]);
-#pragma GCC unroll 8
-      for (std::size_t v = 0; v < Vectors; ++v) sum[r][v] = ak * bk[v] + sum[r][v];
-    }
+      unrolled<Vectors>([&](std::size_t v) { sum[r][v] = ak * bk[v] + sum[r][v]; });
+    });
   };
   if constexpr (Unrolled) {  // four steps of k a turn: the loads and broadcasts of one overlap the last's adds
 #pragma GCC unroll 4
@@ -226,11 +286,9 @@ __attribute__((noinline)) void register_tile(const double* a, const double* b, s
     for (std::size_t k = 0; k < depth; ++k) step(k);
   }
   if (whole) {
-#pragma GCC unroll 8
-    for (std::size_t r = 0; r < Rows; ++r) {
-#pragma GCC unroll 8
-      for (std::size_t v = 0; v < Vectors; ++v) store(C + r * N + v * lanes<Vec>, sum[r][v]);
-    }
+    unrolled<Rows>([&](std::size_t r) {
+      unrolled<Vectors>([&](std::size_t v) { store(C + r * N + v * lanes<Vec>, sum[r][v]); });
+    });
     return;
   }
   for (std::size_t r = 0; r < rows; ++r) {
@@ -293,23 +351,29 @@ void schedule_matrix_matrix(const double* A, const double* B, double* C, std::si
 }
 
 // D: Vectors * lanes points advance together, each lane one point's Horner
-// chain; the points that remain go one at a time.
-template <class Vec, std::size_t Vectors>
+// chain; the points that remain go one at a time. With PointsReread, only
+// the chains live in registers: the points are read from L1 as the
+// multiplies' operands at every step, so that a path with few registers
+// holds as many chains as the latency asks for, and nothing is spilled.
+// Without, the points are loaded once into registers of their own.
+template <class Vec, std::size_t Vectors, bool PointsReread>
 void schedule_horner(const double* coeff, std::size_t count, const double* x, double* y, std::size_t N) {
   constexpr std::size_t Points = Vectors * lanes<Vec>;
   const double leading = coeff[count - 1];
   std::size_t i = 0;
   for (; i + Points <= N; i += Points) {
-    Vec xi[Vectors], yi[Vectors];
-    for (std::size_t v = 0; v < Vectors; ++v) {
-      xi[v] = load<Vec>(x + i + v * lanes<Vec>);
-      yi[v] = splat<Vec>(leading);
+    const double* xi = x + i;
+    Vec yi[Vectors];
+    unrolled<Vectors>([&](std::size_t v) { yi[v] = splat<Vec>(leading); });
+    for (const double* c_j = coeff + count - 1; c_j-- != coeff;) {
+      // The points' address made opaque to the optimizer at each step: their
+      // loads stay in the loop instead of being hoisted into registers that
+      // the chains need (and spilled).
+      if constexpr (PointsReread) asm("" : "+r"(xi));
+      const Vec c = splat<Vec>(*c_j);
+      unrolled<Vectors>([&](std::size_t v) { yi[v] = yi[v] * load<Vec>(xi + v * lanes<Vec>) + c; });
     }
-    for (std::size_t j = count - 1; j-- > 0;) {
-      const Vec c = splat<Vec>(coeff[j]);
-      for (std::size_t v = 0; v < Vectors; ++v) yi[v] = yi[v] * xi[v] + c;
-    }
-    for (std::size_t v = 0; v < Vectors; ++v) store(y + i + v * lanes<Vec>, yi[v]);
+    unrolled<Vectors>([&](std::size_t v) { store(y + i + v * lanes<Vec>, yi[v]); });
   }
   for (; i < N; ++i) {
     double yi = leading;

@@ -1,0 +1,55 @@
+#!/usr/bin/python3
+"""What tools/disassembly.py counts as a spill, on instructions as GNU objdump
+prints them for x86-64 and AArch64."""
+import os
+import sys
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+from disassembly import keeps_frame_pointer, spills  # noqa: E402
+
+CASES = [
+    # (mnemonic, operands, spills), in a function whose %rbp holds its frame
+    ("vmovapd", "%ymm3,0x28(%rsp)", True),             # a vector stored to the stack
+    ("vmovapd", "0x28(%rsp),%ymm2", True),             # and loaded back
+    ("vmulpd", "0xc8(%rsp),%ymm11,%ymm11", True),      # an operand kept on the stack
+    ("vaddpd", "0x8(%rsp,%rax,1),%zmm1,%zmm1", True),
+    ("vmovupd", "%ymm0,(%rdi,%rax,8)", True),          # any store: a sum written back in the loop
+    ("addq", "$0x60,0x38(%rsp)", True),
+    ("push", "%rbx", True),
+    ("vmovapd", "-0x70(%rbp),%ymm4", True),
+    ("mov", "0x50(%rsp),%rcx", False),                 # a loop-invariant integer reloaded
+    ("vmulpd", "(%rax),%ymm10,%ymm10", False),         # a point read as an operand
+    ("vinsertf128", "$0x1,(%rax,%rdx,1),%ymm5,%ymm5", False),
+    ("vbroadcastsd", "0x8(%rbx,%rcx,8),%ymm0", False),
+    ("prefetcht0", "0x200(%r8)", False),
+    ("cmp", "%rax,0x18(%rsp)", False),
+    ("jne", "9c1f0 <f+0x230>", False),
+    ("str", "q0, [sp, #16]", True),
+    ("stp", "d8, d9, [x1]", True),
+    ("ldr", "q3, [sp, #32]", True),
+    ("ldp", "d8, d9, [x29, #16]", True),
+    ("ldr", "x1, [sp, #8]", False),
+    ("ldr", "q0, [x1, #16]", False),
+    ("fmul", "v0.2d, v1.2d, v2.2d", False),
+]
+
+
+class Spills(unittest.TestCase):
+    def test_cases(self):
+        for mnemonic, operands, expected in CASES:
+            with self.subTest(instruction=f"{mnemonic} {operands}"):
+                self.assertEqual(spills(mnemonic, operands, frame_pointer=True), expected)
+
+    def test_rbp_is_a_register_like_any_other_where_it_holds_no_frame(self):
+        self.assertFalse(spills("movupd", "0x0(%rbp),%xmm1"))
+        self.assertTrue(spills("movupd", "0x10(%rsp),%xmm1"))
+
+    def test_a_frame_pointer_is_found_where_the_function_sets_it_up(self):
+        prologue = [(0, "push", "%rbp"), (1, "mov", "%rsp,%rbp"), (4, "and", "$0xffffffffffffffe0,%rsp")]
+        self.assertTrue(keeps_frame_pointer(prologue))
+        self.assertFalse(keeps_frame_pointer([(0, "mov", "%rdi,%rbp")]))
+
+
+if __name__ == "__main__":
+    unittest.main()
