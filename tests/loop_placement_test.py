@@ -1,41 +1,64 @@
 #!/usr/bin/python3
-"""Reads a linked executable's disassembly and checks where its timed loops lie.
+"""Reads a linked executable's disassembly and checks where its timed loops lie
+and what they keep in registers.
 
   loop_placement_test.py --objdump OBJDUMP --build-type TYPE --sanitizers LIST BINARY
-                         [--aligned F ...] [--within-block F ...]
+                         [--aligned F ...] [--within-block F ...] [--no-spill F ...]
 
 For every function F named, the loops that do its arithmetic (for each
 floating-point or vector arithmetic instruction, and each of the clock
 probe's run of integer additions, the smallest loop that holds it) must start
-on a 64-byte boundary; with --within-block they must also end
-inside that 64-byte block (tools/disassembly.py finds the loops). Exits 1
-naming each function, loop and offset that fails, and 77 (skipped) for a build that gives no
-figures: an unoptimized one (build type Debug), where no compiler aligns
-loops, and a sanitized one, whose checks split every loop into several."""
+on a 64-byte boundary; with --within-block they must also end inside that
+64-byte block; with --no-spill they must store nothing and load no vector
+register from the stack, as a spilled sum or operand does (tools/disassembly.py
+finds the loops and the spills). Each instantiation of F is checked. Exits 1
+naming each function, loop and offset or instruction that fails, and 77
+(skipped) for a build that gives no figures: an unoptimized one (build type
+Debug), where no compiler aligns loops or keeps values in registers, and a
+sanitized one, whose checks split every loop into several and take
+registers of their own."""
 import argparse
 import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
-from disassembly import BLOCK, disassemble, named, working_loops  # noqa: E402
+from disassembly import BLOCK, disassemble, keeps_frame_pointer, named, spills, working_loops  # noqa: E402
 
 
-def problems(functions, name, within_block):
+def placement_problems(name, timed, within_block):
+    found = []
+    for head, end in timed:
+        offset, length = head % BLOCK, end - head
+        where = f"{name}: loop at {head:#x} ({length} bytes)"
+        if offset != 0:
+            found.append(f"{where} starts {offset} bytes into a {BLOCK}-byte block")
+        elif within_block and length > BLOCK:
+            found.append(f"{where} lies across a {BLOCK}-byte boundary")
+    return found
+
+
+def spill_problems(name, instructions, timed):
+    frame_pointer = keeps_frame_pointer(instructions)
+    return [f"{name}: loop at {head:#x} spills at {address:#x}: {mnemonic} {operands}"
+            for head, end in timed
+            for address, mnemonic, operands in instructions
+            if head <= address < end and spills(mnemonic, operands, frame_pointer)]
+
+
+def problems(functions, name, check):
     matches = named(functions, name)
     if not matches:
         return [f"{name}: not found in the executable"]
     found = []
     for full in matches:
-        timed = working_loops(functions[full])
+        instructions = functions[full]
+        timed = working_loops(instructions)
         if not timed:
             found.append(f"{name}: no loop with arithmetic found")
-        for head, end in timed:
-            offset, length = head % BLOCK, end - head
-            where = f"{name}: loop at {head:#x} ({length} bytes)"
-            if offset != 0:
-                found.append(f"{where} starts {offset} bytes into a {BLOCK}-byte block")
-            elif within_block and length > BLOCK:
-                found.append(f"{where} lies across a {BLOCK}-byte boundary")
+        elif check == "no-spill":
+            found += spill_problems(full, instructions, timed)
+        else:
+            found += placement_problems(name, timed, check == "within-block")
     return found
 
 
@@ -47,26 +70,30 @@ def main():
     parser.add_argument("binary")
     parser.add_argument("--aligned", nargs="*", default=[])
     parser.add_argument("--within-block", nargs="*", default=[])
+    parser.add_argument("--no-spill", nargs="*", default=[])
     options = parser.parse_args()
     if options.build_type == "Debug":
-        print("skipped: an unoptimized build aligns no loop")
+        print("skipped: an unoptimized build aligns no loop and keeps its values in memory")
         return 77
     if options.sanitizers:
         print("skipped: a sanitizer's checks split every loop, so no head of the measured loop is kept")
         return 77
     functions = disassemble(options.objdump, options.binary)
-    checks = [(name, False) for name in options.aligned] + [(name, True) for name in options.within_block]
+    checks = ([(name, "aligned") for name in options.aligned] +
+              [(name, "within-block") for name in options.within_block] +
+              [(name, "no-spill") for name in options.no_spill])
     failed = 0
-    for name, within_block in checks:
+    for name, check in checks:
         for full in named(functions, name):
             for head, end in working_loops(functions[full]):
-                print(f"{name}: loop at {head:#x}, offset {head % BLOCK}, {end - head} bytes")
-        found = problems(functions, name, within_block)
+                print(f"{name} ({check}): loop at {head:#x}, offset {head % BLOCK}, {end - head} bytes")
+        found = problems(functions, name, check)
         failed += bool(found)
         for problem in found:
             print("FAIL " + problem)
     print(f"{len(checks) - failed} passed, {failed} failed")
     return 1 if failed else 0
+
 
 if __name__ == "__main__":
     sys.exit(main())
