@@ -99,7 +99,7 @@ inline const double* opaque(const double* p) {
   return p;
 }
 
-// Half a vector of Vec's doubles (of two lanes, one double: no vector).
+// Half a vector of Vec's doubles, for vectors of four lanes or more.
 template <class Vec>
 struct Halves {
   typedef double type __attribute__((vector_size(sizeof(Vec) / 2)));
@@ -116,11 +116,7 @@ inline Vec joined(const double* low, const double* high, std::index_sequence<Lan
 
 template <class Vec>
 inline Vec joined(const double* low, const double* high) {
-  if constexpr (lanes<Vec> == 2) {
-    return Vec{*low, *high};
-  } else {
-    return joined<Vec>(low, high, std::make_index_sequence<lanes<Vec>>{});
-  }
+  return joined<Vec>(low, high, std::make_index_sequence<lanes<Vec>>{});
 }
 
 // B: Groups * lanes rows advance together, each row's accumulator in a lane.
@@ -310,13 +306,30 @@ inline void prefetch_tile(const double* tile, std::size_t N, std::size_t rows, s
   }
 }
 
+// C, the rows of A that the next block packs, fetched into L2 while this
+// block's tiles compute, slice `slice` of `slices` (one slice a tile):
+// `rows` rows of `doubles` doubles each, `stride` apart. Otherwise they come
+// from L3 or memory while nothing computes (a third of the packing's time,
+// 1-2% of C's, on the Zen 5 guest; the next panel of B fetched the same way
+// measured no faster).
+inline void prefetch_slice(const double* first, std::size_t stride, std::size_t rows, std::size_t doubles,
+                           std::size_t slice, std::size_t slices) {
+  constexpr std::size_t line = 64 / sizeof(double);
+  const std::size_t row_lines = (doubles + line - 1) / line, lines = rows * row_lines;
+  for (std::size_t l = slice * lines / slices; l < (slice + 1) * lines / slices; ++l) {
+    __builtin_prefetch(first + l / row_lines * stride + l % row_lines * line, 0, 2);
+  }
+}
+
 // C, blocked for the caches: for each block of Depth values of k, B's rows
 // of that block are packed into panels of Vectors * lanes columns (Depth x
 // Columns doubles each, one of them in L1 at a time), then for each block of
 // RowBlock rows, A's part of it is packed into panels of Rows rows (RowBlock
 // x Depth doubles in all, kept in L2) and every tile of the block's rows is
-// carried on over the block of k, panel of B after panel of B. Each element
-// of C sums its products in the kernel's order: the blocks of k in order,
+// carried on over the block of k, panel of B after panel of B. While a tile
+// computes, the next tile's sums (the next panel's first, after a panel's
+// last) and a slice of the rows of A that the next block packs are fetched.
+// Each element of C sums its products in the kernel's order: the blocks of k in order,
 // each resuming the running sums that C holds (+0.0 before the first, as the
 // result is created).
 template <class Vec, std::size_t Rows, std::size_t Vectors, bool Unrolled, std::size_t Depth, std::size_t RowBlock>
@@ -334,14 +347,29 @@ void schedule_matrix_matrix(const double* A, const double* B, double* C, std::si
       for (std::size_t r0 = 0; r0 < block_rows; r0 += Rows) {
         pack_rows<Vec, Rows>(A + k0, M, L, depth, i0 + r0, a_panels + r0 * depth);
       }
+      // The block of A packed next: the next block of rows, or the first of
+      // the next block of k (none after the last).
+      const bool last_rows = i0 + RowBlock >= M;
+      const std::size_t next_i0 = last_rows ? 0 : i0 + RowBlock, next_k0 = last_rows ? k0 + Depth : k0;
+      const bool next_block = next_k0 < L;
+      const double* next_a = next_block ? A + next_i0 * L + next_k0 : A;
+      const std::size_t next_block_rows = !next_block ? 0 : M - next_i0 < RowBlock ? M - next_i0 : RowBlock;
+      const std::size_t next_depth = !next_block ? 0 : L - next_k0 < Depth ? L - next_k0 : Depth;
+      const std::size_t tiles = (block_rows + Rows - 1) / Rows, block_tiles = tiles * ((N + Columns - 1) / Columns);
       for (std::size_t j0 = 0; j0 < N; j0 += Columns) {
         const std::size_t columns = N - j0 < Columns ? N - j0 : Columns;
+        const bool last_panel = j0 + Columns >= N;
         for (std::size_t r0 = 0; r0 < block_rows; r0 += Rows) {
           const std::size_t rows = block_rows - r0 < Rows ? block_rows - r0 : Rows;
           if (r0 + Rows < block_rows) {
             const std::size_t next_rows = block_rows - r0 - Rows < Rows ? block_rows - r0 - Rows : Rows;
             prefetch_tile(C + (i0 + r0 + Rows) * N + j0, N, next_rows, columns);
+          } else if (!last_panel) {  // the next panel's first tile
+            const std::size_t next_columns = N - j0 - Columns < Columns ? N - j0 - Columns : Columns;
+            prefetch_tile(C + i0 * N + j0 + Columns, N, block_rows < Rows ? block_rows : Rows, next_columns);
           }
+          prefetch_slice(next_a, L, next_block_rows, next_depth, j0 / Columns * tiles + r0 / Rows,
+                         block_tiles);
           register_tile<Vec, Rows, Vectors, Unrolled>(a_panels + r0 * depth, b_panels + j0 * depth, depth,
                                             C + (i0 + r0) * N + j0, N, rows, columns);
         }
@@ -365,12 +393,12 @@ void schedule_horner(const double* coeff, std::size_t count, const double* x, do
     const double* xi = x + i;
     Vec yi[Vectors];
     unrolled<Vectors>([&](std::size_t v) { yi[v] = splat<Vec>(leading); });
-    for (const double* c_j = coeff + count - 1; c_j-- != coeff;) {
+    for (std::size_t j = count - 1; j-- > 0;) {
       // The points' address made opaque to the optimizer at each step: their
       // loads stay in the loop instead of being hoisted into registers that
       // the chains need (and spilled).
-      if constexpr (PointsReread) asm("" : "+r"(xi));
-      const Vec c = splat<Vec>(*c_j);
+      if constexpr (PointsReread) xi = opaque(xi);
+      const Vec c = splat<Vec>(coeff[j]);
       unrolled<Vectors>([&](std::size_t v) { yi[v] = yi[v] * load<Vec>(xi + v * lanes<Vec>) + c; });
     }
     unrolled<Vectors>([&](std::size_t v) { store(y + i + v * lanes<Vec>, yi[v]); });
