@@ -1,12 +1,12 @@
 #!/usr/bin/python3
-"""What tools/disassembly.py counts as a spill, on instructions as GNU objdump
-prints them for x86-64 and AArch64."""
+"""What tools/disassembly.py counts as a spill and as a prefetch, on
+instructions as GNU objdump prints them for x86-64 and AArch64."""
 import os
 import sys
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
-from disassembly import keeps_frame_pointer, spills  # noqa: E402
+from disassembly import keeps_frame_pointer, prefetches, spills  # noqa: E402
 
 CASES = [
     # (mnemonic, operands, spills), in a function whose %rbp holds its frame
@@ -25,6 +25,8 @@ CASES = [
     ("prefetcht0", "0x200(%r8)", False),
     ("cmp", "%rax,0x18(%rsp)", False),
     ("jne", "9c1f0 <f+0x230>", False),
+    ("cs", "nopw 0x0(%rax,%rax,1)", False),            # padding, its prefixes printed first
+    ("data16", "cs nopw 0x0(%rax,%rax,1)", False),
     ("str", "q0, [sp, #16]", True),
     ("stp", "d8, d9, [x1]", True),
     ("ldr", "q3, [sp, #32]", True),
@@ -44,6 +46,12 @@ class Spills(unittest.TestCase):
     def test_rbp_is_a_register_like_any_other_where_it_holds_no_frame(self):
         self.assertFalse(spills("movupd", "0x0(%rbp),%xmm1"))
         self.assertTrue(spills("movupd", "0x10(%rsp),%xmm1"))
+
+    def test_prefetches_of_both_instruction_sets(self):
+        for mnemonic, expected in (("prefetcht0", True), ("prefetchw", True), ("prfm", True), ("vmovupd", False),
+                                   ("ldr", False)):
+            with self.subTest(mnemonic=mnemonic):
+                self.assertEqual(prefetches(mnemonic), expected)
 
     def test_a_frame_pointer_is_found_where_the_function_sets_it_up(self):
         prologue = [(0, "push", "%rbp"), (1, "mov", "%rsp,%rbp"), (4, "and", "$0xffffffffffffffe0,%rsp")]

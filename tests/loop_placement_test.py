@@ -3,15 +3,16 @@
 and what they keep in registers.
 
   loop_placement_test.py --objdump OBJDUMP --build-type TYPE --sanitizers LIST BINARY
-                         [--aligned F ...] [--within-block F ...] [--no-spill F ...]
+                         [--aligned F ...] [--within-block F ...] [--no-spill F ...] [--prefetching F ...]
 
 For every function F named, the loops that do its arithmetic (for each
 floating-point or vector arithmetic instruction, and each of the clock
 probe's run of integer additions, the smallest loop that holds it) must start
 on a 64-byte boundary; with --within-block they must also end inside that
 64-byte block; with --no-spill they must store nothing and load no vector
-register from the stack, as a spilled sum or operand does (tools/disassembly.py
-finds the loops and the spills). Each instantiation of F is checked. Exits 1
+register from the stack, as a spilled sum or operand does; with --prefetching
+one of them must prefetch, as the source asks and a compiler may silently
+drop (tools/disassembly.py finds the loops, the spills and the prefetches). Each instantiation of F is checked. Exits 1
 naming each function, loop and offset or instruction that fails, and 77
 (skipped) for a build that gives no figures: an unoptimized one (build type
 Debug), where no compiler aligns loops or keeps values in registers, and a
@@ -22,7 +23,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
-from disassembly import BLOCK, disassemble, keeps_frame_pointer, named, spills, working_loops  # noqa: E402
+from disassembly import BLOCK, disassemble, keeps_frame_pointer, named, prefetches, spills, working_loops  # noqa: E402
 
 
 def placement_problems(name, timed, within_block):
@@ -45,6 +46,12 @@ def spill_problems(name, instructions, timed):
             if head <= address < end and spills(mnemonic, operands, frame_pointer)]
 
 
+def prefetch_problems(name, instructions, timed):
+    if any(head <= address < end and prefetches(mnemonic) for head, end in timed for address, mnemonic, _ in instructions):
+        return []
+    return [f"{name}: no loop with arithmetic prefetches"]
+
+
 def problems(functions, name, check):
     matches = named(functions, name)
     if not matches:
@@ -57,6 +64,8 @@ def problems(functions, name, check):
             found.append(f"{name}: no loop with arithmetic found")
         elif check == "no-spill":
             found += spill_problems(full, instructions, timed)
+        elif check == "prefetching":
+            found += prefetch_problems(full, instructions, timed)
         else:
             found += placement_problems(name, timed, check == "within-block")
     return found
@@ -71,6 +80,7 @@ def main():
     parser.add_argument("--aligned", nargs="*", default=[])
     parser.add_argument("--within-block", nargs="*", default=[])
     parser.add_argument("--no-spill", nargs="*", default=[])
+    parser.add_argument("--prefetching", nargs="*", default=[])
     options = parser.parse_args()
     if options.build_type == "Debug":
         print("skipped: an unoptimized build aligns no loop and keeps its values in memory")
@@ -81,7 +91,8 @@ def main():
     functions = disassemble(options.objdump, options.binary)
     checks = ([(name, "aligned") for name in options.aligned] +
               [(name, "within-block") for name in options.within_block] +
-              [(name, "no-spill") for name in options.no_spill])
+              [(name, "no-spill") for name in options.no_spill] +
+              [(name, "prefetching") for name in options.prefetching])
     failed = 0
     for name, check in checks:
         for full in named(functions, name):

@@ -162,9 +162,15 @@ def keeps_frame_pointer(instructions):
     return any(mnemonic == "mov" and operands == "%rsp,%rbp" for _, mnemonic, operands in instructions)
 
 
+# Prefixes that objdump prints as the mnemonic (the padding nops' among them).
+X86_PREFIXES = ("cs", "ds", "es", "ss", "data16", "addr32", "rex", "rex.W", "notrack", "bnd")
+
+
 def spills(mnemonic, operands, frame_pointer=False):
     """Whether the instruction stores to memory, or loads a vector register from the stack
     (from %rsp, or from %rbp where frame_pointer says it holds the frame)."""
+    while mnemonic in X86_PREFIXES:
+        mnemonic, _, operands = operands.partition(" ")
     if ARM_STORE.match(mnemonic):
         return True
     if ARM_STACK.search(operands):
@@ -175,3 +181,11 @@ def spills(mnemonic, operands, frame_pointer=False):
         return True
     on_stack = X86_STACK.search(operands) or (frame_pointer and X86_FRAME.search(operands))
     return bool(on_stack) and X86_VECTOR.search(operands) is not None
+
+
+PREFETCH = re.compile(r"^(prefetch\w*|prfm)$")
+
+
+def prefetches(mnemonic):
+    """Whether the instruction is a prefetch (x86-64's prefetch*, AArch64's prfm)."""
+    return PREFETCH.match(mnemonic) is not None

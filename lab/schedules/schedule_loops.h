@@ -119,6 +119,15 @@ inline Vec joined(const double* low, const double* high) {
   return joined<Vec>(low, high, std::make_index_sequence<lanes<Vec>>{});
 }
 
+// Rows low + r * N and high + r * N prefetched, for each r of R, written
+// out. Inlined from the start: a function of prefetches alone (unrolled's
+// lambda, say) counts as one without effect, and GCC 12 drops its calls.
+template <std::size_t... R>
+__attribute__((always_inline)) inline void prefetch_rows(const double* low, const double* high, std::size_t N,
+                                                         std::index_sequence<R...>) {
+  ((__builtin_prefetch(low + R * N), __builtin_prefetch(high + R * N)), ...);
+}
+
 // B: Groups * lanes rows advance together, each row's accumulator in a lane.
 // For each block of lanes columns, every group's square of lanes rows is
 // multiplied by x first and transposed after, so that a vector holds one
@@ -151,10 +160,7 @@ void schedule_matrix_vector(const double* A, const double* x, double* b, std::si
         const double* low = opaque(rows + g * Lanes * N + j);
         const double* high = opaque(low + Half * N);
         const double *low_ahead = opaque(low + prefetch_ahead), *high_ahead = opaque(high + prefetch_ahead);
-        unrolled<Half>([&](std::size_t r) {
-          __builtin_prefetch(low_ahead + r * N);
-          __builtin_prefetch(high_ahead + r * N);
-        });
+        prefetch_rows(low_ahead, high_ahead, N, std::make_index_sequence<Half>{});
         Vec products[Lanes];
         if constexpr (Lanes == 2) {  // halves of one double: whole rows and one shuffle stage cost less
           products[0] = load<Vec>(low) * load<Vec>(at);
