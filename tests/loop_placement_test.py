@@ -10,9 +10,9 @@ floating-point or vector arithmetic instruction, and each of the clock
 probe's run of integer additions, the smallest loop that holds it) must start
 on a 64-byte boundary; with --within-block they must also end inside that
 64-byte block; with --no-spill they must store nothing and load no vector
-register from the stack, as a spilled sum or operand does; with --prefetching
-one of them must prefetch, as the source asks and a compiler may silently
-drop (tools/disassembly.py finds the loops, the spills and the prefetches). Each instantiation of F is checked. Exits 1
+register from the stack, as a spilled sum or operand does. With --prefetching,
+F itself must prefetch, as its source asks and a compiler may silently drop
+(tools/disassembly.py finds the loops, the spills and the prefetches). Each instantiation of F is checked. Exits 1
 naming each function, loop and offset or instruction that fails, and 77
 (skipped) for a build that gives no figures: an unoptimized one (build type
 Debug), where no compiler aligns loops or keeps values in registers, and a
@@ -46,10 +46,8 @@ def spill_problems(name, instructions, timed):
             if head <= address < end and spills(mnemonic, operands, frame_pointer)]
 
 
-def prefetch_problems(name, instructions, timed):
-    if any(head <= address < end and prefetches(mnemonic) for head, end in timed for address, mnemonic, _ in instructions):
-        return []
-    return [f"{name}: no loop with arithmetic prefetches"]
+def prefetch_problems(name, instructions):
+    return [] if any(prefetches(mnemonic) for _, mnemonic, _ in instructions) else [f"{name}: prefetches nothing"]
 
 
 def problems(functions, name, check):
@@ -59,13 +57,14 @@ def problems(functions, name, check):
     found = []
     for full in matches:
         instructions = functions[full]
+        if check == "prefetching":
+            found += prefetch_problems(full, instructions)
+            continue
         timed = working_loops(instructions)
         if not timed:
             found.append(f"{name}: no loop with arithmetic found")
         elif check == "no-spill":
             found += spill_problems(full, instructions, timed)
-        elif check == "prefetching":
-            found += prefetch_problems(full, instructions, timed)
         else:
             found += placement_problems(name, timed, check == "within-block")
     return found

@@ -126,8 +126,9 @@ def working_loops(instructions):
 
 def named(functions, name):
     """The functions called `name` in any namespace, whatever their parameters or template
-    arguments; not their cold parts."""
-    pattern = re.compile(r"(^|[\s:])" + re.escape(name) + r"[<(]")
+    arguments (or those whose template arguments begin as `name`'s do, where it gives some:
+    "f<double __vector(4)"); not their cold parts."""
+    pattern = re.compile(r"(^|[\s:])" + re.escape(name) + ("" if "<" in name else r"[<(]"))
     return [full for full in functions if (full == name or pattern.search(full)) and "[clone" not in full]
 
 

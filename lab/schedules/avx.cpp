@@ -19,6 +19,11 @@ struct AvxBlocking {
   // transpose after the loads), 16 rows here 0.98x of 12 (L2-resident
   // matrix on the Zen 5 guest, g++ 12).
   static constexpr std::size_t matrix_vector_groups = 3;
+  // Each row prefetched 64 doubles (8 lines) ahead: 1.17 times as fast as
+  // without, and none is 1.18-1.20 times as fast on AVX-512 and 1.06-1.11 on SSE2
+  // (bench's 22 MiB matrix, from L3, on the Zen 5 guest, alternated six
+  // times in one sitting).
+  static constexpr std::size_t matrix_vector_prefetch_ahead = 64;
   // C: a tile of 6 x 8 elements of C, all 16 registers: 12 sums, 2 vectors
   // of B, 1 broadcast of A and 1 product; per step of k 2 loads, 6
   // broadcasts, 12 multiplies and 12 adds, four steps a turn, no spill (g++

@@ -18,6 +18,8 @@ struct Avx512Blocking {
   // transpose; 24 rows measured 0.95x of 16 (L2-resident matrix on the Zen 5
   // guest, g++ 12).
   static constexpr std::size_t matrix_vector_groups = 2;
+  // No prefetch: the processor's own follows the 16 rows (see avx.cpp).
+  static constexpr std::size_t matrix_vector_prefetch_ahead = 0;
   // C: a tile of 8 x 24 elements of C: 24 sums, 3 vectors of B, 1 broadcast.
   static constexpr std::size_t tile_rows = 8;
   static constexpr std::size_t tile_vectors = 3;

@@ -20,6 +20,8 @@ struct PortableBlocking {
   // B: 8 x 2 rows at once: per group and block of 2 columns, 2 row loads,
   // 2 multiplies by x, 2 unpacks and 2 adds into its sum.
   static constexpr std::size_t matrix_vector_groups = 8;
+  // No prefetch: the processor's own follows the 16 rows (see avx.cpp).
+  static constexpr std::size_t matrix_vector_prefetch_ahead = 0;
   // C: a tile of 4 x 4 elements of C: 8 sums, 2 vectors of B, 1 broadcast
   // (16 registers on x86-64).
   static constexpr std::size_t tile_rows = 4;

@@ -137,14 +137,14 @@ __attribute__((always_inline)) inline void prefetch_rows(const double* low, cons
 // transpose's widest stage costs nothing: the rows are read as halves, row
 // r's and row r + lanes/2's side by side, and the x they multiply is x's
 // half repeated. The columns past the last whole block, and the rows past the
-// last whole group, continue as scalars. Bound by reading the matrix: each
-// row is prefetched some lines ahead.
-template <class Vec, std::size_t Groups>
+// last whole group, continue as scalars. Bound by reading the matrix: where
+// PrefetchAhead is not 0, each row is prefetched that many doubles ahead
+// (where the processor's own prefetcher follows the rows, that only costs).
+template <class Vec, std::size_t Groups, std::size_t PrefetchAhead>
 void schedule_matrix_vector(const double* A, const double* x, double* b, std::size_t M, std::size_t N) {
   constexpr std::size_t Lanes = lanes<Vec>;
   constexpr std::size_t Half = Lanes / 2;
   constexpr std::size_t Rows = Groups * Lanes;
-  constexpr std::size_t prefetch_ahead = 64;  // doubles of each row: eight cache lines
   const std::size_t whole_blocks = N - N % Lanes;
   std::size_t i = 0;
   for (; i + Rows <= M; i += Rows) {
@@ -159,8 +159,10 @@ void schedule_matrix_vector(const double* A, const double* x, double* b, std::si
       unrolled<Groups>([&](std::size_t g) {
         const double* low = opaque(rows + g * Lanes * N + j);
         const double* high = opaque(low + Half * N);
-        const double *low_ahead = opaque(low + prefetch_ahead), *high_ahead = opaque(high + prefetch_ahead);
-        prefetch_rows(low_ahead, high_ahead, N, std::make_index_sequence<Half>{});
+        if constexpr (PrefetchAhead > 0) {
+          const double *low_ahead = opaque(low + PrefetchAhead), *high_ahead = opaque(high + PrefetchAhead);
+          prefetch_rows(low_ahead, high_ahead, N, std::make_index_sequence<Half>{});
+        }
         Vec products[Lanes];
         if constexpr (Lanes == 2) {  // halves of one double: whole rows and one shuffle stage cost less
           products[0] = load<Vec>(low) * load<Vec>(at);

@@ -1,12 +1,13 @@
 #!/usr/bin/python3
 """What tools/disassembly.py counts as a spill and as a prefetch, on
-instructions as GNU objdump prints them for x86-64 and AArch64."""
+instructions as GNU objdump prints them for x86-64 and AArch64, and which
+functions a name picks."""
 import os
 import sys
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
-from disassembly import keeps_frame_pointer, prefetches, spills  # noqa: E402
+from disassembly import keeps_frame_pointer, named, prefetches, spills  # noqa: E402
 
 CASES = [
     # (mnemonic, operands, spills), in a function whose %rbp holds its frame
@@ -57,6 +58,27 @@ class Spills(unittest.TestCase):
         prologue = [(0, "push", "%rbp"), (1, "mov", "%rsp,%rbp"), (4, "and", "$0xffffffffffffffe0,%rsp")]
         self.assertTrue(keeps_frame_pointer(prologue))
         self.assertFalse(keeps_frame_pointer([(0, "mov", "%rdi,%rbp")]))
+
+
+class Named(unittest.TestCase):
+    FUNCTIONS = {
+        "void (anonymous namespace)::schedule_matrix_vector<double __vector(4), 3ul>(double const*)": [],
+        "void (anonymous namespace)::schedule_matrix_vector<double __vector(8), 2ul>(double const*)": [],
+        "void (anonymous namespace)::schedule_matrix_vector<double __vector(4), 3ul>(double const*) [clone .cold]": [],
+        "schedule_matrix_vector_helper(double)": [],
+        "benchmark_B(std::vector<double> const&)": [],
+    }
+
+    def test_a_name_picks_every_instantiation_and_no_cold_part(self):
+        self.assertEqual(len(named(self.FUNCTIONS, "schedule_matrix_vector")), 2)
+
+    def test_template_arguments_pick_one_instantiation(self):
+        picked = named(self.FUNCTIONS, "schedule_matrix_vector<double __vector(4)")
+        self.assertEqual(len(picked), 1)
+        self.assertIn("__vector(4)", picked[0])
+
+    def test_a_plain_function(self):
+        self.assertEqual(named(self.FUNCTIONS, "benchmark_B"), ["benchmark_B(std::vector<double> const&)"])
 
 
 if __name__ == "__main__":
