@@ -8,7 +8,7 @@
 
 namespace {
 
-// Blocking is a struct of the form of Avx512Blocking in avx512.cpp. The
+// Blocking is a struct of the form of Avx512Blocking in avx512f.cpp. The
 // path runs where runs_here says so. Fused, where the unit has a fused
 // multiply-add, is a struct whose static apply(s, a, b) is it (void where
 // there is none); it runs where fused_runs_here says so.

@@ -50,5 +50,5 @@ struct Fused {
 
 }  // namespace
 
-extern const SchedulePath avx512_path = make_schedule_path<Lanes8, Avx512Blocking, Fused>(
+extern const SchedulePath avx512f_path = make_schedule_path<Lanes8, Avx512Blocking, Fused>(
     "avx512f", [] { return __builtin_cpu_supports("avx512f") != 0; }, [] { return true; });
