@@ -15,8 +15,9 @@ PRESET ?= release
 LAB ?= ON
 BUILD_DIR := build/$(PRESET)
 LAB_DIR := $(BUILD_DIR)/lab
-# The build's Python (CMake's LAB_PYTHON: Debian's own, which matplotlib is for).
-LAB_PYTHON = $(shell sed -n 's/^LAB_PYTHON:FILEPATH=//p' $(BUILD_DIR)/CMakeCache.txt)
+# The build's Python (CMake's LAB_PYTHON: Debian's own, which matplotlib is
+# for), as the build writes it.
+LAB_PYTHON := $(BUILD_DIR)/lab-python
 
 # `make compare BASE=a.json NEW=b.json` prints two lab runs side by side and
 # draws CHART (default build/<preset>/lab/compare.png, further pages beside
@@ -62,7 +63,7 @@ compare:
 	@$(MAKE) --no-print-directory build
 	@scripts/install-deps $(COMPARE_PACKAGES)
 	mkdir -p -- "$$(dirname -- "$$CHART")"
-	"$$(sed -n 's/^LAB_PYTHON:FILEPATH=//p' $(BUILD_DIR)/CMakeCache.txt)" lab/compare_lab.py $$([ "$$SWEEPS" = 1 ] && echo --sweeps) "$$BASE" "$$NEW" "$$CHART"
+	$(LAB_PYTHON) lab/compare_lab.py $$([ "$$SWEEPS" = 1 ] && echo --sweeps) "$$BASE" "$$NEW" "$$CHART"
 
 placement-effect: build
 	cmake --build --preset $(PRESET) --target placement-effect
