@@ -96,82 +96,204 @@ bool one_of(const std::string& value, std::initializer_list<const char*> allowed
 
 }  // namespace
 
-std::optional<std::string> parse_command_line(int argc, char** argv, LabOptions& options) {
+namespace {
+
+// One flag as given: its name, its value (empty for a bare --NAME, a
+// boolean's true), and how a message names it.
+struct Flag {
+  std::string text, name, value, shown;
+  bool has_value;
+  bool passed_on;  // given on to Google Benchmark, which read the environment's itself
+};
+
+// What the flags build up: the options, the flags given on to Google
+// Benchmark, and what is checked once all are read.
+struct Parse {
+  LabOptions& options;
   std::vector<std::string> given;
   std::optional<double> min_time_s;
   std::optional<std::string> benchmark_out;
+};
+
+using Problem = std::optional<std::string>;
+using Rule = Problem (*)(const Flag&, Parse&);
+
+Problem passed_on(const Flag& flag, Parse& parse) {
+  if (flag.passed_on) parse.given.push_back(flag.text);
+  return std::nullopt;
+}
+
+Problem json(const Flag& flag, Parse& parse) {
+  if (flag.value.empty()) return "--json= names no file: give --json=FILE";
+  parse.options.json_path = flag.value;
+  return std::nullopt;
+}
+
+Problem explain(const Flag& flag, Parse& parse) {
+  if (flag.value.empty()) return "--explain= names no file: give --explain=FILE";
+  parse.options.explain_path = flag.value;
+  return std::nullopt;
+}
+
+Problem schedule_path(const Flag& flag, Parse& parse) {
+  parse.options.schedule_path = flag.value;
+  return std::nullopt;
+}
+
+Problem quick(const Flag&, Parse& parse) {
+  parse.options.quick = true;
+  return std::nullopt;
+}
+
+Problem help(const Flag& flag, Parse& parse) {
+  parse.options.help = true;
+  parse.given.push_back(flag.text);
+  return std::nullopt;
+}
+
+Problem repetitions(const Flag& flag, Parse& parse) {
+  const auto count = whole_number(flag.value);
+  if (!count || *count < 1 || *count > most_repetitions) {
+    return flag.shown + ": the number of repetitions must be a whole number from 1 to " +
+           std::to_string(most_repetitions);
+  }
+  parse.given.push_back(flag.text);
+  return std::nullopt;
+}
+
+Problem min_time(const Flag& flag, Parse& parse) {
+  bool iterations = false;
+  parse.min_time_s = min_time_seconds(flag.value, iterations);
+  const std::optional<double>& seconds = parse.min_time_s;
+  if (!iterations && (!seconds || !(*seconds >= min_time_floor_s))) {
+    return flag.shown + ": the minimum time must be a number of seconds of at least " +
+           std::to_string(min_time_floor_s) + ", enough for the clock to time a ceiling";
+  }
+  if (!iterations && !(*seconds <= min_time_ceiling_s)) {
+    return flag.shown + ": the minimum time must be at most " + std::to_string(static_cast<int>(min_time_ceiling_s)) +
+           " s, or the run would not end";
+  }
+  parse.given.push_back(iterations ? flag.text : seconds_flag(*seconds));  // in this library's own form
+  return std::nullopt;
+}
+
+Problem format(const Flag& flag, Parse&) {
+  if (flag.value != "console") {
+    return flag.shown + ": the console shows progress and the summary; write the results with --json=FILE";
+  }
+  return std::nullopt;
+}
+
+Problem time_unit(const Flag& flag, Parse& parse) {
+  if (!one_of(flag.value, {"ns", "us", "ms", "s"})) return flag.shown + ": the time unit is one of ns, us, ms and s";
+  return passed_on(flag, parse);
+}
+
+Problem out(const Flag& flag, Parse& parse) {
+  parse.benchmark_out = flag.value;  // written by the lab, whole and strict, as --json=FILE
+  return std::nullopt;
+}
+
+Problem out_format(const Flag& flag, Parse&) {
+  if (!one_of(flag.value, {"json", "console", "csv"})) {
+    return flag.shown + ": the output format is one of json, console and csv";
+  }
+  if (flag.value != "json") return flag.shown + ": the lab writes its results as JSON only; give --json=FILE";
+  return std::nullopt;
+}
+
+Problem list_tests(const Flag& flag, Parse& parse) {
+  parse.options.list_only = truthy(flag.value);
+  return passed_on(flag, parse);
+}
+
+// Taken here, not given on: the console shows no table, and the file keeps
+// every repetition.
+Problem aggregates_only(const Flag&, Parse&) { return std::nullopt; }
+
+Problem interleaving(const Flag& flag, Parse& parse) {
+  parse.options.interleaved = truthy(flag.value);
+  return passed_on(flag, parse);
+}
+
+Problem filter(const Flag& flag, Parse& parse) {
+  parse.options.filter = flag.value;
+  return passed_on(flag, parse);
+}
+
+// The flags the lab reads, checks or takes over, and whether each must have
+// a value; any other flag is Google Benchmark's, given on as it is.
+struct FlagRule {
+  const char* name;
+  bool needs_value;
+  Rule rule;
+};
+constexpr FlagRule flag_rules[] = {
+    {"--json", true, json},
+    {"--explain", true, explain},
+    {"--schedule_path", true, schedule_path},
+    {"--benchmark_repetitions", true, repetitions},
+    {"--benchmark_min_time", true, min_time},
+    {"--benchmark_format", true, format},
+    {"--benchmark_time_unit", true, time_unit},
+    {"--benchmark_out", true, out},
+    {"--benchmark_out_format", true, out_format},
+    {"--benchmark_list_tests", false, list_tests},
+    {"--benchmark_display_aggregates_only", false, aggregates_only},
+    {"--benchmark_report_aggregates_only", false, aggregates_only},
+    {"--benchmark_enable_random_interleaving", false, interleaving},
+    {"--benchmark_filter", false, filter},
+};
+
+// The rule for one flag: --quick and --help only bare, the table's by name.
+Rule rule_for(const Flag& flag) {
+  if (flag.text == "--quick") return quick;
+  if (flag.text == "--help") return help;
+  for (const FlagRule& entry : flag_rules) {
+    if (flag.name == entry.name && (flag.has_value || !entry.needs_value)) return entry.rule;
+  }
+  return passed_on;
+}
+
+// What the lab takes over, set back whatever the environment said; then the
+// defaults, so that the same flags given on the command line win.
+std::vector<std::string> benchmark_flags(const char* program, bool quick_run, const std::vector<std::string>& given) {
+  std::vector<std::string> flags = {program,
+                                    "--benchmark_out=",
+                                    "--benchmark_out_format=json",
+                                    "--benchmark_format=console",
+                                    "--benchmark_report_aggregates_only=false",
+                                    "--benchmark_display_aggregates_only=false"};
+  if (quick_run) {
+    flags.insert(flags.end(), {"--benchmark_repetitions=1", seconds_flag(min_time_warning_s)});
+  } else {
+    flags.insert(flags.end(), {"--benchmark_repetitions=5", seconds_flag(0.2)});
+  }
+  flags.insert(flags.end(), given.begin(), given.end());
+  return flags;
+}
+
+}  // namespace
+
+std::optional<std::string> parse_command_line(int argc, char** argv, LabOptions& options) {
+  Parse parse{options, {}, std::nullopt, std::nullopt};
   // The environment's first, so that the command line wins; a message names where a value came from.
   std::vector<std::string> args = flags_from_environment();
   const std::size_t from_environment = args.size();
   for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    const std::string shown = i < from_environment ? arg + " (from the environment)" : arg;
     // --NAME=VALUE, or a bare --NAME (a boolean's true)
     const std::string::size_type equals = arg.find('=');
-    const std::string name = arg.substr(0, equals);
-    const std::string value = equals == std::string::npos ? std::string() : arg.substr(equals + 1);
-    const bool has_value = equals != std::string::npos;
-    const bool passed_on = i >= from_environment;  // Google Benchmark read the environment's itself
-    if (name == "--json" && has_value) {
-      if (value.empty()) return "--json= names no file: give --json=FILE";
-      options.json_path = value;
-    } else if (name == "--explain" && has_value) {
-      if (value.empty()) return "--explain= names no file: give --explain=FILE";
-      options.explain_path = value;
-    } else if (name == "--schedule_path" && has_value) {
-      options.schedule_path = value;
-    } else if (arg == "--quick") {
-      options.quick = true;
-    } else if (arg == "--help") {
-      options.help = true;
-      given.push_back(arg);
-    } else if (name == "--benchmark_repetitions" && has_value) {
-      const auto repetitions = whole_number(value);
-      if (!repetitions || *repetitions < 1 || *repetitions > most_repetitions) {
-        return shown + ": the number of repetitions must be a whole number from 1 to " +
-               std::to_string(most_repetitions);
-      }
-      given.push_back(arg);
-    } else if (name == "--benchmark_min_time" && has_value) {
-      bool iterations = false;
-      min_time_s = min_time_seconds(value, iterations);
-      if (!iterations && (!min_time_s || !(*min_time_s >= min_time_floor_s))) {
-        return shown + ": the minimum time must be a number of seconds of at least " +
-               std::to_string(min_time_floor_s) + ", enough for the clock to time a ceiling";
-      }
-      if (!iterations && !(*min_time_s <= min_time_ceiling_s)) {
-        return shown + ": the minimum time must be at most " + std::to_string(static_cast<int>(min_time_ceiling_s)) +
-               " s, or the run would not end";
-      }
-      given.push_back(iterations ? arg : seconds_flag(*min_time_s));  // in this library's own form
-    } else if (name == "--benchmark_format" && has_value) {
-      if (value != "console") {
-        return shown + ": the console shows progress and the summary; write the results with --json=FILE";
-      }
-    } else if (name == "--benchmark_time_unit" && has_value) {
-      if (!one_of(value, {"ns", "us", "ms", "s"})) return shown + ": the time unit is one of ns, us, ms and s";
-      if (passed_on) given.push_back(arg);
-    } else if (name == "--benchmark_out" && has_value) {
-      benchmark_out = value;  // written by the lab, whole and strict, as --json=FILE
-    } else if (name == "--benchmark_out_format" && has_value) {
-      if (!one_of(value, {"json", "console", "csv"})) {
-        return shown + ": the output format is one of json, console and csv";
-      }
-      if (value != "json") return shown + ": the lab writes its results as JSON only; give --json=FILE";
-    } else if (name == "--benchmark_list_tests") {
-      options.list_only = truthy(value);
-      if (passed_on) given.push_back(arg);
-    } else if (name == "--benchmark_display_aggregates_only" || name == "--benchmark_report_aggregates_only") {
-      // taken here, not given on: the console shows no table, and the file keeps every repetition
-    } else if (name == "--benchmark_enable_random_interleaving") {
-      options.interleaved = truthy(value);
-      if (passed_on) given.push_back(arg);
-    } else {
-      if (name == "--benchmark_filter") options.filter = value;
-      if (passed_on) given.push_back(arg);
-    }
+    const Flag flag{arg,
+                    arg.substr(0, equals),
+                    equals == std::string::npos ? std::string() : arg.substr(equals + 1),
+                    i < from_environment ? arg + " (from the environment)" : arg,
+                    equals != std::string::npos,
+                    i >= from_environment};
+    if (const Problem problem = rule_for(flag)(flag, parse)) return problem;
   }
+  const std::optional<std::string>& benchmark_out = parse.benchmark_out;
   if (benchmark_out && !benchmark_out->empty() && !options.explain_path) {  // --explain writes only OUT
     if (options.json_path && *options.json_path != *benchmark_out) {
       return "--benchmark_out=" + *benchmark_out + " and --json=" + *options.json_path +
@@ -182,21 +304,7 @@ std::optional<std::string> parse_command_line(int argc, char** argv, LabOptions&
   if (options.explain_path && argc > (options.json_path ? 3 : 2)) {
     return "--explain=FILE takes no other flag but --json=OUT: it measures nothing";
   }
-  options.short_run = min_time_s && *min_time_s < min_time_warning_s;
-  // What the lab takes over, set back whatever the environment said; then the
-  // defaults, so that the same flags given on the command line win.
-  options.benchmark_flags = {argv[0],
-                             "--benchmark_out=",
-                             "--benchmark_out_format=json",
-                             "--benchmark_format=console",
-                             "--benchmark_report_aggregates_only=false",
-                             "--benchmark_display_aggregates_only=false"};
-  if (options.quick) {
-    options.benchmark_flags.insert(options.benchmark_flags.end(),
-                                   {"--benchmark_repetitions=1", seconds_flag(min_time_warning_s)});
-  } else {
-    options.benchmark_flags.insert(options.benchmark_flags.end(), {"--benchmark_repetitions=5", seconds_flag(0.2)});
-  }
-  options.benchmark_flags.insert(options.benchmark_flags.end(), given.begin(), given.end());
+  options.short_run = parse.min_time_s && *parse.min_time_s < min_time_warning_s;
+  options.benchmark_flags = benchmark_flags(argv[0], options.quick, parse.given);
   return std::nullopt;
 }

@@ -209,54 +209,30 @@ std::string analysed(std::string text, const std::vector<std::string>& failures,
   return results.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const std::vector<int> closed_at_start = reopen_closed_standard_descriptors();
-  const bool output_was_closed =
-      std::find(closed_at_start.begin(), closed_at_start.end(), STDOUT_FILENO) != closed_at_start.end();
-  // A reader that goes away (`| head`, a quit pager) is a failed write, which
-  // the run survives where there is a results file to keep, not a death.
-  signal(SIGPIPE, SIG_IGN);
-  if (const auto too_low = stack_too_low()) return fail(*too_low + ": nothing was measured");
-  LabOptions options;
-  if (const auto invalid = parse_command_line(argc, argv, options)) return fail(*invalid, 2);
-  if (options.explain_path) return explain(*options.explain_path, options.json_path, closed_at_start);
-  if (options.help) std::cout << lab_usage(schedule_path_names()) << std::flush;
-  const SchedulePath* path = &chosen_schedule_path();
-  if (options.schedule_path) {
-    std::string runnable;
-    path = runnable_path(*options.schedule_path, runnable);
-    if (path == nullptr) {
-      return fail("--schedule_path=" + *options.schedule_path + ": not a path that this processor runs; it runs " +
-                      runnable,
-                  2);
-    }
+// The path the schedules and the vector ceilings run on: the widest this
+// processor runs, or the one --schedule_path names (null, and why, where it
+// does not run here).
+const SchedulePath* schedule_path_of(const LabOptions& options, std::string& refused) {
+  if (!options.schedule_path) return &chosen_schedule_path();
+  std::string runnable;
+  const SchedulePath* path = runnable_path(*options.schedule_path, runnable);
+  if (path == nullptr) {
+    refused = "--schedule_path=" + *options.schedule_path + ": not a path that this processor runs; it runs " + runnable;
   }
+  return path;
+}
 
-  if (!options.list_only) options.benchmark_flags.push_back("--benchmark_list_tests=false");
-  if (!initialize_benchmark(options.benchmark_flags)) return 2;
-
-  if (output_was_closed && !options.json_path && !options.list_only) {
-    return fail("standard output is closed and no --json=FILE was given: the results would be lost");
-  }
-  if (options.short_run) {
-    std::cerr << "bench-lab: a minimum time below " << min_time_warning_s
-              << " s runs each ceiling an iteration or two, cold: the ceilings and the fractions divided by them"
-                 " are distorted (the context's \"short_run\" is 1)\n";
-  }
-
-  hold_to_this_core();
+// The run's context: the machine, the build, the path, OpenBLAS, the order and the caches.
+void add_context(const SchedulePath& path, const LabOptions& options, const CacheSizes& caches) {
   for (const auto& [key, value] : machine_facts(sched_getcpu())) benchmark::AddCustomContext(key, value);
   benchmark::AddCustomContext("benchmark_version", BUILD_BENCHMARK_VERSION);
   benchmark::AddCustomContext("compiler", BUILD_COMPILER);
   benchmark::AddCustomContext("kernel_flags", BUILD_KERNEL_FLAGS);
   benchmark::AddCustomContext("schedule_flags", BUILD_SCHEDULE_FLAGS);
-  benchmark::AddCustomContext("schedule_path", schedule_path_name(*path));
+  benchmark::AddCustomContext("schedule_path", schedule_path_name(path));
   describe_openblas();
   benchmark::AddCustomContext("run_order", options.interleaved ? "interleaved" : "as registered");
   if (options.short_run) benchmark::AddCustomContext("short_run", "1");
-  const CacheSizes caches = cache_sizes(sched_getcpu());
   benchmark::AddCustomContext("cache_sizes", cache_sizes_text(caches));
   if (!caches.known()) {
     std::cerr << "bench-lab: the cache sizes of this core cannot be read ("
@@ -264,36 +240,21 @@ int main(int argc, char** argv) {
                  " the read probes of the cache levels and of main memory are not run, the sweep goes to 256 MiB,"
                  " and its points have no bound (the context's \"cache_sizes\" is \"unavailable\")\n";
   }
-  register_ceilings(caches, *path, options.quick);
-  register_block_benchmarks(*path);
-  register_sweep(caches, options.quick);
+}
 
-  const std::vector<std::string> selected =
-      options.list_only ? std::vector<std::string>() : selected_benchmarks(options.benchmark_flags);
+// What the selected benchmarks need of the process's limits.
+RunNeeds needs_of(const LabOptions& options, const std::vector<std::string>& selected) {
   RunNeeds needs;
   needs.benchmarks = selected.size();
   needs.repetitions = repetitions_of(options.benchmark_flags);
   needs.results_file = options.json_path.has_value();
   for (const std::string& name : selected) needs.openblas = needs.openblas || name.rfind("openblas/", 0) == 0;
-  if (const auto too_low = limit_too_low(needs)) {
-    return fail(*too_low + ": nothing was measured" +
-                (options.json_path ? "; " + *options.json_path + " was left as it was" : std::string()));
-  }
-  std::optional<ResultsFile> results;
-  if (options.json_path) {
-    results.emplace(*options.json_path, closed_at_start);
-    if (!results->open()) return EXIT_FAILURE;
-  }
-  if (needs.openblas) map_openblas_buffer();
-  LabReporter reporter(selected.size(), results.has_value());
-  try {
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-  } catch (const std::bad_alloc&) {  // outside any one benchmark: the rest is not run
-    reporter.add_failure("out of memory between benchmarks");
-    reporter.Finalize();
-  }
-  benchmark::Shutdown();
+  return needs;
+}
 
+// After the run: the analysis and the summary, the results file committed or
+// left as it was, and the exit status that says what was kept.
+int finish(const LabReporter& reporter, std::optional<ResultsFile>& results, const LabOptions& options) {
   std::string shown;
   const std::string text = reporter.measured_runs() > 0 ? analysed(reporter.json(), reporter.failures(), shown) : "";
   errno = 0;
@@ -324,4 +285,65 @@ int main(int argc, char** argv) {
                 (results ? "; " + results->path() + " holds the others, marked \"incomplete\"" : ""));
   }
   return EXIT_SUCCESS;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<int> closed_at_start = reopen_closed_standard_descriptors();
+  const bool output_was_closed =
+      std::find(closed_at_start.begin(), closed_at_start.end(), STDOUT_FILENO) != closed_at_start.end();
+  // A reader that goes away (`| head`, a quit pager) is a failed write, which
+  // the run survives where there is a results file to keep, not a death.
+  signal(SIGPIPE, SIG_IGN);
+  if (const auto too_low = stack_too_low()) return fail(*too_low + ": nothing was measured");
+  LabOptions options;
+  if (const auto invalid = parse_command_line(argc, argv, options)) return fail(*invalid, 2);
+  if (options.explain_path) return explain(*options.explain_path, options.json_path, closed_at_start);
+  if (options.help) std::cout << lab_usage(schedule_path_names()) << std::flush;
+  std::string refused;
+  const SchedulePath* path = schedule_path_of(options, refused);
+  if (path == nullptr) return fail(refused, 2);
+
+  if (!options.list_only) options.benchmark_flags.push_back("--benchmark_list_tests=false");
+  if (!initialize_benchmark(options.benchmark_flags)) return 2;
+
+  if (output_was_closed && !options.json_path && !options.list_only) {
+    return fail("standard output is closed and no --json=FILE was given: the results would be lost");
+  }
+  if (options.short_run) {
+    std::cerr << "bench-lab: a minimum time below " << min_time_warning_s
+              << " s runs each ceiling an iteration or two, cold: the ceilings and the fractions divided by them"
+                 " are distorted (the context's \"short_run\" is 1)\n";
+  }
+
+  hold_to_this_core();
+  const CacheSizes caches = cache_sizes(sched_getcpu());
+  add_context(*path, options, caches);
+  register_ceilings(caches, *path, options.quick);
+  register_block_benchmarks(*path);
+  register_sweep(caches, options.quick);
+
+  const std::vector<std::string> selected =
+      options.list_only ? std::vector<std::string>() : selected_benchmarks(options.benchmark_flags);
+  const RunNeeds needs = needs_of(options, selected);
+  if (const auto too_low = limit_too_low(needs)) {
+    return fail(*too_low + ": nothing was measured" +
+                (options.json_path ? "; " + *options.json_path + " was left as it was" : std::string()));
+  }
+  std::optional<ResultsFile> results;
+  if (options.json_path) {
+    results.emplace(*options.json_path, closed_at_start);
+    if (!results->open()) return EXIT_FAILURE;
+  }
+  if (needs.openblas) map_openblas_buffer();
+  LabReporter reporter(selected.size(), results.has_value());
+  try {
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+  } catch (const std::bad_alloc&) {  // outside any one benchmark: the rest is not run
+    reporter.add_failure("out of memory between benchmarks");
+    reporter.Finalize();
+  }
+  benchmark::Shutdown();
+  return finish(reporter, results, options);
 }
