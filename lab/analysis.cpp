@@ -12,6 +12,7 @@
 #include "cache_sizes.h"
 #include "disturbance.h"
 #include "probe_names.h"
+#include "rate_units.h"
 #include "roofline.h"
 #include "sweep_points.h"
 
@@ -266,7 +267,7 @@ class Analyser {
       const Repetition& fastest = measured.fastest();
       if (const double bytes = fastest.counter("working_set_bytes"); bytes > 0.0) {
         figure["working_set_bytes"] = bytes;
-        figure["GiByte/s"] = bytes / fastest.seconds / (1024.0 * 1024.0 * 1024.0);
+        figure["GiByte/s"] = bytes / fastest.seconds / gibi;
       }
       for (const char* counter : {"s_per_step", "lanes", "chains", "streams"}) {
         if (fastest.counter(counter) > 0.0) figure[counter] = fastest.counter(counter);

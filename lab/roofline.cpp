@@ -3,12 +3,12 @@
 #include <string>
 
 #include "probe_names.h"
+#include "rate_units.h"
 
 using Json = nlohmann::ordered_json;
 
 namespace {
 
-constexpr double gibi = 1024.0 * 1024.0 * 1024.0;
 constexpr char read_prefix[] = "ceiling/read/";
 
 double number(const Json& object, const char* key) {
