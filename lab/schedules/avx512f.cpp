@@ -15,12 +15,17 @@ struct Avx512Blocking {
   // B: 2 x 8 rows at once: per group and block of 8 columns, 8 half-row
   // loads and 8 inserts, 8 multiplies by x's halves, 16 shuffles (two
   // stages of the transpose) and 8 adds into its sum. 1.2x the old full
-  // transpose; 24 rows measured 0.95x of 16 (L2-resident matrix on the Zen 5
-  // guest, g++ 12).
+  // transpose (L2-resident matrix on the Zen 5 guest, g++ 12); 8 and 24
+  // rows slower than 16 with bench's matrix from L3 (0.62 and 0.57 ms best
+  // against 0.45, alternated six times).
   static constexpr std::size_t matrix_vector_groups = 2;
   // No prefetch: the processor's own follows the 16 rows (see avx.cpp).
   static constexpr std::size_t matrix_vector_prefetch_ahead = 0;
-  // C: a tile of 8 x 24 elements of C: 24 sums, 3 vectors of B, 1 broadcast.
+  // C: a tile of 8 x 24 elements of C: 24 sums, 3 vectors of B, 1 broadcast;
+  // per step of k 3 loads, 8 broadcasts, 24 multiplies and 24 adds. Alone,
+  // its operands in L1, it runs at 0.93-0.96 of the unfused vector ceiling
+  // on the Zen 5 guest; 12 x 2, 6 x 4 and four steps a turn within 3% of it,
+  // 4 x 6 and 4 x 4 below.
   static constexpr std::size_t tile_rows = 8;
   static constexpr std::size_t tile_vectors = 3;
   static constexpr bool tile_unrolled = false;  // its k a step a turn (unrolled, GCC no longer aligns it)
