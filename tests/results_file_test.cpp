@@ -1,6 +1,7 @@
 // The results file: written whole and renamed into place, or not at all.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cstddef>
 #include <filesystem>
