@@ -425,7 +425,7 @@ OLD_RESULTS = '{"previous": "results"}\n'
 ONE = "--benchmark_filter=ceiling/add_latency"
 
 
-class BadInput(unittest.TestCase):
+class RefusedInput(unittest.TestCase):
     """Each case: the command, the exit status, a message, and what becomes of an
     existing results file: "kept" byte for byte, or "replaced" by strict JSON."""
     CASES = [
@@ -539,6 +539,11 @@ class BadInput(unittest.TestCase):
             self.assertNotIn("best", result.stdout)
             self.assertEqual(files_in(directory), ["a.json", "b.json"])
 
+
+class OutputsAndSignals(unittest.TestCase):
+    """Where the results and the console go when a reader leaves, another run holds the file,
+    memory runs out or a signal comes: what is kept, and what is said."""
+
     def test_a_reader_that_goes_away_costs_the_console_only(self):
         with tempfile.TemporaryDirectory() as directory:
             path = os.path.join(directory, "results.json")
@@ -602,48 +607,6 @@ class BadInput(unittest.TestCase):
                 self.assertEqual(kept.read(), OLD_RESULTS)
             self.assertEqual(files_in(directory), ["results.json"])
 
-    def test_unreadable_cache_sizes_and_steal_time_are_said_never_guessed(self):
-        with tempfile.TemporaryDirectory() as directory:
-            path = os.path.join(directory, "results.json")
-            result = run([BENCH_LAB, "--quick", "--benchmark_filter=ceiling/add|ceiling/read|kernel/A|sweep/A/4096$",
-                          "--json=" + path],
-                         environment={"BENCH_LAB_SYSFS_CPU": directory, "BENCH_LAB_PROC_STAT": "/nonexistent"})
-            self.assertEqual(result.returncode, 0, result.stderr)
-            self.assertIn("the cache sizes of this core cannot be read", result.stderr)
-            results = strict_json(path)
-            self.assertEqual(results["context"]["cache_sizes"], "unavailable")
-            names = {base_name(entry["run_name"]) for entry in results["benchmarks"]}
-            self.assertFalse(any(re.match(r"ceiling/read/(L1d|L2|L3|memory)$", name) for name in names), names)
-            self.assertIn("ceiling/read/block_A", names)
-            self.assertIn("fraction", results["analysis"]["blocks"]["A"]["kernel"])
-            for point in results["analysis"]["sweep"].values():
-                self.assertNotIn("fraction", point)
-                self.assertIn("cache sizes are unavailable", point["why"])
-            self.assertEqual(results["analysis"]["missing_ceilings"], [])
-            for entry in results["benchmarks"]:
-                if entry["run_type"] == "iteration":
-                    self.assertIsNone(entry["steal_s"])
-                    self.assertEqual(entry["steal_unavailable"], 1)
-            self.assertIn("steal time: unavailable", result.stdout)
-            self.assertIn("cache sizes: unavailable", result.stdout)
-
-    def test_cache_sizes_are_read_from_the_cores_own_entries(self):
-        with tempfile.TemporaryDirectory() as directory:
-            for index, (level, kind, size) in enumerate((("1", "Data", "64K"), ("1", "Instruction", "64K"),
-                                                         ("2", "Unified", "1024K"), ("3", "Unified", "8M"))):
-                cache = os.path.join(directory, "cpu%d" % CORE, "cache", "index%d" % index)
-                os.makedirs(cache)
-                for field, value in (("level", level), ("type", kind), ("size", size)):
-                    with open(os.path.join(cache, field), "w") as out:
-                        out.write(value + "\n")
-            path = os.path.join(directory, "results.json")
-            result = run([BENCH_LAB, "--quick", "--benchmark_filter=ceiling/read/(L|m)", "--json=" + path],
-                         environment={"BENCH_LAB_SYSFS_CPU": directory})
-            self.assertEqual(result.returncode, 0, result.stderr)
-            sizes = {base_name(entry["run_name"]): entry["working_set_bytes"] for entry in strict_json(path)["benchmarks"]}
-            self.assertEqual(sizes, {"ceiling/read/L1d": 32 << 10, "ceiling/read/L2": 512 << 10,
-                                     "ceiling/read/L3": 4 << 20, "ceiling/read/memory": 32 << 20})
-
     def test_out_of_memory_keeps_what_was_measured_marked_incomplete(self):
         with tempfile.TemporaryDirectory() as directory:
             path = os.path.join(directory, "results.json")
@@ -706,6 +669,57 @@ class BadInput(unittest.TestCase):
             self.assertEqual(os.stat(target).st_mode & 0o777, 0o600)
             self.assertIn("ceiling/add_latency", [base_name(entry["run_name"]) for entry in strict_json(target)["benchmarks"]])
             self.assertEqual(files_in(elsewhere), ["results.json"])
+
+
+class MachineReadings(unittest.TestCase):
+    """The cache sizes and steal time, read from the core's own entries or said unreadable."""
+
+    def test_unreadable_cache_sizes_and_steal_time_are_said_never_guessed(self):
+        with tempfile.TemporaryDirectory() as directory:
+            path = os.path.join(directory, "results.json")
+            result = run([BENCH_LAB, "--quick", "--benchmark_filter=ceiling/add|ceiling/read|kernel/A|sweep/A/4096$",
+                          "--json=" + path],
+                         environment={"BENCH_LAB_SYSFS_CPU": directory, "BENCH_LAB_PROC_STAT": "/nonexistent"})
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertIn("the cache sizes of this core cannot be read", result.stderr)
+            results = strict_json(path)
+            self.assertEqual(results["context"]["cache_sizes"], "unavailable")
+            names = {base_name(entry["run_name"]) for entry in results["benchmarks"]}
+            self.assertFalse(any(re.match(r"ceiling/read/(L1d|L2|L3|memory)$", name) for name in names), names)
+            self.assertIn("ceiling/read/block_A", names)
+            self.assertIn("fraction", results["analysis"]["blocks"]["A"]["kernel"])
+            for point in results["analysis"]["sweep"].values():
+                self.assertNotIn("fraction", point)
+                self.assertIn("cache sizes are unavailable", point["why"])
+            self.assertEqual(results["analysis"]["missing_ceilings"], [])
+            for entry in results["benchmarks"]:
+                if entry["run_type"] == "iteration":
+                    self.assertIsNone(entry["steal_s"])
+                    self.assertEqual(entry["steal_unavailable"], 1)
+            self.assertIn("steal time: unavailable", result.stdout)
+            self.assertIn("cache sizes: unavailable", result.stdout)
+
+    def test_cache_sizes_are_read_from_the_cores_own_entries(self):
+        with tempfile.TemporaryDirectory() as directory:
+            for index, (level, kind, size) in enumerate((("1", "Data", "64K"), ("1", "Instruction", "64K"),
+                                                         ("2", "Unified", "1024K"), ("3", "Unified", "8M"))):
+                cache = os.path.join(directory, "cpu%d" % CORE, "cache", "index%d" % index)
+                os.makedirs(cache)
+                for field, value in (("level", level), ("type", kind), ("size", size)):
+                    with open(os.path.join(cache, field), "w") as out:
+                        out.write(value + "\n")
+            path = os.path.join(directory, "results.json")
+            result = run([BENCH_LAB, "--quick", "--benchmark_filter=ceiling/read/(L|m)", "--json=" + path],
+                         environment={"BENCH_LAB_SYSFS_CPU": directory})
+            self.assertEqual(result.returncode, 0, result.stderr)
+            sizes = {base_name(entry["run_name"]): entry["working_set_bytes"] for entry in strict_json(path)["benchmarks"]}
+            self.assertEqual(sizes, {"ceiling/read/L1d": 32 << 10, "ceiling/read/L2": 512 << 10,
+                                     "ceiling/read/L3": 4 << 20, "ceiling/read/memory": 32 << 20})
+
+
+class FlagsAndPaths(unittest.TestCase):
+    """What the lab's own flags do: the repetitions the file keeps, the schedule path, --explain
+    and --help."""
 
     def test_the_file_keeps_every_repetition_whatever_the_console_shows(self):
         for flag in ("--benchmark_display_aggregates_only=true", "--benchmark_report_aggregates_only=true"):
@@ -964,5 +978,37 @@ class Chart(unittest.TestCase):
             self.assertEqual(files_in(directory), ["broken.json"])
 
 
+# The concerns, each a CTest test of its own (tests/CMakeLists.txt runs
+# lab_test.py --concern NAME); every test class belongs to exactly one.
+CONCERNS = {
+    "quick_run": [QuickRun, QuickRunInterleaved],
+    "disturbance": [Disturbance],
+    "results_unwritable": [ResultsThatCannotBeWritten],
+    "refused_input": [RefusedInput],
+    "outputs_and_signals": [OutputsAndSignals],
+    "machine_readings": [MachineReadings],
+    "flags_and_paths": [FlagsAndPaths],
+    "compare": [Compare],
+    "chart": [Chart],
+}
+
+
+def concern_suite(name):
+    """The tests of one concern; exits with a message where a class of this file has none."""
+    classes = [value for value in globals().values()
+               if isinstance(value, type) and issubclass(value, unittest.TestCase) and value.__module__ == __name__]
+    placed = [cls for members in CONCERNS.values() for cls in members]
+    unplaced = sorted(cls.__name__ for cls in classes if placed.count(cls) != 1)
+    if unplaced:
+        sys.exit("lab_test.py: not in exactly one concern: " + ", ".join(unplaced))
+    loader = unittest.TestLoader()
+    return unittest.TestSuite(loader.loadTestsFromTestCase(cls) for cls in CONCERNS[name])
+
+
 if __name__ == "__main__":
+    if len(sys.argv) == 3 and sys.argv[1] == "--concern" and sys.argv[2] in CONCERNS:
+        outcome = unittest.TextTestRunner(verbosity=2).run(concern_suite(sys.argv[2]))
+        sys.exit(0 if outcome.wasSuccessful() else 1)
+    if len(sys.argv) > 1:
+        sys.exit("usage: lab_test.py [--concern " + "|".join(CONCERNS) + "]")
     unittest.main(verbosity=2)
