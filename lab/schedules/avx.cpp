@@ -16,7 +16,7 @@ struct AvxBlocking {
   // B: 3 x 4 rows at once: per group and block of 4 columns, 4 half-row
   // loads and 4 inserts, 4 multiplies by x's halves (2 registers), 4 unpacks
   // and 4 adds into its sum. 12 rows measured 1.2x the old 16 rows (a full
-  // transpose after the loads), 16 rows here 0.98x of 12 (L2-resident
+  // transpose after the loads), 16 rows with this plan 0.98x of 12 (L2-resident
   // matrix on the Zen 5 guest, g++ 12).
   static constexpr std::size_t matrix_vector_groups = 3;
   // Each row prefetched 64 doubles (8 lines) ahead: 1.17 times as fast as
