@@ -16,6 +16,7 @@ CASES = [
     ("vmulpd", "0xc8(%rsp),%ymm11,%ymm11", True),      # an operand kept on the stack
     ("vaddpd", "0x8(%rsp,%rax,1),%zmm1,%zmm1", True),
     ("vmovupd", "%ymm0,(%rdi,%rax,8)", True),          # any store: a sum written back in the loop
+    ("movsd", "%xmm0,0x0(,%rax,8)", True),             # a store with no base register
     ("addq", "$0x60,0x38(%rsp)", True),
     ("push", "%rbx", True),
     ("vmovapd", "-0x70(%rbp),%ymm4", True),
@@ -26,6 +27,8 @@ CASES = [
     ("prefetcht0", "0x200(%r8)", False),
     ("cmp", "%rax,0x18(%rsp)", False),
     ("jne", "9c1f0 <f+0x230>", False),
+    ("jmp", "9c1f0 <void g<double __vector(4), 3ul>(double const*, unsigned long)+0x230>", False),
+    ("b.ne", "7b580 <void g<double __vector(2), 4ul>(double const*)+0xb0>  // b.any", False),
     ("cs", "nopw 0x0(%rax,%rax,1)", False),            # padding, its prefixes printed first
     ("data16", "cs nopw 0x0(%rax,%rax,1)", False),
     ("str", "q0, [sp, #16]", True),

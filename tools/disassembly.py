@@ -1,4 +1,5 @@
-"""Reads a linked executable's disassembly (GNU objdump) and finds its loops.
+"""Reads a linked executable's disassembly (GNU objdump) and finds its loops,
+and in them the spills and the prefetches.
 
 A loop is the range from the target of a backward branch that closes a cycle
 to the end of the last branch back to it; the working loops of a function are
@@ -132,13 +133,12 @@ def named(functions, name):
     return [full for full in functions if (full == name or pattern.search(full)) and "[clone" not in full]
 
 
-
 # Spills: a loop whose values live in registers writes no memory and loads no
 # vector register from the stack. (A loop-invariant integer, an offset or a
 # bound, may be reloaded from the stack: one load beside the loop's vector
 # loads, no register of the plan given up.) AT&T syntax on x86-64, whose last
 # operand is the one written; AArch64's stores are st*.
-X86_MEMORY = re.compile(r"\(%[a-z0-9]+[,)]")
+X86_MEMORY = re.compile(r"\(")  # in AT&T syntax, a memory operand is the one with parentheses
 X86_STACK = re.compile(r"\(%rsp[,)]")
 X86_FRAME = re.compile(r"\(%rbp[,)]")
 X86_VECTOR = re.compile(r"%[xyz]mm\d+")
@@ -149,13 +149,15 @@ ARM_STORE = re.compile(r"^st")
 
 
 def last_operand(operands):
-    """The last of AT&T operands, commas inside a memory reference's parentheses kept."""
+    """The last of AT&T operands, commas inside a memory reference's parentheses kept; a
+    branch target's symbol (<f(...)+0x10>) and a comment are not operands."""
+    operands = operands.split("<")[0].split("//")[0].split("#")[0]
     depth, start = 0, 0
     for index, char in enumerate(operands):
         depth += {"(": 1, ")": -1}.get(char, 0)
         if char == "," and depth == 0:
             start = index + 1
-    return operands[start:].split("<")[0].strip()
+    return operands[start:].strip()
 
 
 def keeps_frame_pointer(instructions):
