@@ -54,12 +54,14 @@ std::vector<double> schedule_C(const std::vector<double>& A, const std::vector<d
   const std::size_t N = B.size() / L;
   std::vector<double> C(M * N, 0.0);
   if (C.empty()) return C;
-  const std::size_t padded_columns = (N + path.tile_columns - 1) / path.tile_columns * path.tile_columns;
-  // Scratch that the packing fills before anything reads it: not zeroed first.
-  const AlignedDoubles b_panels = aligned_doubles(padded_columns * path.depth_block);
-  const AlignedDoubles a_panels = aligned_doubles(path.row_block * path.depth_block);
-  path.matrix_matrix(A.data(), B.data(), C.data(), M, L, N, b_panels.data.get(), a_panels.data.get());
+  const MatrixMatrixScratch scratch = matrix_matrix_scratch(path, N);
+  path.matrix_matrix(A.data(), B.data(), C.data(), M, L, N, scratch.b_panels.data.get(), scratch.a_panels.data.get());
   return C;
+}
+
+MatrixMatrixScratch matrix_matrix_scratch(const SchedulePath& path, std::size_t N) {
+  const std::size_t padded_columns = (N + path.tile_columns - 1) / path.tile_columns * path.tile_columns;
+  return {aligned_doubles(padded_columns * path.depth_block), aligned_doubles(path.row_block * path.depth_block)};
 }
 
 std::vector<double> schedule_D(const std::vector<double>& coeff, const std::vector<double>& x,

@@ -10,9 +10,12 @@
 // operand, several Horner points at once, and vector lanes that each hold a
 // different result. The dependency chains of independent results overlap, and
 // no result sees a different rounding.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "aligned_doubles.h"
 
 // The loops of one instruction set (defined in schedules/).
 struct SchedulePath;
@@ -34,6 +37,14 @@ std::string schedule_path_names();
 std::vector<double> schedule_B(const std::vector<double>& A, const std::vector<double>& x);
 std::vector<double> schedule_C(const std::vector<double>& A, const std::vector<double>& B, std::uint32_t M);
 std::vector<double> schedule_D(const std::vector<double>& coeff, const std::vector<double>& x);
+
+// The scratch that path.matrix_matrix packs into for a product of N columns:
+// a block of k of B, its columns rounded up to whole tiles, and a block of
+// A's rows. Not zeroed: the packing fills it before anything reads it.
+struct MatrixMatrixScratch {
+  AlignedDoubles b_panels, a_panels;
+};
+MatrixMatrixScratch matrix_matrix_scratch(const SchedulePath& path, std::size_t N);
 
 // The same on a given path.
 std::vector<double> schedule_B(const std::vector<double>& A, const std::vector<double>& x, const SchedulePath& path);

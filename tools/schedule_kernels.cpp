@@ -8,12 +8,13 @@
 //
 // Pin it to one core (taskset -c N) and alternate the builds compared.
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "aligned_doubles.h"
+#include "data_sets.h"
 #include "schedules.h"
 #include "schedules/schedule_path.h"
 
@@ -31,16 +32,6 @@ double best_seconds(int repetitions, Call call) {
   return best;
 }
 
-std::vector<double> filled(std::size_t count, double first, double step, std::size_t period) {
-  std::vector<double> values(count);
-  for (std::size_t i = 0; i < count; ++i) values[i] = first + static_cast<double>(i % period) * step;
-  return values;
-}
-
-void report(const SchedulePath& path, const char* what, double seconds, double pairs) {
-  std::printf("%-8s %s best %.2f us, %.2f pairs per ns\n", path.name, what, seconds * 1e6, pairs / seconds * 1e-9);
-}
-
 int usage() {
   std::fprintf(stderr,
                "usage: schedule-kernels B ROWS COLUMNS REPETITIONS | C N REPETITIONS [PATH] |"
@@ -48,42 +39,49 @@ int usage() {
   return 2;
 }
 
+std::uint32_t size_argument(const char* text) { return static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10)); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 4) return usage();
   const std::string kernel = argv[1];
-  const std::size_t first = std::strtoul(argv[2], nullptr, 10);
-  for (const SchedulePath* path : runnable_schedule_paths()) {
+  const std::uint32_t first = size_argument(argv[2]);
+  for (const SchedulePath* path : runnable_schedule_paths()) {  // bench's own data, as its blocks fill theirs
+    double seconds = 0.0, pairs = 0.0;
     if (kernel == "B" && argc == 5) {
-      const std::size_t columns = std::strtoul(argv[3], nullptr, 10);
-      const std::vector<double> A = filled(first * columns, 1.0, 0.125, 7), x = filled(columns, 0.5, 0.25, 5);
+      const std::uint32_t columns = size_argument(argv[3]);
+      const MatrixVectorData data = matrix_vector_data(first, columns);
       std::vector<double> b(first);
-      const double s = best_seconds(std::atoi(argv[4]), [&] { path->matrix_vector(A.data(), x.data(), b.data(), first, columns); });
-      report(*path, "B", s, static_cast<double>(first) * static_cast<double>(columns));
+      seconds = best_seconds(std::atoi(argv[4]), [&] {
+        path->matrix_vector(data.A.data(), data.x.data(), b.data(), first, columns);
+      });
+      pairs = static_cast<double>(first) * columns;
     } else if (kernel == "C" && (argc == 4 || argc == 5)) {
       if (argc == 5 && std::string(argv[4]) != path->name) continue;
-      const std::size_t n = first;
-      const std::vector<double> A = filled(n * n, 1.0, 0.125, 7), B = filled(n * n, 0.5, 0.25, 5);
-      std::vector<double> C(n * n);
-      const std::size_t padded = (n + path->tile_columns - 1) / path->tile_columns * path->tile_columns;
-      const AlignedDoubles b_panels = aligned_doubles(padded * path->depth_block);
-      const AlignedDoubles a_panels = aligned_doubles(path->row_block * path->depth_block);
-      const double s = best_seconds(std::atoi(argv[3]), [&] {
+      const MatrixMatrixData data = matrix_matrix_data(first, first, first);
+      std::vector<double> C(static_cast<std::size_t>(first) * first);
+      const MatrixMatrixScratch scratch = matrix_matrix_scratch(*path, first);
+      seconds = best_seconds(std::atoi(argv[3]), [&] {
         C.assign(C.size(), 0.0);  // each call starts from +0.0, as the schedule's result is created
-        path->matrix_matrix(A.data(), B.data(), C.data(), n, n, n, b_panels.data.get(), a_panels.data.get());
+        path->matrix_matrix(data.A.data(), data.B.data(), C.data(), first, first, first, scratch.b_panels.data.get(),
+                            scratch.a_panels.data.get());
       });
-      report(*path, "C", s, static_cast<double>(n) * static_cast<double>(n) * static_cast<double>(n));
+      pairs = static_cast<double>(first) * first * first;
     } else if (kernel == "D" && argc == 5) {
-      const std::size_t count = std::strtoul(argv[3], nullptr, 10);
+      const std::uint32_t count = size_argument(argv[3]);
       if (count == 0) return usage();
-      const std::vector<double> coeff = filled(count, 0.5, 0.0625, 3), x = filled(first, 0.25, 0.125, 6);
+      const HornerData data = horner_data(count, first);
       std::vector<double> y(first);
-      const double s = best_seconds(std::atoi(argv[4]), [&] { path->horner(coeff.data(), count, x.data(), y.data(), first); });
-      report(*path, "D", s, static_cast<double>(first) * static_cast<double>(count - 1));
+      seconds = best_seconds(std::atoi(argv[4]), [&] {
+        path->horner(data.coeff.data(), count, data.x.data(), y.data(), first);
+      });
+      pairs = static_cast<double>(first) * (count - 1);
     } else {
       return usage();
     }
+    std::printf("%-8s %s best %.2f us, %.2f pairs per ns\n", path->name, kernel.c_str(), seconds * 1e6,
+                pairs / seconds * 1e-9);
   }
   return 0;
 }
