@@ -132,6 +132,22 @@ TEST_P(Schedules, HornerShapes) {
   }
 }
 
+TEST_P(Schedules, HornerPointsAtEveryAlignment) {
+  // the path's loop over points, from each double of a vector's alignment:
+  // a path that reads its points aligned takes the first ones one at a time
+  const Vector coeff = mixed(7, random);
+  for (const std::size_t N : crossing({path().horner_points})) {
+    for (std::size_t offset = 0; offset < path().lanes; ++offset) {
+      Vector all = mixed(N + offset, random);
+      for (double& e : all) e = std::ldexp(e, -std::ilogb(e));
+      const Vector x(all.begin() + static_cast<std::ptrdiff_t>(offset), all.end());
+      Vector y(N);
+      path().horner(coeff.data(), coeff.size(), all.data() + offset, y.data(), N);
+      ASSERT_TRUE(same_vector(y, benchmark_D(coeff, x))) << N << " points from double " << offset;
+    }
+  }
+}
+
 TEST_P(Schedules, HornerOfNoPointsReadsNoCoefficient) {
   EXPECT_TRUE(schedule_D({}, {}, path()).empty());
 }

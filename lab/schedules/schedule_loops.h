@@ -11,6 +11,7 @@
 // any of them is computed. Packing copies operands into the order the loops
 // read them; a copied double is the same double.
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 
 #include "schedule_path.h"
@@ -386,17 +387,34 @@ void schedule_matrix_matrix(const double* A, const double* B, double* C, std::si
   }
 }
 
+// D, one point at a time: the points before the first whole group (see
+// schedule_horner) and those after the last.
+inline double horner_point(const double* coeff, std::size_t count, double x) {
+  double y = coeff[count - 1];
+  for (std::size_t j = count - 1; j-- > 0;) y = y * x + coeff[j];
+  return y;
+}
+
 // D: Vectors * lanes points advance together, each lane one point's Horner
 // chain; the points that remain go one at a time. With PointsReread, only
 // the chains live in registers: the points are read from L1 as the
 // multiplies' operands at every step, so that a path with few registers
 // holds as many chains as the latency asks for, and nothing is spilled.
-// Without, the points are loaded once into registers of their own.
+// Those reads are aligned to the vector: the points before the first
+// aligned one go one at a time (a read across two cache lines at every step
+// made AVX's groups 1.4 times as slow, on the Zen 5 guest). Without
+// PointsReread, the points are loaded once into registers of their own.
 template <class Vec, std::size_t Vectors, bool PointsReread>
 void schedule_horner(const double* coeff, std::size_t count, const double* x, double* y, std::size_t N) {
   constexpr std::size_t Points = Vectors * lanes<Vec>;
   const double leading = coeff[count - 1];
   std::size_t i = 0;
+  if constexpr (PointsReread) {
+    const std::size_t past_alignment = reinterpret_cast<std::uintptr_t>(x) % sizeof(Vec) / sizeof(double);
+    for (const std::size_t lead = past_alignment == 0 ? 0 : lanes<Vec> - past_alignment; i < lead && i < N; ++i) {
+      y[i] = horner_point(coeff, count, x[i]);
+    }
+  }
   for (; i + Points <= N; i += Points) {
     const double* xi = x + i;
     Vec yi[Vectors];
@@ -411,12 +429,7 @@ void schedule_horner(const double* coeff, std::size_t count, const double* x, do
     }
     unrolled<Vectors>([&](std::size_t v) { store(y + i + v * lanes<Vec>, yi[v]); });
   }
-  for (; i < N; ++i) {
-    double yi = leading;
-    const double xi = x[i];
-    for (std::size_t j = count - 1; j-- > 0;) yi = yi * xi + coeff[j];
-    y[i] = yi;
-  }
+  for (; i < N; ++i) y[i] = horner_point(coeff, count, x[i]);
 }
 
 }  // namespace
