@@ -6,18 +6,18 @@ and what they keep in registers.
                          [--aligned F ...] [--within-block F ...] [--no-spill F ...] [--prefetching F ...]
 
 For every function F named, the loops that do its arithmetic (for each
-floating-point or vector arithmetic instruction, and each of the clock
-probe's run of integer additions, the smallest loop that holds it) must start
-on a 64-byte boundary; with --within-block they must also end inside that
-64-byte block; with --no-spill they must store nothing and load no vector
-register from the stack, as a spilled sum or operand does. With --prefetching,
-F itself must prefetch, as its source asks and a compiler may silently drop
-(tools/disassembly.py finds the loops, the spills and the prefetches). Each instantiation of F is checked. Exits 1
-naming each function, loop and offset or instruction that fails, and 77
-(skipped) for a build that gives no figures: an unoptimized one (build type
-Debug), where no compiler aligns loops or keeps values in registers, and a
-sanitized one, whose checks split every loop into several and take
-registers of their own."""
+floating-point or vector arithmetic instruction, and each of the clock probe's
+run of integer additions, the smallest loop that holds it) must start on a
+64-byte boundary; with --within-block they must also end inside that 64-byte
+block; with --no-spill they must store nothing and load no vector register
+from the stack, as a spilled sum or operand does. With --prefetching, F itself
+must prefetch, as its source asks and a compiler may silently drop
+(tools/disassembly.py finds the loops, the spills and the prefetches). Each
+instantiation of F is checked. Exits 1 naming each function, loop and offset
+or instruction that fails, and 77 (skipped) for a build that gives no figures:
+an unoptimized one (build type Debug), where no compiler aligns loops or keeps
+values in registers, and a sanitized one, whose checks split every loop into
+several and take registers of their own."""
 import argparse
 import os
 import sys
