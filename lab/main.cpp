@@ -28,21 +28,22 @@
 #include <benchmark/benchmark.h>
 #include <cblas.h>
 
-#include "analysis.h"
-#include "block_benchmarks.h"
+#include "analyse/analysis.h"
+#include "analyse/results_rule.h"
 #include "build_info.h"
-#include "cache_sizes.h"
-#include "ceilings.h"
 #include "command_line.h"
-#include "json_text.h"
-#include "lab_reporter.h"
-#include "machine.h"
-#include "results_file.h"
-#include "results_rule.h"
-#include "run_limits.h"
-#include "schedules.h"
-#include "summary.h"
-#include "sweep.h"
+#include "measure/block_benchmarks.h"
+#include "measure/cache_sysfs.h"
+#include "measure/ceilings.h"
+#include "measure/json_text.h"
+#include "measure/lab_reporter.h"
+#include "measure/machine.h"
+#include "measure/run_limits.h"
+#include "measure/sweep.h"
+#include "model/cache_levels.h"
+#include "report/results_file.h"
+#include "report/summary.h"
+#include "schedules/schedules.h"
 
 namespace {
 

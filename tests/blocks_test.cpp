@@ -1,7 +1,7 @@
 // The table of blocks: bench's blocks, in bench's order.
 #include <gtest/gtest.h>
 
-#include "blocks.h"
+#include "model/blocks.h"
 
 namespace {
 

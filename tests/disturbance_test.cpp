@@ -1,7 +1,7 @@
 // The disturbance rule: a run off the processor or stolen beyond 1%.
 #include <gtest/gtest.h>
 
-#include "disturbance.h"
+#include "measure/disturbance.h"
 
 namespace {
 

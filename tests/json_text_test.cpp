@@ -1,7 +1,7 @@
 // The edits of Google Benchmark's JSON text: non-numbers become null wherever
 // they stand outside strings, strings become strict, and a context entry goes
 // first in "context".
-#include "json_text.h"
+#include "measure/json_text.h"
 
 #include <string>
 

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "results_file.h"
+#include "report/results_file.h"
 
 namespace {
 

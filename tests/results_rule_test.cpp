@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "results_rule.h"
+#include "analyse/results_rule.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The run-outcome check on both shapes of Google Benchmark's Run: the one of
 // 1.7 (error_occurred) and the one of 1.8 and later (skipped), and on the
 // version this is built against.
-#include "run_outcome.h"
+#include "measure/run_outcome.h"
 
 #include <string>
 

@@ -16,8 +16,8 @@
 #include "benchmark.h"
 #include "block_sizes.h"
 #include "data_sets.h"
-#include "schedules.h"
 #include "schedules/schedule_path.h"
+#include "schedules/schedules.h"
 #include "test_support.h"
 
 namespace {

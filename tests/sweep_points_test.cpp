@@ -1,7 +1,7 @@
 // The sweep's points, from their names.
 #include <gtest/gtest.h>
 
-#include "sweep_points.h"
+#include "model/sweep_points.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "data_sets.h"
-#include "schedules.h"
 #include "schedules/schedule_path.h"
+#include "schedules/schedules.h"
 
 namespace {
 

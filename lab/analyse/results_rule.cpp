@@ -1,0 +1,247 @@
+#include "analyse/results_rule.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <iterator>
+
+#include "model/console_text.h"
+
+namespace {
+
+const char* const shown_context[] = {"cache_sizes", "compiler",   "cpu_family",     "cpu_implementer", "cpu_model",
+                                     "cpu_model_name", "cpu_part", "cpu_stepping",  "date",            "host_name",
+                                     "hypervisor",  "kernel_flags", "kernel_release", "openblas_corename", "os_release",
+                                     "run_order",   "schedule_path", "short_run"};
+const char* const units[] = {"ns", "us", "ms", "s"};
+const char* const positive_counters[] = {"s_per_step", "working_set_bytes", "lanes", "chains", "streams"};
+const char* const counters[] = {"disturbed", "same_bits", "rel_diff", "steal_unavailable", "started_s"};
+const char* const figure_objects[] = {"ceilings", "sweep"};
+const char* const analysis_objects[] = {"ceilings", "blocks", "sweep", "drift", "core_clock", "roofline", "repetitions"};
+const char* const analysis_lists[] = {"above_ceiling", "missing_ceilings"};
+const char* const block_parts[] = {"facts", "kernel", "openblas", "schedule"};
+const char* const positive_figures[] = {"best_s", "median_s", "bound_s", "fraction", "speedup", "GiByte/s",
+                                        "compute_bound_s", "bandwidth_bound_s"};
+const char* const positive_chains[] = {"one_at_a_time_s", "in_flight", "pairs_per_chain"};
+const char* const roofline_lists[] = {"bandwidth_roofs", "compute_roofs", "schedule_roofs", "points"};
+const char* const positive_roofline[] = {"GiByte/s", "gflops", "intensity"};
+
+// The deepest nesting of the text's lists and objects, strings skipped.
+int nesting(const std::string& text) {
+  int depth = 0, deepest = 0;
+  bool in_string = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (in_string) {
+      if (c == '\\') ++i;
+      else if (c == '"') in_string = false;
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+bool has_control(const std::string& text) {
+  for (const unsigned char c : text) {
+    if (c < 0x20 || c == 0x7f) return true;
+  }
+  return false;
+}
+
+bool finite_everywhere(const Json& value) {
+  if (value.is_number_float()) return std::isfinite(value.get<double>());
+  if (value.is_structured()) {
+    for (const Json& inner : value) {
+      if (!finite_everywhere(inner)) return false;
+    }
+  }
+  return true;
+}
+
+// Each check sets `why` and returns false at the first fault it finds.
+class Rule {
+ public:
+  explicit Rule(std::string& why) : why_(why) {}
+
+  bool results(const Json& results) {
+    if (!results.is_object()) return wrong("it is not a JSON object");
+    if (!results.contains("context") || !results["context"].is_object()) return wrong("it has no \"context\" object");
+    if (!results.contains("benchmarks") || !results["benchmarks"].is_array()) {
+      return wrong("it has no \"benchmarks\" list");
+    }
+    if (!finite_everywhere(results)) return wrong("it holds a number that is not finite");
+    if (!context(results["context"])) return false;
+    std::size_t index = 0;
+    for (const Json& entry : results["benchmarks"]) {
+      if (!benchmark(entry, index++)) return false;
+    }
+    return !results.contains("analysis") || analysis(results["analysis"]);
+  }
+
+ private:
+  bool wrong(const std::string& why) {
+    why_ = why;
+    return false;
+  }
+
+  bool context(const Json& context) {
+    if (!context.contains("kernel_flags")) {
+      return wrong("its context does not say how the kernels were built (\"kernel_flags\")");
+    }
+    for (const char* key : shown_context) {
+      if (context.contains(key) && !context[key].is_string()) return wrong("its context's \"" + std::string(key) + "\" is not a string");
+    }
+    if (!context.contains("caches")) return true;
+    if (!context["caches"].is_array()) return wrong("its context's \"caches\" is not a list");
+    for (const Json& cache : context["caches"]) {
+      if (!cache.is_object() || !cache.contains("type") || !cache["type"].is_string() || !whole(cache, "level") ||
+          !whole(cache, "size")) {
+        return wrong("its context's \"caches\" holds an entry without a type, a level and a size");
+      }
+    }
+    return true;
+  }
+
+  static bool whole(const Json& object, const char* key) {
+    return object.contains(key) && object[key].is_number_integer() && object[key].get<double>() >= 0.0;
+  }
+
+  static bool boolean_or_absent(const Json& entry, const char* key) {
+    return !entry.contains(key) || entry[key].is_boolean();
+  }
+
+  bool benchmark(const Json& entry, std::size_t index) {
+    const std::string number = "benchmark " + std::to_string(index);
+    if (!entry.is_object()) return wrong(number + " is not an object");
+    for (const char* key : {"name", "run_name"}) {
+      if (!entry.contains(key) || !entry[key].is_string()) return wrong(number + " has no \"" + key + "\"");
+      if (has_control(entry[key].get<std::string>())) {
+        return wrong(number + "'s \"" + key + "\" holds a control character");
+      }
+    }
+    const std::string name = entry["run_name"].get<std::string>();
+    const bool typed = !entry.contains("run_type") || entry["run_type"].is_string();
+    const std::string type = typed ? entry.value("run_type", std::string("iteration")) : std::string();
+    if (type != "iteration" && type != "aggregate") {
+      return wrong(name + ": \"run_type\" is neither iteration nor aggregate");
+    }
+    if (!boolean_or_absent(entry, "error_occurred") || !boolean_or_absent(entry, "skipped")) {
+      return wrong(name + ": \"error_occurred\" or \"skipped\" is not true or false");
+    }
+    if (entry.value("error_occurred", false) || entry.value("skipped", false)) return true;
+    if (!entry.contains("time_unit") || !entry["time_unit"].is_string() ||
+        std::find(std::begin(units), std::end(units), entry["time_unit"].get<std::string>()) == std::end(units)) {
+      return wrong(name + ": \"time_unit\" is not one of ns, us, ms and s");
+    }
+    for (const char* key : {"real_time", "cpu_time"}) {
+      if (!entry.contains(key) || !entry[key].is_number()) return wrong(name + ": \"" + key + "\" is not a number");
+    }
+    const auto aggregate_name = entry.find("aggregate_name");
+    const std::string aggregate =
+        aggregate_name != entry.end() && aggregate_name->is_string() ? aggregate_name->get<std::string>() : "";
+    const bool a_time = type == "iteration" || aggregate == "mean" || aggregate == "median";
+    if (a_time && !(entry["real_time"].get<double>() >= DBL_MIN)) {
+      return wrong(name + ": \"real_time\" is not a positive time");
+    }
+    if (a_time && !(entry["cpu_time"].get<double>() >= 0.0)) return wrong(name + ": \"cpu_time\" is negative");
+    if (type != "iteration") return true;
+    for (const char* key : positive_counters) {
+      if (entry.contains(key) && !(entry[key].is_number() && entry[key].get<double>() > 0.0)) {
+        return wrong(name + ": \"" + key + "\" is not a positive number");
+      }
+    }
+    for (const char* key : counters) {
+      if (entry.contains(key) && !(entry[key].is_number() && entry[key].get<double>() >= 0.0)) {
+        return wrong(name + ": \"" + key + "\" is not a number of at least 0");
+      }
+    }
+    return true;
+  }
+
+  bool positive_members(const Json& object, const char* const* keys, std::size_t count, const std::string& where) {
+    for (std::size_t i = 0; i < count; ++i) {
+      if (object.contains(keys[i]) && !(object[keys[i]].is_number() && object[keys[i]].get<double>() > 0.0)) {
+        return wrong("its analysis's " + console_text(where) + " \"" + keys[i] + "\" is not a positive number");
+      }
+    }
+    return true;
+  }
+
+  // A figure of the analysis: its positive members, and those of its chains'
+  // model where it has one (a kernel's or a sweep point's; a ceiling's
+  // "chains" is its probe's count of chains, a counter).
+  bool figure(const Json& figure, const std::string& where, bool modelled) {
+    if (!positive_members(figure, positive_figures, std::size(positive_figures), where)) return false;
+    if (!modelled || !figure.contains("chains")) return true;
+    if (!figure["chains"].is_object()) return wrong("its analysis's " + console_text(where) + " \"chains\" is not an object");
+    return positive_members(figure["chains"], positive_chains, std::size(positive_chains), where + "'s chains");
+  }
+
+  bool analysis(const Json& analysis) {
+    if (!analysis.is_object()) return wrong("its \"analysis\" is not an object");
+    for (const char* part : analysis_objects) {
+      if (analysis.contains(part) && !analysis[part].is_object()) {
+        return wrong("its analysis's \"" + std::string(part) + "\" is not an object");
+      }
+    }
+    for (const char* part : analysis_lists) {
+      if (analysis.contains(part) && !analysis[part].is_array()) {
+        return wrong("its analysis's \"" + std::string(part) + "\" is not a list");
+      }
+    }
+    for (const char* part : figure_objects) {
+      if (!analysis.contains(part)) continue;
+      for (const auto& [name, figure] : analysis[part].items()) {
+        if (!figure.is_object()) return wrong("its analysis's " + console_text(name) + " is not an object");
+        if (!this->figure(figure, name, std::string(part) == "sweep")) return false;
+      }
+    }
+    if (analysis.contains("blocks")) {
+      for (const auto& [block, row] : analysis["blocks"].items()) {
+        if (!row.is_object()) return wrong("its analysis's block " + console_text(block) + " is not an object");
+        for (const char* part : block_parts) {
+          if (!row.contains(part)) continue;
+          const std::string where = "block " + block + "'s " + part;
+          if (!row[part].is_object()) return wrong("its analysis's " + where + " is not an object");
+          if (!figure(row[part], where, true)) return false;
+        }
+      }
+    }
+    if (!analysis.contains("roofline")) return true;
+    const Json& roofline = analysis["roofline"];
+    for (const char* part : roofline_lists) {
+      if (!roofline.contains(part)) continue;
+      if (!roofline[part].is_array()) return wrong("its analysis's roofline \"" + std::string(part) + "\" is not a list");
+      for (const Json& item : roofline[part]) {
+        const std::string where = "roofline " + std::string(part);
+        if (!item.is_object()) return wrong("its analysis's " + where + " holds what is not an object");
+        if (!positive_members(item, positive_roofline, std::size(positive_roofline), where)) return false;
+      }
+    }
+    return true;
+  }
+
+  std::string& why_;
+};
+
+}  // namespace
+
+bool is_lab_results(const Json& results, std::string& why) { return Rule(why).results(results); }
+
+bool read_lab_results(const std::string& text, Json& results, std::string& why) {
+  if (nesting(text) > results_max_depth) {
+    why = "it nests deeper than " + std::to_string(results_max_depth) + " levels";
+    return false;
+  }
+  results = Json::parse(text, nullptr, false);
+  if (results.is_discarded()) {
+    why = "it is not valid JSON (or holds a number out of range)";
+    return false;
+  }
+  return is_lab_results(results, why);
+}

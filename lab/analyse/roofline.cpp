@@ -1,0 +1,125 @@
+#include "analyse/roofline.h"
+
+#include <string>
+
+#include "model/rate_units.h"
+#include "model/results_names.h"
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+constexpr char read_prefix[] = "ceiling/read/";
+
+double number(const Json& object, const char* key) {
+  const auto found = object.find(key);
+  return found != object.end() && found->is_number() ? found->get<double>() : 0.0;
+}
+
+// The horizontal roofs, each from a step probe of pairs (2 flops each), and what the roof means.
+struct ComputeRoof {
+  const char* probe;
+  const char* name;
+  const char* meaning;
+  bool per_lane;  // a step is `lanes` pairs
+};
+
+constexpr ComputeRoof compute_roofs[] = {
+    {probe::vector_fused_throughput, "fused vector pairs", "forbidden by the fixed order", true},
+    {probe::vector_mul_add_throughput, "vector pairs, unfused", "the schedules' roof", true},
+    {probe::mul_add_throughput, "scalar pairs", "one pair at a time", false},
+    {probe::add_latency, "dependent-add latency", "the plain loops' order", false},
+};
+
+Json compute(const Json& ceilings) {
+  Json roofs = Json::array();
+  for (const ComputeRoof& roof : compute_roofs) {
+    if (!ceilings.contains(roof.probe)) continue;
+    const Json& ceiling = ceilings[roof.probe];
+    const double step_s = number(ceiling, "s_per_step");
+    const double lanes = roof.per_lane ? number(ceiling, "lanes") : 1.0;
+    if (step_s <= 0.0 || lanes <= 0.0) continue;
+    roofs.push_back({{"name", roof.name},
+                     {"probe", roof.probe},
+                     {"meaning", roof.meaning},
+                     {"gflops", 2.0 * lanes / step_s / gibi},
+                     {"disturbed", number(ceiling, "disturbed") > 0.0 ? 1 : 0}});
+  }
+  return roofs;
+}
+
+// The cache levels' and memory's read probes, not the blocks' own working sets.
+Json bandwidth(const Json& ceilings) {
+  Json roofs = Json::array();
+  for (const auto& [name, ceiling] : ceilings.items()) {
+    if (name.rfind(read_prefix, 0) != 0) continue;
+    const std::string level = name.substr(sizeof read_prefix - 1);
+    if (level.rfind("block_", 0) == 0 || number(ceiling, "GiByte/s") <= 0.0) continue;
+    roofs.push_back({{"level", level},
+                     {"probe", name},
+                     {"GiByte/s", number(ceiling, "GiByte/s")},
+                     {"disturbed", number(ceiling, "disturbed") > 0.0 ? 1 : 0}});
+  }
+  return roofs;
+}
+
+// The roofs that bind the schedules and are neither a cache level's nor a
+// compute roof (B's read of its matrix, D's copy): each as the bandwidth at
+// which the block's nominal bytes take its bound's time, a diagonal through
+// the bound at the block's intensity.
+Json schedule_roofs(const Json& blocks, const Json& compute) {
+  Json roofs = Json::array();
+  for (const auto& [block, row] : blocks.items()) {
+    if (!row.contains("schedule")) continue;
+    const Json& schedule = row["schedule"];
+    const std::string probe = schedule.value("bound", std::string());
+    const double bound_s = number(schedule, "bound_s"), bytes = number(row["facts"], "bytes");
+    bool is_compute_roof = false;
+    for (const Json& roof : compute) is_compute_roof = is_compute_roof || roof["probe"] == probe;
+    if (probe.empty() || is_compute_roof || bound_s <= 0.0 || bytes <= 0.0) continue;
+    roofs.push_back({{"block", block},
+                     {"probe", probe},
+                     {"GiByte/s", bytes / bound_s / gibi},
+                     {"disturbed", number(schedule, "ceiling_disturbed") > 0.0 ? 1 : 0}});
+  }
+  return roofs;
+}
+
+Json points(const Json& blocks) {
+  Json all = Json::array();
+  for (const auto& [block, row] : blocks.items()) {
+    const Json& facts = row["facts"];
+    const double flops = number(facts, "flops"), bytes = number(facts, "bytes");
+    if (flops <= 0.0 || bytes <= 0.0) continue;
+    for (const char* variant : {"kernel", "schedule", "openblas"}) {
+      if (!row.contains(variant)) continue;
+      const Json& figure = row[variant];
+      const double best_s = number(figure, "best_s");
+      if (best_s <= 0.0) continue;
+      const std::string name = variant == std::string("openblas") ? figure.value("name", std::string("OpenBLAS"))
+                                                                   : block + " " + variant;
+      all.push_back({{"block", block},
+                     {"variant", variant},
+                     {"label", name},
+                     {"intensity", flops / bytes},
+                     {"gflops", flops / best_s / gibi},
+                     {"disturbed", number(figure, "disturbed") > 0.0 ? 1 : 0},
+                     {"above_ceiling", number(figure, "above_ceiling") > 0.0 ? 1 : 0},
+                     {"ceiling_drifted", number(figure, "ceiling_drifted") > 0.0 ? 1 : 0}});
+    }
+  }
+  return all;
+}
+
+}  // namespace
+
+Json roofline_of(const Json& analysis) {
+  static const Json none = Json::object();
+  const Json& ceilings = analysis.contains("ceilings") ? analysis["ceilings"] : none;
+  const Json& blocks = analysis.contains("blocks") ? analysis["blocks"] : none;
+  return {{"units", "gflops: 2^30 flops per second; intensity: flops per nominal byte; GiByte/s: 2^30 bytes per second"},
+          {"bandwidth_roofs", bandwidth(ceilings)},
+          {"compute_roofs", compute(ceilings)},
+          {"schedule_roofs", schedule_roofs(blocks, compute(ceilings))},
+          {"points", points(blocks)}};
+}

@@ -1,0 +1,363 @@
+#include "report/summary.h"
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "model/console_text.h"
+#include "model/thresholds.h"
+
+namespace {
+
+std::string printed(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+double number(const Json& figure, const char* key) {
+  const auto found = figure.find(key);
+  return found != figure.end() && found->is_number() ? found->get<double>() : NAN;
+}
+
+bool marked(const Json& figure, const char* key) { return number(figure, key) == 1.0; }
+
+// The marks of a figure, after it: d its fastest repetition disturbed, u its
+// repetitions unstable, c a ceiling it is divided by disturbed, ~ that
+// ceiling drifted within the run, ! above its ceiling.
+std::string marks(const Json& figure, bool with_bound) {
+  std::string text;
+  if (marked(figure, "disturbed")) text += 'd';
+  if (marked(figure, "unstable")) text += 'u';
+  if (with_bound && marked(figure, "ceiling_disturbed")) text += 'c';
+  if (with_bound && marked(figure, "ceiling_drifted")) text += '~';
+  if (with_bound && marked(figure, "above_ceiling")) text += '!';
+  return text.empty() ? text : " " + text;
+}
+
+// A fraction of its bound: two digits, three within half a hundredth of the
+// model-error edge, so that 1.048 and 1.052 (marked !) never both read 1.05.
+std::string fraction_value(double fraction) {
+  return printed(std::fabs(fraction - above_ceiling_fraction) < 0.005 ? "%.3f" : "%.2f", fraction);
+}
+
+std::string fraction_text(const Json& figure) {
+  if (!figure.contains("fraction")) return "no bound";
+  return fraction_value(number(figure, "fraction")) + marks(figure, true);
+}
+
+std::string speedup_text(const Json& figure) {
+  if (!figure.contains("speedup")) return "-";
+  return printed(number(figure, "speedup") < 10 ? "%.2fx" : "%.1fx", number(figure, "speedup"));
+}
+
+// Text broken at spaces into lines of at most summary_columns, the later ones indented.
+std::string wrapped(const std::string& text) {
+  std::string out, line;
+  std::istringstream words(text);
+  for (std::string word; words >> word;) {
+    if (!line.empty() && line.size() + 1 + word.size() > summary_columns) {
+      out += line + '\n';
+      line = "  ";
+    }
+    line += (line.empty() || line == "  " ? "" : " ") + word;
+  }
+  return out + line + '\n';
+}
+
+std::string padded(std::string text, std::size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
+std::string short_probe(const std::string& probe) { return probe.rfind("ceiling/", 0) == 0 ? probe.substr(8) : probe; }
+
+std::string context_text(const Json& context, const char* key) {
+  const auto found = context.find(key);
+  return found != context.end() && found->is_string() ? console_text(found->get<std::string>()) : std::string("?");
+}
+
+// The processor and the system the file names, and the measured clock.
+std::string machine_line(const Json& context, const Json& clock) {
+  if (!context.contains("cpu_model_name")) return "";
+  std::string line = context_text(context, "cpu_model_name");
+  if (context.contains("cpu_family")) {
+    line += " (family " + context_text(context, "cpu_family") + ", model " + context_text(context, "cpu_model") +
+            ", stepping " + context_text(context, "cpu_stepping") + ")";
+  } else if (context.contains("cpu_implementer")) {
+    line += " (implementer " + context_text(context, "cpu_implementer") + ", part " + context_text(context, "cpu_part") + ")";
+  }
+  const std::string hypervisor = context_text(context, "hypervisor");
+  if (hypervisor != "none" && hypervisor != "unavailable") line += ", a " + hypervisor + " guest";
+  line += ", " + context_text(context, "os_release") + ", Linux " + context_text(context, "kernel_release");
+  if (clock.contains("hz") && clock["hz"].is_number()) {
+    line += printed(", core clock %.3g GHz measured", clock["hz"].get<double>() * 1e-9) +
+            printed(" (repetitions within %.1f%%)", 100 * clock.value("spread", 0.0));
+  }
+  return wrapped(line);
+}
+
+// What binds a kernel, in the table's words: its bound's probe, or, for
+// independent chains that the window overlaps, how many it overlaps.
+std::string bound_text(const Json& kernel) {
+  if (kernel.contains("chains")) return printed("%.2g chains at once", number(kernel["chains"], "in_flight"));
+  return kernel.contains("bound") ? short_probe(kernel["bound"].get<std::string>()) : "-";
+}
+
+void block_rows(std::ostringstream& out, const Json& blocks) {
+  out << padded("block", 6) << padded("kernel", 11) << padded("median", 9) << padded("bound by", 19)
+      << padded("fraction", 9) << padded("OpenBLAS", 14) << padded("fraction", 9) << padded("schedule", 9)
+      << padded("fraction", 9) << "bits\n";
+  for (const auto& [name, row] : blocks.items()) {
+    out << padded(name, 6);
+    if (row.contains("kernel")) {
+      const Json& kernel = row["kernel"];
+      out << padded(seconds_text(number(kernel, "best_s")) + marks(kernel, false), 11)
+          << padded(seconds_text(number(kernel, "median_s")), 9) << padded(bound_text(kernel), 19)
+          << padded(fraction_text(kernel), 9);
+    } else {
+      out << padded("-", 48);
+    }
+    if (row.contains("openblas")) {
+      const Json& openblas = row["openblas"];
+      out << padded(openblas["name"].get<std::string>() + " " + speedup_text(openblas) + marks(openblas, false), 14)
+          << padded(fraction_text(openblas), 9);
+    } else {
+      out << padded("-", 23);
+    }
+    if (row.contains("schedule")) {
+      const Json& schedule = row["schedule"];
+      out << padded(speedup_text(schedule) + marks(schedule, false), 9) << padded(fraction_text(schedule), 9)
+          << (marked(schedule, "same_bits") ? "same" : "DIFFER");
+    } else {
+      out << "-";
+    }
+    out << '\n';
+  }
+}
+
+// A line per kernel of overlapped chains: both models beside the measurement.
+void chain_lines(std::ostringstream& out, const Json& blocks) {
+  for (const auto& [name, row] : blocks.items()) {
+    if (!row.contains("kernel") || !row["kernel"].contains("chains")) continue;
+    const Json& kernel = row["kernel"];
+    const Json& chains = kernel["chains"];
+    const std::string length =
+        chains.contains("pairs_per_chain") ? printed("chains of %.0f pairs", number(chains, "pairs_per_chain"))
+                                           : std::string("independent chains");
+    out << wrapped(name + "'s kernel: " + length + ", " + printed("%.2g", number(chains, "in_flight")) +
+                   " at once: one chain at a time (" + short_probe(chains["probe"].get<std::string>()) + ") would take " +
+                   seconds_text(number(chains, "one_at_a_time_s")) + ", a model the overlap beats; its bound, " +
+                   short_probe(kernel["bound"].get<std::string>()) + ", " + seconds_text(number(kernel, "bound_s")) +
+                   ", which it reaches at " + fraction_value(number(kernel, "fraction")));
+  }
+}
+
+void schedule_bounds(std::ostringstream& out, const Json& blocks) {
+  std::string line;
+  for (const auto& [name, row] : blocks.items()) {
+    if (!row.contains("schedule") || !row["schedule"].contains("bound")) continue;
+    line += (line.empty() ? "" : ", ") + name + " by " + short_probe(row["schedule"]["bound"].get<std::string>());
+  }
+  if (!line.empty()) out << wrapped("the schedules are bound: " + line);
+  line.clear();
+  for (const auto& [name, row] : blocks.items()) {
+    if (!row.contains("openblas") || !row["openblas"].contains("bound")) continue;
+    line += (line.empty() ? "" : ", ") + row["openblas"]["name"].get<std::string>() + " by " +
+            short_probe(row["openblas"]["bound"].get<std::string>());
+  }
+  if (!line.empty()) out << wrapped("OpenBLAS is bound: " + line);
+}
+
+// ", 3.02 cycles" where the figure has cycles.
+std::string cycles_text(const Json& figure, const char* key, const char* unit) {
+  return figure.contains(key) ? printed(", %.3g ", number(figure, key)) + unit : std::string();
+}
+
+std::string ceiling_text(const std::string& name, const Json& figure) {
+  const double step = number(figure, "s_per_step");
+  if (name == "ceiling/core_clock") return printed("%.3g GHz", 1e-9 / step) + ", one dependent integer addition a cycle";
+  if (name.rfind("ceiling/read/", 0) == 0) {
+    const double bytes = number(figure, "working_set_bytes");
+    return printed("%.1f GiB/s", number(figure, "GiByte/s")) + cycles_text(figure, "bytes_per_cycle", "B/cycle") +
+           " reading " +
+           (bytes < 1024.0 * 1024.0 ? printed("%.4g KiB", bytes / 1024.0)
+                                    : printed("%.4g MiB", bytes / (1024.0 * 1024.0)));
+  }
+  if (name == "ceiling/copy") return seconds_text(number(figure, "best_s")) + " for D's points";
+  if (name == "ceiling/add_latency") {
+    return printed("%.3g ns", step * 1e9) + cycles_text(figure, "cycles_per_step", "cycles") +
+           " per dependent addition";
+  }
+  if (name == "ceiling/mul_add_latency") {
+    return printed("%.3g ns", step * 1e9) + cycles_text(figure, "cycles_per_step", "cycles") + " per dependent pair";
+  }
+  if (name == "ceiling/mul_add_throughput") {
+    return printed("%.3g", 1e-9 / step) + " independent pairs per ns" + cycles_text(figure, "steps_per_cycle", "a cycle");
+  }
+  if (figure.contains("lanes")) {
+    return printed("%.3g", 1e-9 / step) + " vectors of " + printed("%.0f", number(figure, "lanes")) + " per ns" +
+           cycles_text(figure, "steps_per_cycle", "a cycle") + " (" +
+           printed("%.3g", number(figure, "lanes") * 1e-9 / step) + " pairs per ns)";
+  }
+  return seconds_text(number(figure, "best_s"));
+}
+
+void ceiling_lines(std::ostringstream& out, const Json& ceilings) {
+  out << "ceilings, each from its fastest repetition:\n";
+  for (const auto& [name, figure] : ceilings.items()) {
+    out << "  " << padded(short_probe(name), 28) << ceiling_text(name, figure) << marks(figure, false) << '\n';
+  }
+}
+
+void sweep_line(std::ostringstream& out, const Json& sweep) {
+  double lowest = INFINITY, highest = -INFINITY;
+  int points = 0, bounded = 0, disturbed = 0, above = 0, drifted = 0;
+  for (const auto& [name, figure] : sweep.items()) {
+    ++points;
+    if (!figure.contains("fraction")) continue;
+    if (marked(figure, "ceiling_disturbed")) {  // a slowed bound says nothing of the point
+      ++disturbed;
+      continue;
+    }
+    ++bounded;
+    if (marked(figure, "above_ceiling")) ++above;
+    if (marked(figure, "ceiling_drifted")) ++drifted;
+    lowest = std::fmin(lowest, number(figure, "fraction"));
+    highest = std::fmax(highest, number(figure, "fraction"));
+  }
+  if (points == 0) return;
+  std::string line = "sweep: " + std::to_string(points) + " points";
+  if (bounded > 0) line += ", fractions of their bound " + fraction_value(lowest) + " to " + fraction_value(highest);
+  if (above > 0) line += ", " + std::to_string(above) + " above it (marked !, listed below)";
+  if (drifted > 0) line += ", " + std::to_string(drifted) + " whose ceiling drifted (marked ~)";
+  if (disturbed > 0) line += " (" + std::to_string(disturbed) + " left out, marked c: their ceiling was disturbed)";
+  out << wrapped(line);
+}
+
+void warnings(std::ostringstream& out, const Json& analysis) {
+  for (const Json& above : analysis["above_ceiling"]) {
+    out << wrapped("above its ceiling (!): " + above["figure"].get<std::string>() + " at " +
+                   fraction_value(above["fraction"].get<double>()) + " of " + above["bound"].get<std::string>() +
+                   ": that bound does not hold there");
+  }
+  const Json& drift = analysis["drift"];
+  if (marked(drift, "checked")) {
+    if (drift["drifted"].empty()) {
+      out << wrapped("drift: none beyond " + printed("%.0f%%", 100 * drift_share) + " in the " +
+                     std::to_string(drift["ceilings_compared"].get<int>()) +
+                     " ceilings that ran in both halves of the run");
+    }
+    for (const auto& [name, change] : drift["drifted"].items()) {
+      const double share = change["change"].get<double>();
+      out << wrapped("drift (~): " + name + " was " + printed("%.0f%%", 100 * std::abs(share)) +
+                     (share > 0 ? " slower" : " faster") + " in the second half of the run than in the first");
+    }
+  } else {
+    out << wrapped("drift: not checked: " + drift["why"].get<std::string>());
+  }
+  if (!analysis["missing_ceilings"].empty()) {
+    std::string names;
+    for (const Json& name : analysis["missing_ceilings"]) names += " " + name.get<std::string>();
+    out << wrapped("missing ceilings, without which some figures have no bound:" + names);
+  }
+  if (const int unknown = analysis["repetitions"].value("steal_unavailable", 0); unknown > 0) {
+    out << wrapped("steal time: unavailable for " + std::to_string(unknown) +
+                   " runs (/proc/stat could not be read): their \"disturbed\" counts only the time off the processor");
+  }
+  if (analysis.value("cache_sizes", std::string()) == "unavailable") {
+    out << wrapped("cache sizes: unavailable: no probe of a cache level or of memory ran, and the sweep has no bounds");
+  }
+  if (marked(analysis, "short_run")) {
+    out << "short run: the minimum time was too short for the ceilings; fractions are distorted\n";
+  }
+}
+
+// Which marks the figures shown carry.
+void collect_marks(const Json& figure, std::string& used) {
+  for (const auto& [key, mark] : {std::pair<const char*, char>{"disturbed", 'd'},
+                                  {"unstable", 'u'},
+                                  {"ceiling_disturbed", 'c'},
+                                  {"ceiling_drifted", '~'},
+                                  {"above_ceiling", '!'}}) {
+    if (marked(figure, key) && used.find(mark) == std::string::npos) used += mark;
+  }
+}
+
+std::string used_marks(const Json& analysis) {
+  std::string used;
+  for (const auto& [name, row] : analysis["blocks"].items()) {
+    for (const auto& [kind, figure] : row.items()) collect_marks(figure, used);
+  }
+  for (const auto& [name, figure] : analysis["ceilings"].items()) collect_marks(figure, used);
+  // the sweep's line names the marks of its bounds (c, ~, !), not its points' own
+  for (const auto& [name, figure] : analysis["sweep"].items()) {
+    std::string marks_of_point;
+    collect_marks(figure, marks_of_point);
+    for (char mark : marks_of_point) {
+      if (mark != 'd' && mark != 'u' && used.find(mark) == std::string::npos) used += mark;
+    }
+  }
+  return used;
+}
+
+void legend(std::ostringstream& out, const std::string& used) {
+  const std::pair<char, std::string> all[] = {
+      {'d', "d: its fastest repetition was disturbed (too slow)"},
+      {'u', "u: its repetitions spread by more than 5%"},
+      {'c', "c: a ceiling it is divided by was disturbed (fraction too low)"},
+      {'~', "~: that ceiling drifted by more than " + printed("%.0f%%", 100 * drift_share) +
+                " within the run (fraction as uncertain)"},
+      {'!', "!: above " + printed("%.2f", above_ceiling_fraction) + " of its bound (the model does not hold)"}};
+  std::vector<std::string> meanings;
+  for (const auto& [mark, meaning] : all) {
+    if (used.find(mark) != std::string::npos) meanings.push_back(meaning);
+  }
+  std::string line = "marks:";
+  for (std::size_t i = 0; i < meanings.size(); ++i) {
+    const std::string item = " " + meanings[i] + (i + 1 < meanings.size() ? ";" : "");
+    if (line.size() + item.size() > summary_columns) {
+      out << line << '\n';
+      line = "      ";
+    }
+    line += item;
+  }
+  if (!meanings.empty()) out << line << '\n';
+}
+
+}  // namespace
+
+std::string summary(const Json& results, const Json& analysis) {
+  const Json& context = results["context"];
+  std::ostringstream out;
+  out << wrapped("bench-lab on " + context_text(context, "host_name") + ", " + context_text(context, "date"))
+      << machine_line(context, analysis["core_clock"])
+      << wrapped("schedule path " + context_text(context, "schedule_path") + ", OpenBLAS " +
+                 context_text(context, "openblas_corename") + " kernels, order " +
+                 analysis["run_order"].get<std::string>() + ", best and median of each benchmark's repetitions")
+      << '\n';
+  block_rows(out, analysis["blocks"]);
+  chain_lines(out, analysis["blocks"]);
+  schedule_bounds(out, analysis["blocks"]);
+  out << '\n';
+  ceiling_lines(out, analysis["ceilings"]);
+  sweep_line(out, analysis["sweep"]);
+  warnings(out, analysis);
+  const Json& repetitions = analysis["repetitions"];
+  std::string disturbed = "bench-lab: " + std::to_string(repetitions["disturbed"].get<int>()) + " of " +
+                          std::to_string(repetitions["measured"].get<int>()) + " runs were disturbed";
+  const std::string used = used_marks(analysis);
+  if (repetitions["disturbed"].get<int>() > 0) {
+    disturbed += " (off the processor or stolen for more than 1% of their time)";
+    // advice only where a figure shown is too slow for it: a disturbed repetition that was not the best is harmless
+    if (used.find('d') != std::string::npos) {
+      disturbed += ": the figures marked d are too slow; run on a quieter machine, or with more repetitions"
+                   " (--benchmark_repetitions=N)";
+    } else {
+      disturbed += ", none of them a figure shown: each figure is its benchmark's best repetition";
+    }
+  }
+  out << wrapped(disturbed + ".");
+  legend(out, used);
+  return out.str();
+}
