@@ -25,12 +25,15 @@ install(TARGETS bench RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT prog
 install_manual_page(${package_dir}/bench.1)
 if(BENCH_LAB)
   install(TARGETS bench-lab RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
-  # The scripts stay together in the lab's data folder (they import their
-  # reader from beside them); commands on the PATH link to them.
+  # The scripts and the package they run stay together in the lab's data
+  # folder, a private module folder: Python finds the package beside a
+  # script, through the links on the PATH too. The package's tools stay in
+  # the source tree.
   set(lab_scripts ${CMAKE_INSTALL_DATADIR}/bench-lab)
   install(PROGRAMS lab/plot_lab.py lab/compare_lab.py DESTINATION ${lab_scripts} COMPONENT programs)
-  install(FILES lab/lab_results.py lab/output_file.py lab/roofline_chart.py lab/label_layout.py lab/script_arguments.py
-          DESTINATION ${lab_scripts} COMPONENT programs)
+  install(FILES lab/benchlab/__init__.py lab/benchlab/reader.py lab/benchlab/output_file.py lab/benchlab/command_line.py
+                lab/benchlab/plot.py lab/benchlab/roofline_chart.py lab/benchlab/label_layout.py lab/benchlab/compare.py
+          DESTINATION ${lab_scripts}/benchlab COMPONENT programs)
   file(RELATIVE_PATH scripts_from_bin /${CMAKE_INSTALL_BINDIR} /${lab_scripts})
   foreach(command plot compare)
     file(CREATE_LINK ${scripts_from_bin}/${command}_lab.py ${PROJECT_BINARY_DIR}/bench-lab-${command} SYMBOLIC)

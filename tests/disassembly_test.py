@@ -1,13 +1,14 @@
 #!/usr/bin/python3
 """What tools/disassembly.py counts as a spill and as a prefetch, on
-instructions as GNU objdump prints them for x86-64 and AArch64, and which
-functions a name picks."""
+instructions as GNU objdump prints them for x86-64 and AArch64, which
+functions a name picks, and the loops it finds in a listing
+(fixtures/disassembly-row-sums.txt: g++ -O2 of a sum over rows, nested)."""
 import os
-import sys
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
-from disassembly import keeps_frame_pointer, named, prefetches, spills  # noqa: E402
+from disassembly import BLOCK, functions_of, keeps_frame_pointer, loops, named, prefetches, spills, working_loops
+
+LISTING = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures", "disassembly-row-sums.txt")
 
 CASES = [
     # (mnemonic, operands, spills), in a function whose %rbp holds its frame
@@ -82,6 +83,28 @@ class Named(unittest.TestCase):
 
     def test_a_plain_function(self):
         self.assertEqual(named(self.FUNCTIONS, "benchmark_B"), ["benchmark_B(std::vector<double> const&)"])
+
+
+class Loops(unittest.TestCase):
+    def setUp(self):
+        with open(LISTING) as listing:
+            self.functions = functions_of(listing.read())
+        self.instructions = self.functions["row_sums(double const*, int, int)"]
+
+    def test_every_function_with_its_instructions(self):
+        self.assertEqual(list(self.functions), ["row_sums(double const*, int, int)"])
+        self.assertEqual(self.instructions[0], (0x0, "test", "%esi,%esi"))
+        self.assertEqual(self.instructions[-1], (0x9e, "ret", ""))
+
+    def test_both_loops_and_only_the_inner_one_works(self):
+        self.assertEqual(loops(self.instructions), [(0x40, 0x99), (0x80, 0x8d)])
+        self.assertEqual(working_loops(self.instructions), [(0x80, 0x8d)])
+        head, end = working_loops(self.instructions)[0]
+        self.assertEqual(head % BLOCK, 0)
+        self.assertLessEqual(end - 1, head - head % BLOCK + BLOCK - 1, "the inner loop lies in one block")
+
+    def test_a_forward_branch_closes_no_loop(self):
+        self.assertEqual(loops([(0, "test", "%esi,%esi"), (2, "jle", "9 <f+0x9>"), (8, "ret", ""), (9, "ret", "")]), [])
 
 
 if __name__ == "__main__":

@@ -19,10 +19,9 @@ import sys
 import tempfile
 import unittest
 
+from benchlab import reader
 from lab_test import BENCH_LAB, COMPARE_LAB, FIXTURE, ONE, PLOT_LAB, files_in, on_the_core, run
 
-sys.path.insert(0, os.path.join(os.environ["SOURCE_DIR"], "lab"))
-import lab_results  # noqa: E402
 
 OTHER = "benchlab-other"
 PREVIOUS = "previous results\n"
@@ -292,9 +291,9 @@ class BothReadersJudgeAlike(unittest.TestCase):
                     self.assertIn(explained.returncode, (0, 1), explained.stderr)
                     cpp_refuses = "not a bench-lab results file" in explained.stderr
                     try:
-                        lab_results.load(path)
+                        reader.load(path)
                         python_refuses = False
-                    except lab_results.NotLabResults:
+                    except reader.NotLabResults:
                         python_refuses = True
                     self.assertEqual(cpp_refuses, python_refuses, explained.stderr)
                     if cpp_refuses:

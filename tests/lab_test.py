@@ -5,7 +5,8 @@ benchmark, counter and analysis figure in either order, its summary is what
 nothing leaves a half-written file behind when it cannot write. The analysis
 itself is unit-tested (analysis_test.cpp).
 
-Paths come from the environment: BENCH_LAB, PLOT_LAB, COMPARE_LAB, FIXTURES."""
+Paths come from the environment: BENCH_LAB, PLOT_LAB, COMPARE_LAB, FIXTURES;
+the lab's package (benchlab) reads the files, from the path PYTHONPATH gives."""
 import json
 import os
 import re
@@ -17,6 +18,8 @@ import sys
 import tempfile
 import time
 import unittest
+
+from benchlab import reader
 
 BENCH_LAB = os.environ["BENCH_LAB"]
 PLOT_LAB = os.environ["PLOT_LAB"]
@@ -50,11 +53,6 @@ print("lab tests: bench-lab runs on core %d, the least busy of this process's co
 
 def on_the_core():
     os.sched_setaffinity(0, {CORE})
-
-
-def base_name(run_name):
-    """As the lab names a benchmark: without how it ran (its minimum time, real time)."""
-    return "/".join(part for part in run_name.split("/") if part != "real_time" and not part.startswith("min_time:"))
 
 
 def summary_of(stdout):
@@ -91,8 +89,8 @@ class QuickRun(unittest.TestCase):
         cls.directory = tempfile.TemporaryDirectory()
         cls.results_path = os.path.join(cls.directory.name, "results.json")
         cls.result = run([BENCH_LAB, "--quick", "--json=" + cls.results_path] + cls.ORDER)
-        cls.results = strict_json(cls.results_path)  # no bare NaN, whatever the counters
-        cls.runs = {base_name(entry["run_name"]): entry for entry in cls.results["benchmarks"]}
+        cls.results = reader.load(cls.results_path)  # no bare NaN, whatever the counters
+        cls.runs = {reader.benchmark_name(entry["run_name"]): entry for entry in cls.results["benchmarks"]}
         cls.analysis = cls.results["analysis"]
 
     @classmethod
@@ -321,7 +319,7 @@ class Disturbance(unittest.TestCase):
                     busy.kill()
                     busy.wait()
             self.assertEqual(result.returncode, 0, result.stderr)
-            results = strict_json(path)
+            results = reader.load(path)
         self.assertEqual(results["context"]["pinned_to_cpu"], str(CORE))
         return result, results
 
@@ -387,14 +385,6 @@ class ResultsThatCannotBeWritten(unittest.TestCase):
         with open(path) as old:
             self.assertEqual(old.read(), "previous")
         self.assertEqual(files_in(directory), ["results.json"])
-
-
-def strict_json(path):
-    """The file parsed as strict JSON: NaN and Infinity are refused."""
-    def refuse(token):
-        raise ValueError("not strict JSON: " + token)
-    with open(path) as source:
-        return json.load(source, parse_constant=refuse)
 
 
 def closed_output():
@@ -503,7 +493,7 @@ class RefusedInput(unittest.TestCase):
                 with open(path) as kept:
                     self.assertEqual(kept.read(), OLD_RESULTS)
             else:
-                results = strict_json(path)
+                results = reader.load(path)
                 self.assertTrue(results["benchmarks"], name)
                 self.assertIn("analysis", results)
                 if "--benchmark_repetitions=2" in flags:
@@ -525,7 +515,7 @@ class RefusedInput(unittest.TestCase):
                                      b"--benchmark_context=note=a\x01b\x1b[31mc\xffd"], stdout=subprocess.PIPE,
                                     stderr=subprocess.PIPE, timeout=600, preexec_fn=on_the_core)
             self.assertEqual(result.returncode, 0, result.stderr)
-            self.assertEqual(strict_json(path)["context"]["note"], "a\x01b\x1b[31mc\ufffdd")
+            self.assertEqual(reader.load(path)["context"]["note"], "a\x01b\x1b[31mc\ufffdd")
             explained = run([BENCH_LAB, "--explain=" + path])
             self.assertEqual(explained.returncode, 0, explained.stderr)
 
@@ -555,7 +545,7 @@ class OutputsAndSignals(unittest.TestCase):
             _, stderr = child.communicate(timeout=120)
             self.assertEqual(child.returncode, 1, stderr)
             self.assertIn(b"the console output was lost (Broken pipe); the results are in " + path.encode(), stderr)
-            self.assertIn("A", strict_json(path)["analysis"]["blocks"])
+            self.assertIn("A", reader.load(path)["analysis"]["blocks"])
             self.assertEqual(files_in(directory), ["results.json"])
         # without a results file nothing could be kept: the run stops at once
         child = subprocess.Popen([BENCH_LAB, "--quick"], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
@@ -613,9 +603,9 @@ class OutputsAndSignals(unittest.TestCase):
             result = run([BENCH_LAB, "--quick", "--benchmark_filter=ceiling/add|kernel/", "--json=" + path],
                          preexec_fn=memory_limit(60000))
             self.assertEqual(result.returncode, 1, result.stderr)
-            results = strict_json(path)
+            results = reader.load(path)
             self.assertIn("out of memory in kernel/", results["context"]["incomplete"])
-            measured = [base_name(entry["run_name"]) for entry in results["benchmarks"] if not entry.get("error_occurred")]
+            measured = [reader.benchmark_name(entry["run_name"]) for entry in results["benchmarks"] if not entry.get("error_occurred")]
             self.assertIn("ceiling/add_latency", measured)
 
     def test_signals_remove_the_temporary_file_and_keep_the_old_results(self):
@@ -667,7 +657,7 @@ class OutputsAndSignals(unittest.TestCase):
             self.assertEqual(result.returncode, 0, result.stderr)
             self.assertTrue(os.path.islink(link))
             self.assertEqual(os.stat(target).st_mode & 0o777, 0o600)
-            self.assertIn("ceiling/add_latency", [base_name(entry["run_name"]) for entry in strict_json(target)["benchmarks"]])
+            self.assertIn("ceiling/add_latency", [reader.benchmark_name(entry["run_name"]) for entry in reader.load(target)["benchmarks"]])
             self.assertEqual(files_in(elsewhere), ["results.json"])
 
 
@@ -682,9 +672,9 @@ class MachineReadings(unittest.TestCase):
                          environment={"BENCH_LAB_SYSFS_CPU": directory, "BENCH_LAB_PROC_STAT": "/nonexistent"})
             self.assertEqual(result.returncode, 0, result.stderr)
             self.assertIn("the cache sizes of this core cannot be read", result.stderr)
-            results = strict_json(path)
+            results = reader.load(path)
             self.assertEqual(results["context"]["cache_sizes"], "unavailable")
-            names = {base_name(entry["run_name"]) for entry in results["benchmarks"]}
+            names = {reader.benchmark_name(entry["run_name"]) for entry in results["benchmarks"]}
             self.assertFalse(any(re.match(r"ceiling/read/(L1d|L2|L3|memory)$", name) for name in names), names)
             self.assertIn("ceiling/read/block_A", names)
             self.assertIn("fraction", results["analysis"]["blocks"]["A"]["kernel"])
@@ -712,7 +702,7 @@ class MachineReadings(unittest.TestCase):
             result = run([BENCH_LAB, "--quick", "--benchmark_filter=ceiling/read/(L|m)", "--json=" + path],
                          environment={"BENCH_LAB_SYSFS_CPU": directory})
             self.assertEqual(result.returncode, 0, result.stderr)
-            sizes = {base_name(entry["run_name"]): entry["working_set_bytes"] for entry in strict_json(path)["benchmarks"]}
+            sizes = {reader.benchmark_name(entry["run_name"]): entry["working_set_bytes"] for entry in reader.load(path)["benchmarks"]}
             self.assertEqual(sizes, {"ceiling/read/L1d": 32 << 10, "ceiling/read/L2": 512 << 10,
                                      "ceiling/read/L3": 4 << 20, "ceiling/read/memory": 32 << 20})
 
@@ -728,7 +718,7 @@ class FlagsAndPaths(unittest.TestCase):
                 result = run([BENCH_LAB, ONE, "--benchmark_repetitions=3", "--benchmark_min_time=0.01", flag,
                               "--json=" + path])
                 self.assertEqual(result.returncode, 0, result.stderr)
-                self.assertEqual(len(iterations(strict_json(path), "ceiling/add_latency")), 3)
+                self.assertEqual(len(iterations(reader.load(path), "ceiling/add_latency")), 3)
                 self.assertRegex(result.stdout, r"\[ *1/1\] ceiling/add_latency +best \S+ \S+ +of 3")
                 self.assertRegex(result.stdout, r"bench-lab: \d+ of 3 runs were disturbed")
 
@@ -740,7 +730,7 @@ class FlagsAndPaths(unittest.TestCase):
             result = run([BENCH_LAB, "--quick", "--schedule_path=" + portable, "--json=" + path,
                           "--benchmark_filter=ceiling/vector|ceiling/copy|schedule/D"])
             self.assertEqual(result.returncode, 0, result.stderr)
-            results = strict_json(path)
+            results = reader.load(path)
             self.assertEqual(results["context"]["schedule_path"], portable)
             lanes = {"sse2": 2, "neon": 2, "generic": 2}[portable]
             vector = [entry for entry in results["benchmarks"] if entry["name"].startswith("ceiling/vector/mul")]
@@ -767,9 +757,9 @@ class FlagsAndPaths(unittest.TestCase):
             path = os.path.join(directory, "analysed.json")
             result = run([BENCH_LAB, "--explain=" + FIXTURE, "--json=" + path])
             self.assertEqual(result.returncode, 0, result.stderr)
-            analysed = strict_json(path)
+            analysed = reader.load(path)
             self.assertAlmostEqual(analysed["analysis"]["blocks"]["A"]["kernel"]["fraction"], 1.4 / 1.5)
-            self.assertEqual(len(analysed["benchmarks"]), len(strict_json(FIXTURE)["benchmarks"]))
+            self.assertEqual(len(analysed["benchmarks"]), len(reader.load(FIXTURE)["benchmarks"]))
 
     def test_help_names_the_labs_flags_before_google_benchmarks(self):
         result = run([BENCH_LAB, "--help"])
@@ -829,7 +819,7 @@ class Compare(unittest.TestCase):
         with tempfile.TemporaryDirectory() as directory:
             paths = []
             for name, scale in (("base", 1.0), ("new", 1.1)):
-                results = strict_json(self.BASE)
+                results = reader.load(self.BASE)
                 model = results["benchmarks"][0]
                 for index in range(120):
                     for repetition in range(3):
@@ -927,7 +917,7 @@ class Chart(unittest.TestCase):
 
     def test_figures_outside_the_fixed_ranges_widen_them(self):
         with tempfile.TemporaryDirectory() as directory:
-            analysed = strict_json(self.analysed)
+            analysed = reader.load(self.analysed)
             for entry in analysed["benchmarks"]:
                 if entry["run_name"].startswith(("kernel/5B/", "schedule/C/")):
                     entry["real_time"] *= 1e4 if "5B" in entry["run_name"] else 1e-3
@@ -942,7 +932,7 @@ class Chart(unittest.TestCase):
 
     def test_an_analysis_without_a_roofline_says_how_to_add_one(self):
         with tempfile.TemporaryDirectory() as directory:
-            older = strict_json(self.analysed)
+            older = reader.load(self.analysed)
             del older["analysis"]["roofline"]
             path = os.path.join(directory, "older.json")
             with open(path, "w") as out:

@@ -19,11 +19,9 @@ an unoptimized one (build type Debug), where no compiler aligns loops or keeps
 values in registers, and a sanitized one, whose checks split every loop into
 several and take registers of their own."""
 import argparse
-import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
-from disassembly import BLOCK, disassemble, keeps_frame_pointer, named, prefetches, spills, working_loops  # noqa: E402
+from disassembly import BLOCK, disassemble, keeps_frame_pointer, named, prefetches, spills, working_loops
 
 
 def placement_problems(name, timed, within_block):

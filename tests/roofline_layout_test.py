@@ -6,18 +6,16 @@ points on one place by the same one. The boxes are the chart's own layout
 (label_layout.Layout, in pixels as the renderer measured them), not pixels
 of the image.
 
-Paths from the environment: BENCH_LAB, SOURCE_DIR."""
+Paths from the environment: BENCH_LAB, SOURCE_DIR; the lab's package from PYTHONPATH."""
 import glob
 import os
 import subprocess
-import sys
 import tempfile
 import unittest
 
+from benchlab import plot, reader
+
 SOURCE = os.environ["SOURCE_DIR"]
-sys.path.insert(0, os.path.join(SOURCE, "lab"))
-import plot_lab  # noqa: E402
-import lab_results  # noqa: E402
 
 
 def meets(box, other):
@@ -49,9 +47,9 @@ class RooflineLabels(unittest.TestCase):
                     continue
                 drawn += 1
                 with self.subTest(os.path.relpath(path, SOURCE)):
-                    results = lab_results.load(explained)
+                    results = reader.load(explained)
                     analysis = results["analysis"]
-                    layout = plot_lab.draw_roofline(results, analysis, explained,
+                    layout = plot.draw_roofline(results, analysis, explained,
                                                     os.path.join(directory, "roofline.png"))
                     self.check(layout, analysis["roofline"]["points"])
         self.assertGreaterEqual(drawn, len(glob.glob(os.path.join(SOURCE, "docs", "results", "**", "*.json"),

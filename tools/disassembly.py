@@ -52,8 +52,12 @@ def in_clock_run(instructions, index):
 
 def disassemble(objdump, binary):
     """Instructions (address, mnemonic, operands) of each function, by demangled name."""
-    listing = subprocess.run([objdump, "-d", "-C", "--no-show-raw-insn", binary], check=True,
-                             stdout=subprocess.PIPE, text=True).stdout
+    return functions_of(subprocess.run([objdump, "-d", "-C", "--no-show-raw-insn", binary], check=True,
+                                       stdout=subprocess.PIPE, text=True).stdout)
+
+
+def functions_of(listing):
+    """The functions of a listing that objdump -d -C --no-show-raw-insn printed, as disassemble gives them."""
     functions, current = {}, None
     for line in listing.splitlines():
         found = FUNCTION.match(line)

@@ -1,6 +1,6 @@
 #pragma once
 // What a results file must be for the lab to read it: one rule, which the
-// scripts' reader (lab_results.py) applies alike, so that a file one of them
+// scripts' reader (benchlab/reader.py) applies alike, so that a file one of them
 // refuses the other refuses too. A refusal names the benchmark and the field.
 //
 // - Strict JSON (no NaN or Infinity, every number finite), nested at most

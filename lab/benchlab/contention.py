@@ -1,4 +1,3 @@
-#!/usr/bin/python3
 """Schedule C and dgemm quiet and beside competitors that stream through the
 shared L3 from other cores, alternated in one sitting: per round, one quiet
 run and one with the competitors, each a bench-lab run of schedule/C,
@@ -6,18 +5,17 @@ openblas/dgemm and the vector pair ceiling, pinned to CORE. Prints each
 run's best times and C's fraction of the vector ceiling measured in the same
 run, then the median of each over the rounds.
 
-    contention.py BENCH_LAB L3_COMPETITOR CORE COMPETITOR_CORES ROUNDS [OUT_DIR]
+    python3 -m benchlab.contention BENCH_LAB L3_COMPETITOR CORE COMPETITOR_CORES ROUNDS [OUT_DIR]
 
-COMPETITOR_CORES is a comma-separated list (one competitor each, 24 MiB).
 The runs' results files are kept in OUT_DIR where given."""
+import argparse
 import os
 import statistics
 import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "lab"))
-import lab_results  # noqa: E402
+from . import reader
 
 FILTER = "schedule/C/|openblas/dgemm/|ceiling/vector/mul_add_throughput|ceiling/core_clock"
 
@@ -26,21 +24,30 @@ def measure(bench_lab, core, path):
     subprocess.run(["taskset", "-c", str(core), bench_lab, "--benchmark_filter=" + FILTER,
                     "--benchmark_enable_random_interleaving=true", "--json=" + path],
                    stdout=subprocess.DEVNULL, check=True)
-    analysis = lab_results.analysis(lab_results.load(path), path)
+    analysis = reader.analysis(reader.load(path), path)
     schedule = analysis["blocks"]["C"]["schedule"]
     return {"C": schedule["best_s"], "fraction": schedule.get("fraction"),
             "dgemm": analysis["blocks"]["C"]["openblas"]["best_s"]}
 
 
-def main(arguments):
-    if len(arguments) not in (5, 6):
-        print(__doc__.strip().splitlines()[-4].strip(), file=sys.stderr)
-        return 2
-    bench_lab, competitor, core, cores, rounds = arguments[:5]
-    out = arguments[5] if len(arguments) == 6 else tempfile.mkdtemp(prefix="contention-")
+def arguments(argv):
+    parser = argparse.ArgumentParser(prog="benchlab.contention", description=__doc__.split("\n\n")[0])
+    parser.add_argument("bench_lab", metavar="BENCH_LAB", help="the bench-lab program")
+    parser.add_argument("competitor", metavar="L3_COMPETITOR", help="the l3-competitor program")
+    parser.add_argument("core", metavar="CORE", type=int, help="the core the runs are pinned to")
+    parser.add_argument("cores", metavar="COMPETITOR_CORES", help="a comma-separated list, one competitor each, 24 MiB")
+    parser.add_argument("rounds", metavar="ROUNDS", type=int, help="how many quiet and contended pairs")
+    parser.add_argument("out", metavar="OUT_DIR", nargs="?", help="where the results files are kept")
+    return parser.parse_args(argv)
+
+
+def main(argv):
+    given = arguments(argv)
+    bench_lab, competitor, core, cores, rounds = given.bench_lab, given.competitor, given.core, given.cores, given.rounds
+    out = given.out or tempfile.mkdtemp(prefix="contention-")
     os.makedirs(out, exist_ok=True)
     figures = {"quiet": [], "beside": []}
-    for index in range(int(rounds)):
+    for index in range(rounds):
         for state in ("quiet", "beside"):
             neighbours = [subprocess.Popen(["taskset", "-c", c, competitor, "24", "600"])
                           for c in cores.split(",")] if state == "beside" else []

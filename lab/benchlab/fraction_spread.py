@@ -1,32 +1,36 @@
-#!/usr/bin/python3
 """How much each block's fractions of its bound spread from run to run, for
 groups of lab results files side by side (two orders of a run, say): per
 figure the fraction in each file and the spread, largest minus smallest over
 the median; then per group the median and mean spread, and per file how many
 results were above their ceiling and how many ceilings drifted.
 
-    fraction_spread.py LABEL=FILE,FILE,... LABEL=FILE,...
+    python3 -m benchlab.fraction_spread LABEL=FILE,FILE,... LABEL=FILE,...
 """
-import os
+import argparse
 import statistics
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "lab"))
-import lab_results  # noqa: E402
+from . import reader
 
 FIGURES = [(block, kind) for block in ("A", "B", "C", "D", "5A", "5B") for kind in ("kernel", "schedule")]
 
 
-def main(arguments):
-    if len(arguments) < 1 or any("=" not in argument for argument in arguments):
-        print(__doc__.strip().splitlines()[-1].strip(), file=sys.stderr)
-        return 2
+def group(text):
+    """LABEL=FILE,FILE,...: the label and its files."""
+    label, equals, files = text.partition("=")
+    if not equals or not label or not files:
+        raise argparse.ArgumentTypeError("%r is not LABEL=FILE,FILE,..." % text)
+    return label, files.split(",")
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(prog="benchlab.fraction_spread", description=__doc__.split("\n\n")[0])
+    parser.add_argument("groups", metavar="LABEL=FILE,...", type=group, nargs="+", help="a group of results files")
     groups = {}
     try:
-        for argument in arguments:
-            label, files = argument.split("=", 1)
-            groups[label] = [lab_results.analysis(lab_results.load(path), path) for path in files.split(",")]
-    except lab_results.NotLabResults as error:
+        for label, paths in parser.parse_args(argv).groups:
+            groups[label] = [reader.analysis(reader.load(path), path) for path in paths]
+    except reader.NotLabResults as error:
         print("fraction_spread: %s" % error, file=sys.stderr)
         return 1
     spreads = {label: [] for label in groups}

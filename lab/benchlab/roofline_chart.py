@@ -15,8 +15,8 @@ import math
 
 from matplotlib.lines import Line2D
 
-import lab_results
-import label_layout
+from . import reader
+from . import label_layout
 
 INTENSITY_RANGE = (2.0**-5, 2.0**8)
 GFLOPS_RANGE = (0.1, 1000.0)
@@ -36,7 +36,7 @@ FONT = 8
 
 def roofline_of(analysis, path):
     if "roofline" not in analysis:
-        raise lab_results.NotLabResults("%s: its analysis has no roofline (written by an older bench-lab); "
+        raise reader.NotLabResults("%s: its analysis has no roofline (written by an older bench-lab); "
                                         "bench-lab --explain=%s --json=OUT writes it with one" % (path, path))
     return analysis["roofline"]
 

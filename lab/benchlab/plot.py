@@ -1,0 +1,258 @@
+"""Draws bench-lab's results as two PNG charts, from the analysis in the file.
+
+The run chart. Left: the rate of the sweep's kernels against the size of
+their working set, with this machine's cache sizes marked above the panel and
+the ceiling of one dependent addition per multiply-add. Right: each of
+bench's blocks at bench's size beside the bound that binds it, its
+bit-identical schedule and its bound, and its OpenBLAS counterpart. Results
+that a busy machine disturbed are hatched or crossed in red; a result above
+its bound is marked with "!", one whose ceiling drifted within the run "~". Each panel's range is fixed (SWEEP_RANGE,
+BLOCKS_RANGE) so that two runs' charts compare by eye; a figure outside it
+widens it, and the panel says so.
+
+The roofline (roofline_chart.py), by default beside the run chart with
+"-roofline" added to its name.
+
+usage: bench-lab-plot RESULTS.json CHART.png [ROOFLINE.png]   (plot_lab.py in the source tree)
+"""
+import io
+import os
+import sys
+
+from . import reader
+from . import output_file
+from . import command_line
+
+try:
+    import matplotlib
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+    from matplotlib.lines import Line2D
+    from matplotlib.patches import Patch
+
+    from . import roofline_chart
+    MISSING = None
+except ImportError as missing:
+    MISSING = ("drawing needs matplotlib, which this Python lacks (%s): install python3-matplotlib "
+               "(or run Debian's /usr/bin/python3)" % missing)
+
+GIBI = reader.GIBI
+SWEEP_RANGE = (0.03, 30.0)
+BLOCKS_RANGE = (0.1, 1000.0)
+BINDS_TEXT = {"vector throughput": "vector pairs"}  # short enough for a tick label
+
+
+def cache_marks(analysis, context):
+    """(name, bytes) of the data caches the lab placed its probes by, or, in
+    older files, of Google Benchmark's list."""
+    marks = []
+    for part in str(analysis.get("cache_sizes", "")).split():
+        name, _, size = part.partition("=")
+        if size.isdigit():
+            marks.append((name.upper().replace("L1D", "L1d"), int(size)))
+    if marks:
+        return marks
+    caches = context.get("caches", [])
+    for cache in caches if isinstance(caches, list) else []:
+        if not isinstance(cache, dict) or cache.get("type") == "Instruction" or "size" not in cache:
+            continue
+        level = cache.get("level", 0)
+        marks.append(("L%d%s" % (level, "d" if level == 1 else ""), cache["size"]))
+    return marks
+
+
+def size_text(size):
+    for unit, scale in (("MiB", 1 << 20), ("KiB", 1 << 10)):
+        if size >= scale:
+            return "%g %s" % (size / scale, unit)
+    return "%d B" % size
+
+
+def rate(flops, seconds):
+    """GFLOPS in bench's units, 2^30 per second."""
+    return flops / seconds / GIBI if flops and seconds else None
+
+
+def fixed_range(axes, limits, values):
+    """Sets the panel's fixed range, widened where a value lies outside; whether it was."""
+    (low, high), wide = roofline_chart.widened(limits, values)
+    axes.set_ylim(low, high)
+    return wide
+
+
+def draw_sweep(axes, analysis, context):
+    families = {}
+    for point in analysis.get("sweep", {}).values():
+        families.setdefault(point["family"], []).append(point)
+    blocks = analysis.get("blocks", {})
+    values = []
+    for family, points in families.items():
+        points.sort(key=lambda point: point["working_set_bytes"])
+        block = family.replace("sweep/", "")
+        kernel = blocks.get(block, {}).get("facts", {}).get("kernel")
+        rates = [rate(point["flops"], point["best_s"]) for point in points]
+        values += rates
+        axes.plot([point["working_set_bytes"] for point in points], rates, marker="o", markersize=4,
+                  label="%s (%s)" % (block, kernel) if kernel else block)
+        marked = [point for point in points if point.get("disturbed")]
+        if marked:
+            axes.plot([point["working_set_bytes"] for point in marked],
+                      [rate(point["flops"], point["best_s"]) for point in marked], linestyle="none", marker="x",
+                      markersize=10, color="tab:red")
+        for point in points:  # the summary's marks of a bound: above it, or its ceiling drifted
+            mark = roofline_chart.figure_marks(point)
+            if mark:
+                axes.annotate(mark, (point["working_set_bytes"], rate(point["flops"], point["best_s"])),
+                              xytext=(0, 4), textcoords="offset points", ha="center", va="bottom",
+                              color="tab:red", fontweight="bold", fontsize=8)
+    if any(point.get("disturbed") for point in analysis.get("sweep", {}).values()):
+        axes.plot([], [], linestyle="none", marker="x", color="tab:red", label=roofline_chart.DISTURBED_NOTE)
+    for marker, note in roofline_chart.marks_notes(analysis.get("sweep", {}).values()):
+        axes.plot([], [], linestyle="none", marker=marker, color="tab:red", label=note)
+    latency = analysis.get("ceilings", {}).get("ceiling/add_latency", {}).get("s_per_step")
+    if latency:
+        ceiling = 2.0 / latency / GIBI
+        axes.axhline(ceiling, color="black", linestyle="--", linewidth=1,
+                     label="one dependent addition per multiply-add (%.3g)" % ceiling)
+        axes.axhline(ceiling / 4, color="grey", linestyle=":", linewidth=1,
+                     label="four per element, Kahan's (%.3g)" % (ceiling / 4))
+    axes.set_xscale("log", base=2)
+    axes.set_yscale("log")
+    wide = fixed_range(axes, SWEEP_RANGE, values)
+    for name, size in cache_marks(analysis, context):  # above the panel, clear of its lines
+        axes.axvline(size, color="tab:red", alpha=0.4, linewidth=1)
+        axes.annotate("%s %s" % (name, size_text(size)), (size, 1.0), xycoords=("data", "axes fraction"),
+                      xytext=(0, 2), textcoords="offset points", ha="center", va="bottom", fontsize=8,
+                      color="tab:red")
+    axes.set_xlabel("working set (bytes)")
+    axes.set_ylabel("GFLOPS (2^30 operations per second)")
+    axes.set_title("The sweep: rate against working-set size" + (roofline_chart.WIDENED_NOTE if wide else ""),
+                   pad=14, fontsize=10)
+    if axes.get_legend_handles_labels()[0]:
+        axes.legend(fontsize=8, loc="upper center", bbox_to_anchor=(0.5, -0.12), ncol=2, frameon=False)
+
+
+def draw_blocks(axes, analysis):
+    blocks = analysis.get("blocks", {})
+    names = [name for name, row in blocks.items() if "kernel" in row]
+    if not names:
+        raise reader.NotLabResults("no kernel results (kernel/...) in its analysis")
+    width = 0.16
+
+    def figure(name, kind):
+        return blocks[name].get(kind)
+
+    def flops(name):
+        return blocks[name]["facts"]["flops"]
+
+    bars = (("bench's kernel", "tab:blue", "kernel", "best_s"),
+            ("its bound (what binds it: below each block)", "tab:gray", "kernel", "bound_s"),
+            ("bit-identical schedule", "tab:orange", "schedule", "best_s"),
+            ("the schedule's bound (what binds it: below each block)", "navajowhite", "schedule", "bound_s"),
+            ("OpenBLAS", "tab:green", "openblas", "best_s"))
+    drawn = []
+    for offset, (label, color, kind, key) in enumerate(bars):
+        for index, name in enumerate(names):
+            shown = figure(name, kind)
+            value = rate(flops(name), shown.get(key)) if shown else None
+            if not value:
+                continue
+            drawn.append((offset, index, value, color, kind, key, shown))
+    wide = fixed_range(axes, BLOCKS_RANGE, [item[2] for item in drawn])
+    for offset, index, value, color, kind, key, shown in drawn:
+        x = index + (offset - (len(bars) - 1) / 2) * width
+        measured = key == "best_s"
+        hatch = "xx" if measured and shown.get("disturbed") else ""
+        axes.bar(x, value, width, color=color, hatch=hatch, edgecolor="tab:red" if hatch else color)
+        if measured and roofline_chart.figure_marks(shown):
+            axes.annotate(roofline_chart.figure_marks(shown), (x, value), ha="center", va="bottom", color="tab:red",
+                          fontweight="bold")
+    legend = [Patch(facecolor=color, label=label) for label, color, _, _ in bars]
+    measured = [figure(name, kind) for name in names for kind in ("kernel", "schedule", "openblas") if figure(name, kind)]
+    if any(shown.get("disturbed") for shown in measured):
+        legend.append(Patch(facecolor="white", hatch="xx", edgecolor="tab:red", label=roofline_chart.DISTURBED_NOTE))
+    legend += [Line2D([], [], linestyle="none", marker=marker, color="tab:red", label=note)
+               for marker, note in roofline_chart.marks_notes(measured)]
+
+    def binds(name, kind):
+        shown = figure(name, kind)
+        if shown and "chains" in shown:  # overlapped chains: how many, not the bound that does not bind
+            return "%.2g chains at once" % shown["chains"]["in_flight"]
+        return BINDS_TEXT.get(shown.get("binds"), shown.get("binds", "?")) if shown else None
+
+    labels = []
+    for name in names:
+        label = "%s: %s\nkernel: %s" % (name, blocks[name]["facts"]["kernel"], binds(name, "kernel"))
+        if binds(name, "schedule"):
+            label += "\nschedule: %s" % binds(name, "schedule")
+        labels.append(label)
+    axes.set_xticks(range(len(names)))
+    axes.set_xticklabels(labels, fontsize=7.5)
+    axes.set_xlim(-0.6, len(names) - 0.3)
+    axes.set_yscale("log")
+    axes.set_ylabel("GFLOPS (2^30 operations per second)")
+    axes.set_title("At bench's sizes: kernel, bound, same-bits schedule, its bound, OpenBLAS"
+                   + (roofline_chart.WIDENED_NOTE if wide else ""), pad=14, fontsize=10)
+    axes.legend(handles=legend, fontsize=8, loc="upper center", bbox_to_anchor=(0.5, -0.2), ncol=2, frameon=False)
+
+
+def draw(results, analysis, path):
+    figure, (left, right) = plt.subplots(1, 2, figsize=(17, 7), gridspec_kw={"width_ratios": [1, 1.4]})
+    draw_sweep(left, analysis, results["context"])
+    draw_blocks(right, analysis)
+    figure.suptitle("bench-lab: " + reader.machine(results), fontsize=11)
+    figure.subplots_adjust(left=0.05, right=0.98, top=0.88, bottom=0.27, wspace=0.15)
+    save_png(figure, path, dpi=100)
+    plt.close(figure)
+
+
+def draw_roofline(results, analysis, results_path, path):
+    """The roofline written to `path`; the layout of its labels returned."""
+    roofline = roofline_chart.roofline_of(analysis, results_path)
+    figure = plt.figure(figsize=(12, 8), dpi=100)
+    axes = figure.add_axes([0.07, 0.08, 0.91, 0.86])  # fixed before the labels are placed in pixels
+    layout = roofline_chart.draw(figure, axes, roofline, "The roofline of " + reader.machine(results))
+    save_png(figure, path, dpi=100)
+    plt.close(figure)
+    return layout
+
+
+def roofline_path(chart_path):
+    stem, extension = os.path.splitext(chart_path)
+    return stem + "-roofline" + (extension or ".png")
+
+
+def save_png(figure, path, dpi):
+    """Drawn whole first, then written as bench-lab writes its results (output_file.py)."""
+    png = io.BytesIO()
+    figure.savefig(png, format="png", dpi=dpi)
+    output_file.write(path, png.getvalue())
+
+
+def arguments(argv):
+    """The call's files; a wrong call ends here, exit 2, a usage line naming the command as it was typed."""
+    parser = command_line.parser(
+        argv, "Draws the run chart and the roofline of a bench-lab results file, from the analysis in it.")
+    parser.add_argument("results", metavar="RESULTS.json", help="a results file that bench-lab --json wrote")
+    parser.add_argument("chart", metavar="CHART.png", help="the run chart: the sweep, and each block beside its bound")
+    parser.add_argument("roofline", metavar="ROOFLINE.png", nargs="?",
+                        help="the roofline; by default beside CHART, with -roofline added to its name")
+    return parser.parse_args(argv[1:])
+
+
+def main(argv):
+    given = arguments(argv)
+    if MISSING:
+        sys.stderr.write("plot_lab: %s\n" % MISSING)
+        return 1
+    results_path, chart_path = given.results, given.chart
+    try:
+        results = reader.load(results_path)
+        analysis = reader.analysis(results, results_path)
+        draw(results, analysis, chart_path)
+        draw_roofline(results, analysis, results_path, given.roofline or roofline_path(chart_path))
+    except (reader.NotLabResults,) + output_file.FAILURES as error:
+        sys.stderr.write("plot_lab: the chart could not be drawn from %s into %s: %s\n"
+                         % (results_path, chart_path, reader.console_text(error)))
+        return 1
+    return 0

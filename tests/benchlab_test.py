@@ -1,0 +1,178 @@
+#!/usr/bin/python3
+"""The lab's Python package unit by unit, on the fixtures: the reader, the
+charts' arithmetic, the comparison's rows and verdicts, and the two tools,
+fraction_spread on analysed fixtures and contention against stand-ins for
+bench-lab and its competitor. The scripts as processes are lab_test.py's.
+
+Paths from the environment: BENCH_LAB (which analyses the fixture anew),
+FIXTURES; the package from PYTHONPATH."""
+import contextlib
+import io
+import json
+import math
+import os
+import shutil
+import stat
+import subprocess
+import tempfile
+import unittest
+
+from benchlab import compare, contention, fraction_spread, plot, reader, roofline_chart
+
+BENCH_LAB = os.environ["BENCH_LAB"]
+FIXTURES = os.environ["FIXTURES"]
+BASE = os.path.join(FIXTURES, "compare-base.json")
+SMALL = os.path.join(FIXTURES, "analysis-small.json")
+
+
+def analysed(directory):
+    """The small fixture with the analysis bench-lab --explain writes into it."""
+    path = os.path.join(directory, "analysed.json")
+    subprocess.run([BENCH_LAB, "--explain=" + SMALL, "--json=" + path], stdout=subprocess.DEVNULL, check=True)
+    return path
+
+
+def written(directory, name, text):
+    path = os.path.join(directory, name)
+    with open(path, "w") as out:
+        out.write(text)
+    return path
+
+
+class Reader(unittest.TestCase):
+    def test_names_repetitions_and_seconds(self):
+        results = reader.load(BASE)
+        self.assertEqual(reader.benchmark_name("ceiling/read/L2/min_time:0.050/real_time"), "ceiling/read/L2")
+        runs = reader.repetitions(results)
+        self.assertEqual(sorted(runs), ["ceiling/read/L1d", "kernel/A", "openblas/ddot", "schedule/B"])
+        self.assertEqual(len(runs["kernel/A"]), 3, "its repetitions, not its median")
+        entry = {"real_time": 1500.0, "time_unit": "us"}
+        self.assertAlmostEqual(reader.seconds(entry), 1.5e-3)
+
+    def test_what_is_refused_and_why(self):
+        with tempfile.TemporaryDirectory() as directory:
+            for name, text, why in (
+                    ("nan", '{"context": {}, "benchmarks": [], "x": NaN}', "not strict JSON: NaN"),
+                    ("deep", "[" * 65 + "]" * 65, "nests deeper than 64 levels"),
+                    ("list", "[]", "not a bench-lab results file"),
+                    ("huge", '{"context": {}, "benchmarks": [], "x": 1e999}', "out of range")):
+                with self.subTest(file=name):
+                    with self.assertRaises(reader.NotLabResults) as refused:
+                        reader.load(written(directory, name, text))
+                    self.assertIn(why, str(refused.exception))
+
+    def test_console_text_escapes_what_could_move_the_cursor(self):
+        self.assertEqual(reader.console_text("a\x1b[2J\nb\x7f"), "a\\u001b[2J\\nb\\u007f")
+
+
+class RooflineArithmetic(unittest.TestCase):
+    def test_widened_only_beyond_the_fixed_limits(self):
+        for values, limits, wide in (([2, 50], (1, 100), False),
+                                     ([0.5, 50], (0.25, 100), True),
+                                     ([2, 400], (1, 800), True),
+                                     ([None, 0, -3], (1, 100), False)):
+            with self.subTest(values=values):
+                self.assertEqual(roofline_chart.widened((1, 100), values), (limits, wide))
+
+    def test_widest_gap_is_the_middle_of_the_widest_stretch_on_the_log_axis(self):
+        self.assertAlmostEqual(roofline_chart.widest_gap((1, 1000), [2, 4]), math.sqrt(4 * 1000))
+        self.assertAlmostEqual(roofline_chart.widest_gap((1, 1000), [500, 2000]), math.sqrt(500))
+
+
+class Comparison(unittest.TestCase):
+    def test_chart_names_by_group_then_by_name_sizes_by_number(self):
+        names = ["sweep/A/65536", "ceiling/copy", "sweep/A/4096", "kernel/B", "openblas/ddot", "kernel/A",
+                 "schedule/C", "other/x"]
+        self.assertEqual(compare.chart_names(names, sweeps=False),
+                         ["kernel/A", "kernel/B", "schedule/C", "openblas/ddot", "ceiling/copy"])
+        self.assertEqual(compare.chart_names(names, sweeps=True)[-2:], ["sweep/A/4096", "sweep/A/65536"])
+
+    def test_verdict_by_the_u_test_and_the_ratio(self):
+        for ratio, p, colour, words in ((0.9, None, "tab:gray", "no U test"),
+                                        (0.9, 0.2, "black", "no significant difference (p >= 0.05)"),
+                                        (0.9, 0.01, "tab:green", "faster (p < 0.05)"),
+                                        (1.1, 0.01, "tab:red", "slower (p < 0.05)")):
+            with self.subTest(ratio=ratio, p=p):
+                found = compare.verdict(ratio, p)
+                self.assertEqual(found[0], colour)
+                self.assertTrue(found[2].startswith(words), found[2])
+
+    def test_pages_beside_the_first(self):
+        self.assertEqual(compare.page_paths("out/c.png", 3), ["out/c.png", "out/c-2.png", "out/c-3.png"])
+
+    def test_ratio_limits_are_centred_on_one(self):
+        low, high = compare.ratio_limits([0.5, 1.2])
+        self.assertAlmostEqual(low * high, 1.0)
+        self.assertLess(low, 0.5)
+
+    def test_a_summary_keeps_bandwidth_for_read_probes_only(self):
+        entries = [{"real_time": t, "time_unit": "s", "GiByte/s": g, "disturbed": d}
+                   for t, g, d in ((3.0, 10.0, 0), (1.0, 30.0, 1), (2.0, 20.0, 0))]
+        probe = compare.summary("ceiling/read/L2", entries)
+        self.assertEqual((probe["best"], probe["median"], probe["worst"]), (1.0, 2.0, 3.0))
+        self.assertEqual(probe["counters"], {"GiByte/s": 20.0, "disturbed": 1})
+        self.assertNotIn("GiByte/s", compare.summary("kernel/A", entries)["counters"])
+
+
+class CacheMarks(unittest.TestCase):
+    def test_from_the_analysis_then_from_google_benchmarks_list(self):
+        self.assertEqual(plot.cache_marks({"cache_sizes": "l1d=32768 l2=524288 l3=0"}, {}),
+                         [("L1d", 32768), ("L2", 524288), ("L3", 0)])
+        caches = [{"type": "Data", "level": 1, "size": 49152}, {"type": "Instruction", "level": 1, "size": 32768},
+                  {"type": "Unified", "level": 2, "size": 1048576}, "odd"]
+        self.assertEqual(plot.cache_marks({"cache_sizes": "unavailable"}, {"caches": caches}),
+                         [("L1d", 49152), ("L2", 1048576)])
+
+
+class FractionSpread(unittest.TestCase):
+    def test_the_spread_of_each_figure_and_of_each_group(self):
+        with tempfile.TemporaryDirectory() as directory:
+            path = analysed(directory)
+            out = io.StringIO()
+            with contextlib.redirect_stdout(out):
+                self.assertEqual(fraction_spread.main(["same=%s,%s" % (path, path)]), 0)
+            lines = out.getvalue().splitlines()
+            self.assertIn("C schedule", "\n".join(lines))
+            self.assertTrue(any(line.startswith("same: spread median 0.0%") for line in lines), lines)
+
+    def test_a_file_without_analysis_is_one_line_exit_1(self):
+        errors = io.StringIO()
+        with contextlib.redirect_stderr(errors):
+            self.assertEqual(fraction_spread.main(["old=" + SMALL]), 1)
+        self.assertIn("has no analysis", errors.getvalue())
+
+    def test_a_wrong_call_is_argparses_exit_2(self):
+        with contextlib.redirect_stderr(io.StringIO()), self.assertRaises(SystemExit) as ended:
+            fraction_spread.main(["no-equals-sign"])
+        self.assertEqual(ended.exception.code, 2)
+
+
+class Contention(unittest.TestCase):
+    def test_quiet_and_beside_rounds_with_their_medians(self):
+        """bench-lab's stand-in writes the analysed fixture, with a dgemm of 3 ms, where --json= says;
+        the competitor's sleeps."""
+        if shutil.which("taskset") is None:
+            self.skipTest("no taskset")
+        with tempfile.TemporaryDirectory() as directory:
+            with open(analysed(directory)) as read:
+                results = json.load(read)
+            results["analysis"]["blocks"]["C"]["openblas"] = {"name": "dgemm", "best_s": 3e-3}
+            source = written(directory, "with-dgemm.json", json.dumps(results))
+            lab = written(directory, "bench-lab", '#!/bin/sh\nfor a; do case "$a" in --json=*) cp "%s" "${a#--json=}";; '
+                                                  'esac; done\n' % source)
+            competitor = written(directory, "competitor", "#!/bin/sh\nexec sleep 60\n")
+            for program in (lab, competitor):
+                os.chmod(program, stat.S_IRWXU)
+            core = str(min(os.sched_getaffinity(0)))
+            out = io.StringIO()
+            with contextlib.redirect_stdout(out):
+                self.assertEqual(contention.main([lab, competitor, core, core, "2", os.path.join(directory, "runs")]), 0)
+            lines = out.getvalue().splitlines()
+            self.assertEqual([line.split()[2] for line in lines[:4]], ["quiet", "beside", "quiet", "beside"])
+            self.assertIn("fraction of the vector ceiling 0.800  dgemm 3.00 ms", lines[0])
+            self.assertTrue(lines[4].startswith("median quiet") and lines[5].startswith("median beside"), lines)
+            self.assertEqual(len(os.listdir(os.path.join(directory, "runs"))), 4)
+
+
+if __name__ == "__main__":
+    unittest.main()
