@@ -33,6 +33,7 @@ if(BENCH_LAB)
   install(PROGRAMS lab/plot_lab.py lab/compare_lab.py DESTINATION ${lab_scripts} COMPONENT programs)
   install(FILES lab/benchlab/__init__.py lab/benchlab/reader.py lab/benchlab/output_file.py lab/benchlab/command_line.py
                 lab/benchlab/plot.py lab/benchlab/roofline_chart.py lab/benchlab/label_layout.py lab/benchlab/compare.py
+                lab/benchlab/exit_status.py lab/benchlab/exit_statuses.json
           DESTINATION ${lab_scripts}/benchlab COMPONENT programs)
   file(RELATIVE_PATH scripts_from_bin /${CMAKE_INSTALL_BINDIR} /${lab_scripts})
   foreach(command plot compare)
@@ -73,10 +74,17 @@ if(BENCH_LAB)
         string(REPLACE "bench-lab-" "" script ${command})
         set(source ${PROJECT_SOURCE_DIR}/lab/${script}_lab.py)
       endif()
+      # Its EXIT STATUS section from the one list of exit statuses.
+      set(statuses ${PROJECT_SOURCE_DIR}/lab/benchlab/exit_statuses.json)
+      set(status_section ${PROJECT_BINARY_DIR}/${command}-exit-status.h2m)
+      add_custom_command(OUTPUT ${status_section}
+        COMMAND ${PROJECT_BINARY_DIR}/lab-python -B -m benchlab.exit_status manual ${command} ${status_section}
+        DEPENDS ${statuses} ${PROJECT_SOURCE_DIR}/lab/benchlab/exit_status.py VERBATIM)
       add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/${command}.1
         COMMAND ${HELP2MAN} --no-info --no-discard-stderr --version-string=${PROJECT_VERSION} --name=${summary_${command}}
-                --include=${package_dir}/${command}.h2m --output=${PROJECT_BINARY_DIR}/${command}.1 ${as_installed}/${command}
-        DEPENDS ${source} ${package_dir}/${command}.h2m VERBATIM)
+                --include=${package_dir}/${command}.h2m --include=${status_section}
+                --output=${PROJECT_BINARY_DIR}/${command}.1 ${as_installed}/${command}
+        DEPENDS ${source} ${package_dir}/${command}.h2m ${status_section} VERBATIM)
       list(APPEND pages ${PROJECT_BINARY_DIR}/${command}.1)
       install_manual_page(${PROJECT_BINARY_DIR}/${command}.1)
     endforeach()

@@ -41,6 +41,7 @@
 #include "measure/run_limits.h"
 #include "measure/sweep.h"
 #include "model/cache_levels.h"
+#include "model/exit_status.h"
 #include "report/results_file.h"
 #include "report/summary.h"
 #include "schedules/schedules.h"
@@ -84,7 +85,7 @@ void hold_to_this_core() {
   }
 }
 
-int fail(const std::string& message, int status = EXIT_FAILURE) {
+int fail(const std::string& message, int status = exit_failure) {
   std::cerr << "bench-lab: " << message << '\n';
   return status;
 }
@@ -133,7 +134,7 @@ int explain(const std::string& path, const std::optional<std::string>& out, cons
     results["analysis"] = analysis.analysis;
     ResultsFile file(*out, closed_at_start);
     if (!file.open() || !file.commit(results.dump(2, ' ', false, Json::error_handler_t::replace) + "\n")) {
-      return EXIT_FAILURE;
+      return exit_failure;
     }
   }
   if (!analysis.missing_ceilings.empty()) {
@@ -141,7 +142,7 @@ int explain(const std::string& path, const std::optional<std::string>& out, cons
     for (const std::string& name : analysis.missing_ceilings) names += " " + name;
     return fail(path + " lacks ceilings that its figures are divided by:" + names);
   }
-  return std::cout.fail() ? fail("the summary could not be written to standard output") : EXIT_SUCCESS;
+  return std::cout.fail() ? fail("the summary could not be written to standard output") : exit_success;
 }
 
 // Google Benchmark's flags handed to it, argv[0] first; true where it took
@@ -269,12 +270,12 @@ int finish(const LabReporter& reporter, std::optional<ResultsFile>& results, con
                                                     " matches none, or is not a valid pattern";
     if (!results) {
       if (!options.list_only) std::cerr << "bench-lab: " << why << '\n';
-      return EXIT_SUCCESS;
+      return exit_success;
     }
     results->discard();
     return fail(why + "; " + results->path() + " was left as it was");
   }
-  if (results && !results->commit(text)) return EXIT_FAILURE;
+  if (results && !results->commit(text)) return exit_failure;
   if (console_error != 0) {
     if (!results) return fail(std::string("the results could not be written to standard output: ") +
                               std::strerror(console_error));
@@ -285,7 +286,7 @@ int finish(const LabReporter& reporter, std::optional<ResultsFile>& results, con
     return fail(std::string("the run is incomplete: the benchmarks that failed have no results") +
                 (results ? "; " + results->path() + " holds the others, marked \"incomplete\"" : ""));
   }
-  return EXIT_SUCCESS;
+  return exit_success;
 }
 
 }  // namespace
@@ -299,15 +300,15 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
   if (const auto too_low = stack_too_low()) return fail(*too_low + ": nothing was measured");
   LabOptions options;
-  if (const auto invalid = parse_command_line(argc, argv, options)) return fail(*invalid, 2);
+  if (const auto invalid = parse_command_line(argc, argv, options)) return fail(*invalid, exit_refused_call);
   if (options.explain_path) return explain(*options.explain_path, options.json_path, closed_at_start);
   if (options.help) std::cout << lab_usage(schedule_path_names()) << std::flush;
   std::string refused;
   const SchedulePath* path = schedule_path_of(options, refused);
-  if (path == nullptr) return fail(refused, 2);
+  if (path == nullptr) return fail(refused, exit_refused_call);
 
   if (!options.list_only) options.benchmark_flags.push_back("--benchmark_list_tests=false");
-  if (!initialize_benchmark(options.benchmark_flags)) return 2;
+  if (!initialize_benchmark(options.benchmark_flags)) return exit_refused_call;
 
   if (output_was_closed && !options.json_path && !options.list_only) {
     return fail("standard output is closed and no --json=FILE was given: the results would be lost");
@@ -335,7 +336,7 @@ int main(int argc, char** argv) {
   std::optional<ResultsFile> results;
   if (options.json_path) {
     results.emplace(*options.json_path, closed_at_start);
-    if (!results->open()) return EXIT_FAILURE;
+    if (!results->open()) return exit_failure;
   }
   if (needs.openblas) map_openblas_buffer();
   LabReporter reporter(selected.size(), results.has_value());

@@ -20,6 +20,7 @@ import tempfile
 import unittest
 
 from benchlab import reader
+from benchlab.exit_status import FAILURE, SUCCESS
 from lab_test import BENCH_LAB, COMPARE_LAB, FIXTURE, ONE, PLOT_LAB, files_in, on_the_core, run
 
 
@@ -98,7 +99,7 @@ class AnotherUser(unittest.TestCase):
                     as_other(*[self.placed(word) for word in command])
                 planted = {entry: os.lstat(os.path.join(self.shared, entry)) for entry in os.listdir(self.shared)}
                 result = run([BENCH_LAB, "--quick", ONE, "--json=" + self.target], preexec_fn=on_the_core)
-                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertEqual(result.returncode, FAILURE, result.stderr)
                 self.assertIn(self.placed(message), result.stderr)
                 self.assertNotIn("ceiling/", result.stdout, "refused before the run")
                 for entry, before in planted.items():
@@ -112,7 +113,7 @@ class AnotherUser(unittest.TestCase):
         with open(self.partial, "w") as left:
             left.write("half")
         result = run([BENCH_LAB, "--quick", ONE, "--json=" + self.target])
-        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.returncode, SUCCESS, result.stderr)
         self.assertEqual(files_in(self.shared), ["x.json"])
         self.assertEqual(stat.S_IMODE(os.stat(self.target).st_mode), 0o666 & ~current_umask())
 
@@ -121,7 +122,7 @@ class AnotherUser(unittest.TestCase):
         try:
             os.symlink(os.path.join(elsewhere, "real.json"), self.target)
             result = run([BENCH_LAB, "--quick", ONE, "--json=" + self.target])
-            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(result.returncode, SUCCESS, result.stderr)
             self.assertTrue(os.path.islink(self.target))
             with open(os.path.join(elsewhere, "real.json")) as real:
                 self.assertIn("benchmarks", json.load(real))
@@ -131,7 +132,7 @@ class AnotherUser(unittest.TestCase):
     def test_the_chart_scripts_refuse_the_same_plants(self):
         with_analysis = os.path.join(self.shared, "fixture.json")
         explained = run([BENCH_LAB, "--explain=" + FIXTURE, "--json=" + with_analysis])
-        self.assertEqual(explained.returncode, 0, explained.stderr)
+        self.assertEqual(explained.returncode, SUCCESS, explained.stderr)
         chart = os.path.join(self.shared, "c.png")
         for name, command, message in [("symlink", ["ln", "-s", "VICTIM", chart], "is a symbolic link of user "),
                                        ("file", ["sh", "-c", "umask 0; : > " + chart], "is a file of user "),
@@ -139,7 +140,7 @@ class AnotherUser(unittest.TestCase):
             with self.subTest(name):
                 as_other(*[self.placed(word) for word in command])
                 result = run([PLOT_LAB, with_analysis, chart, chart + ".roofline.png"], preexec_fn=None)
-                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertEqual(result.returncode, FAILURE, result.stderr)
                 self.assertIn(chart + " " + message, result.stderr)
                 self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
                 self.assertEqual(os.lstat(chart).st_uid, pwd.getpwnam(OTHER).pw_uid)
@@ -158,7 +159,7 @@ class StreamsAndPipes(unittest.TestCase):
             with self.subTest(path):
                 result = subprocess.run([BENCH_LAB, "--quick", ONE, "--json=" + path], stdout=subprocess.DEVNULL,
                                         stderr=subprocess.PIPE, text=True, preexec_fn=lambda: os.close(1))
-                self.assertEqual(result.returncode, 1)
+                self.assertEqual(result.returncode, FAILURE)
                 self.assertIn("standard output was closed when bench-lab started", result.stderr)
 
     def test_a_named_pipe_without_a_reader_is_refused_at_once(self):
@@ -166,7 +167,7 @@ class StreamsAndPipes(unittest.TestCase):
             pipe = os.path.join(directory, "p")
             os.mkfifo(pipe)
             result = run([BENCH_LAB, "--quick", ONE, "--json=" + pipe])
-            self.assertEqual(result.returncode, 1)
+            self.assertEqual(result.returncode, FAILURE)
             self.assertIn("a named pipe that no process reads", result.stderr)
 
     def test_the_chart_to_standard_output_is_written_there_never_replaced(self):
@@ -177,7 +178,7 @@ class StreamsAndPipes(unittest.TestCase):
             with open(out, "wb") as console:
                 result = subprocess.run([sys.executable, PLOT_LAB, with_analysis, "/dev/stdout",
                                          os.path.join(directory, "r.png")], stdout=console, stderr=subprocess.PIPE)
-            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(result.returncode, SUCCESS, result.stderr)
             self.assertTrue(os.path.islink("/dev/stdout"))
             with open(out, "rb") as console:
                 self.assertEqual(console.read(8), b"\x89PNG\r\n\x1a\n")
@@ -195,7 +196,7 @@ class StreamsAndPipes(unittest.TestCase):
         for name, result, message in (("closed", closed, "standard output is closed"),
                                       ("full", filled, "No space left on device")):
             with self.subTest(name):
-                self.assertEqual(result.returncode, 1)
+                self.assertEqual(result.returncode, FAILURE)
                 self.assertEqual(result.stderr.splitlines(), ["compare_lab: " + result.stderr.split(": ", 1)[1]
                                                               .rstrip("\n")])
                 self.assertIn(message, result.stderr)
@@ -224,7 +225,7 @@ class Limits(unittest.TestCase):
         for name, flags, limit, message in self.CASES:
             with self.subTest(name):
                 result = run([BENCH_LAB] + flags, preexec_fn=limit)
-                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertEqual(result.returncode, FAILURE, result.stderr)
                 self.assertIn(message, result.stderr)
                 self.assertNotIn("[", result.stdout, "nothing measured")
 
@@ -279,7 +280,7 @@ class BothReadersJudgeAlike(unittest.TestCase):
     def test_each_mutated_file_is_refused_by_both_or_neither_in_one_line(self):
         with tempfile.TemporaryDirectory() as directory:
             fixture = os.path.join(directory, "fixture.json")
-            self.assertEqual(run([BENCH_LAB, "--explain=" + FIXTURE, "--json=" + fixture]).returncode, 0)
+            self.assertEqual(run([BENCH_LAB, "--explain=" + FIXTURE, "--json=" + fixture]).returncode, SUCCESS)
             with open(fixture) as source:
                 results = json.load(source)
             for name, text in mutations(results):
@@ -332,7 +333,7 @@ class MakeCompare(unittest.TestCase):
                                      "BASE=" + os.path.join(os.environ["FIXTURES"], "compare-base.json"),
                                      "NEW=" + new, "CHART=" + chart], stdout=subprocess.PIPE,
                                     stderr=subprocess.PIPE, text=True, timeout=600)
-            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(result.returncode, SUCCESS, result.stderr)
             self.assertIn("new:  " + new, result.stdout)
             self.assertTrue(os.path.exists(chart))
             self.assertFalse(os.path.exists(os.path.join(directory, "evaluated")))

@@ -20,6 +20,7 @@ import time
 import unittest
 
 from benchlab import reader
+from benchlab.exit_status import FAILURE, REFUSED_CALL, SIGNAL, SUCCESS
 
 BENCH_LAB = os.environ["BENCH_LAB"]
 PLOT_LAB = os.environ["PLOT_LAB"]
@@ -98,7 +99,7 @@ class QuickRun(unittest.TestCase):
         cls.directory.cleanup()
 
     def test_exits_zero_with_a_progress_line_per_benchmark_then_the_summary(self):
-        self.assertEqual(self.result.returncode, 0, self.result.stderr)
+        self.assertEqual(self.result.returncode, SUCCESS, self.result.stderr)
         lines = self.result.stdout.splitlines()
         progress = [line for line in lines if line.startswith("[")]
         self.assertEqual(len(progress), len(self.runs))
@@ -158,7 +159,7 @@ class QuickRun(unittest.TestCase):
 
     def test_explain_gives_the_runs_summary_exactly(self):
         explained = run([BENCH_LAB, "--explain=" + self.results_path])
-        self.assertEqual(explained.returncode, 0, explained.stderr)
+        self.assertEqual(explained.returncode, SUCCESS, explained.stderr)
         self.assertEqual(explained.stdout, summary_of(self.result.stdout))
         self.assertEqual(files_in(self.directory.name), ["results.json"])
 
@@ -242,7 +243,7 @@ class QuickRun(unittest.TestCase):
 
     def test_compared_with_itself_every_benchmark_has_ratio_one(self):
         result = run([COMPARE_LAB, self.results_path, self.results_path])
-        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.returncode, SUCCESS, result.stderr)
         for name in self.runs:
             self.assertRegex(result.stdout, r"(?m)^%s +\S+ \S+ +\S+ \S+ +1\.000 " % re.escape(name))
         self.assertNotIn("only in", result.stdout)
@@ -252,7 +253,7 @@ class QuickRun(unittest.TestCase):
     def test_its_results_draw_a_chart_and_a_roofline(self):
         chart = os.path.join(self.directory.name, "chart.png")
         result = run([PLOT_LAB, self.results_path, chart])
-        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.returncode, SUCCESS, result.stderr)
         for path in (chart, os.path.join(self.directory.name, "chart-roofline.png")):
             assert_sane_png(self, path)
             os.unlink(path)
@@ -318,7 +319,7 @@ class Disturbance(unittest.TestCase):
                 if busy:
                     busy.kill()
                     busy.wait()
-            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(result.returncode, SUCCESS, result.stderr)
             results = reader.load(path)
         self.assertEqual(results["context"]["pinned_to_cpu"], str(CORE))
         return result, results
@@ -356,14 +357,14 @@ class Disturbance(unittest.TestCase):
 class ResultsThatCannotBeWritten(unittest.TestCase):
     def test_missing_directory_fails_before_measuring(self):
         result = run([BENCH_LAB, "--quick", "--json=/nonexistent/results.json"])
-        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.returncode, FAILURE)
         self.assertIn("bench-lab: the results could not be written to /nonexistent/results.json: "
                       "No such file or directory", result.stderr)
         self.assertNotIn("ceiling/", result.stdout)
 
     def test_full_device_fails(self):
         result = run([BENCH_LAB, "--quick", "--json=/dev/full", "--benchmark_filter=ceiling/add_latency"])
-        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.returncode, FAILURE)
         self.assertIn("bench-lab: the results could not be written to /dev/full: No space left on device",
                       result.stderr)
 
@@ -380,7 +381,7 @@ class ResultsThatCannotBeWritten(unittest.TestCase):
         with open(path, "w") as old:
             old.write("previous")
         result = run([BENCH_LAB, "--quick", "--json=" + path, "--benchmark_filter=ceiling/"], preexec_fn=limit)
-        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertEqual(result.returncode, FAILURE, result.stderr)
         self.assertIn(message.replace("RESULTS", path), result.stderr)
         with open(path) as old:
             self.assertEqual(old.read(), "previous")
@@ -420,61 +421,61 @@ class RefusedInput(unittest.TestCase):
     existing results file: "kept" byte for byte, or "replaced" by strict JSON."""
     CASES = [
         # name, flags after bench-lab (RESULTS: the results path), child setup, status, message, old file
-        ("stdout_closed_with_json", ["--quick", ONE, "--json=RESULTS"], closed_output, 0, "", "replaced"),
-        ("stderr_closed_with_json", ["--quick", ONE, "--json=RESULTS"], closed_error, 0, "", "replaced"),
-        ("stdout_closed_no_json", ["--quick", ONE], closed_output, 1, "standard output is closed", "kept"),
-        ("stdout_full_no_json", ["--quick", ONE], output_to_dev_full, 1,
+        ("stdout_closed_with_json", ["--quick", ONE, "--json=RESULTS"], closed_output, SUCCESS, "", "replaced"),
+        ("stderr_closed_with_json", ["--quick", ONE, "--json=RESULTS"], closed_error, SUCCESS, "", "replaced"),
+        ("stdout_closed_no_json", ["--quick", ONE], closed_output, FAILURE, "standard output is closed", "kept"),
+        ("stdout_full_no_json", ["--quick", ONE], output_to_dev_full, FAILURE,
          "could not be written to standard output: No space left on device", "kept"),
-        ("filter_matches_nothing", ["--quick", "--benchmark_filter=nothing", "--json=RESULTS"], None, 1,
+        ("filter_matches_nothing", ["--quick", "--benchmark_filter=nothing", "--json=RESULTS"], None, FAILURE,
          "no benchmark was measured", "kept"),
-        ("filter_invalid", ["--quick", "--benchmark_filter=(", "--json=RESULTS"], None, 1,
+        ("filter_invalid", ["--quick", "--benchmark_filter=(", "--json=RESULTS"], None, FAILURE,
          "no benchmark was measured", "kept"),
-        ("list_tests", ["--benchmark_list_tests=true", "--json=RESULTS"], None, 1,
+        ("list_tests", ["--benchmark_list_tests=true", "--json=RESULTS"], None, FAILURE,
          "--benchmark_list_tests lists the benchmarks and measures none", "kept"),
-        ("json_empty", ["--quick", ONE, "--json="], None, 2, "--json= names no file", "kept"),
-        ("zero_repetitions", ["--benchmark_repetitions=0", "--json=RESULTS"], None, 2,
+        ("json_empty", ["--quick", ONE, "--json="], None, REFUSED_CALL, "--json= names no file", "kept"),
+        ("zero_repetitions", ["--benchmark_repetitions=0", "--json=RESULTS"], None, REFUSED_CALL,
          "--benchmark_repetitions=0: the number of repetitions must be", "kept"),
-        ("negative_repetitions", ["--benchmark_repetitions=-3", "--json=RESULTS"], None, 2,
+        ("negative_repetitions", ["--benchmark_repetitions=-3", "--json=RESULTS"], None, REFUSED_CALL,
          "--benchmark_repetitions=-3: the number of repetitions must be", "kept"),
-        ("min_time_below_the_clock", ["--benchmark_min_time=1e-9", "--json=RESULTS"], None, 2,
+        ("min_time_below_the_clock", ["--benchmark_min_time=1e-9", "--json=RESULTS"], None, REFUSED_CALL,
          "--benchmark_min_time=1e-9: the minimum time must be", "kept"),
         ("min_time_short", [ONE, "--benchmark_min_time=0.0001", "--benchmark_repetitions=1", "--json=RESULTS"],
-         None, 0, "are distorted", "replaced"),
-        ("csv_format", ["--quick", ONE, "--benchmark_format=csv", "--json=RESULTS"], None, 2,
+         None, SUCCESS, "are distorted", "replaced"),
+        ("csv_format", ["--quick", ONE, "--benchmark_format=csv", "--json=RESULTS"], None, REFUSED_CALL,
          "--benchmark_format=csv: the console shows progress and the summary", "kept"),
-        ("explain_with_other_flags", ["--explain=RESULTS", "--quick"], None, 2, "takes no other flag", "kept"),
-        ("explain_no_file", ["--explain=RESULTS.missing"], None, 1, "No such file or directory", "kept"),
-        ("explain_not_lab_results", ["--explain=RESULTS"], None, 1,
+        ("explain_with_other_flags", ["--explain=RESULTS", "--quick"], None, REFUSED_CALL, "takes no other flag", "kept"),
+        ("explain_no_file", ["--explain=RESULTS.missing"], None, FAILURE, "No such file or directory", "kept"),
+        ("explain_not_lab_results", ["--explain=RESULTS"], None, FAILURE,
          "not a bench-lab results file: it has no \"context\" object", "kept"),
-        ("schedule_path_unknown", ["--quick", ONE, "--schedule_path=vax", "--json=RESULTS"], None, 2,
+        ("schedule_path_unknown", ["--quick", ONE, "--schedule_path=vax", "--json=RESULTS"], None, REFUSED_CALL,
          "--schedule_path=vax: not a path that this processor runs; it runs ", "kept"),
         ("out_of_memory", ["--quick", "--benchmark_filter=kernel/|ceiling/add", "--json=RESULTS"],
-         memory_limit(60000), 1, "out of memory in kernel/", "replaced"),
+         memory_limit(60000), FAILURE, "out of memory in kernel/", "replaced"),
         # Google Benchmark's own flags: refused where the library would refuse them, its file written by the lab
-        ("time_unit_invalid", [ONE, "--benchmark_time_unit=weeks", "--json=RESULTS"], None, 2,
+        ("time_unit_invalid", [ONE, "--benchmark_time_unit=weeks", "--json=RESULTS"], None, REFUSED_CALL,
          "--benchmark_time_unit=weeks: the time unit is one of", "kept"),
-        ("out_format_xml", [ONE, "--benchmark_out_format=xml", "--json=RESULTS"], None, 2,
+        ("out_format_xml", [ONE, "--benchmark_out_format=xml", "--json=RESULTS"], None, REFUSED_CALL,
          "--benchmark_out_format=xml: the output format is one of", "kept"),
-        ("out_format_csv", [ONE, "--benchmark_out_format=csv", "--benchmark_out=RESULTS"], None, 2,
+        ("out_format_csv", [ONE, "--benchmark_out_format=csv", "--benchmark_out=RESULTS"], None, REFUSED_CALL,
          "writes its results as JSON only", "kept"),
-        ("benchmark_out_is_the_labs_file", ["--quick", ONE, "--benchmark_out=RESULTS"], None, 0, "", "replaced"),
+        ("benchmark_out_is_the_labs_file", ["--quick", ONE, "--benchmark_out=RESULTS"], None, SUCCESS, "", "replaced"),
         ("benchmark_out_beside_json_matching_nothing",
-         ["--quick", "--benchmark_filter=nothing", "--json=RESULTS", "--benchmark_out=RESULTS"], None, 1,
+         ["--quick", "--benchmark_filter=nothing", "--json=RESULTS", "--benchmark_out=RESULTS"], None, FAILURE,
          "was left as it was", "kept"),
-        ("two_results_files", ["--quick", ONE, "--json=RESULTS", "--benchmark_out=RESULTS.other"], None, 2,
+        ("two_results_files", ["--quick", ONE, "--json=RESULTS", "--benchmark_out=RESULTS.other"], None, REFUSED_CALL,
          "name two results files", "kept"),
         # paths found wrong before anything is measured
-        ("name_too_long", ["--quick", ONE, "--json=RESULTS" + "x" * 300], None, 1, "File name too long", "kept"),
-        ("a_directory", ["--quick", ONE, "--json=DIRECTORY"], None, 1, "Is a directory", "kept"),
+        ("name_too_long", ["--quick", ONE, "--json=RESULTS" + "x" * 300], None, FAILURE, "File name too long", "kept"),
+        ("a_directory", ["--quick", ONE, "--json=DIRECTORY"], None, FAILURE, "Is a directory", "kept"),
     ]
     # Google Benchmark takes its flags from the environment too.
     ENVIRONMENT_CASES = [
-        ("time_unit", {"BENCHMARK_TIME_UNIT": "weeks"}, [ONE, "--json=RESULTS"], 2,
+        ("time_unit", {"BENCHMARK_TIME_UNIT": "weeks"}, [ONE, "--json=RESULTS"], REFUSED_CALL,
          "--benchmark_time_unit=weeks (from the environment): the time unit is one of", "kept"),
-        ("format", {"BENCHMARK_FORMAT": "json"}, [ONE, "--json=RESULTS"], 2, "(from the environment)", "kept"),
-        ("out", {"BENCHMARK_OUT": "RESULTS"}, ["--quick", ONE], 0, "", "replaced"),
+        ("format", {"BENCHMARK_FORMAT": "json"}, [ONE, "--json=RESULTS"], REFUSED_CALL, "(from the environment)", "kept"),
+        ("out", {"BENCHMARK_OUT": "RESULTS"}, ["--quick", ONE], SUCCESS, "", "replaced"),
         ("aggregates_only", {"BENCHMARK_REPORT_AGGREGATES_ONLY": "true", "BENCHMARK_DISPLAY_AGGREGATES_ONLY": "true"},
-         [ONE, "--benchmark_repetitions=2", "--benchmark_min_time=0.01", "--json=RESULTS"], 0, "", "replaced"),
+         [ONE, "--benchmark_repetitions=2", "--benchmark_min_time=0.01", "--json=RESULTS"], SUCCESS, "", "replaced"),
     ]
 
     def check(self, name, flags, setup, status, message, old, environment=None):
@@ -514,17 +515,17 @@ class RefusedInput(unittest.TestCase):
             result = subprocess.run([BENCH_LAB, "--quick", ONE, "--json=" + path,
                                      b"--benchmark_context=note=a\x01b\x1b[31mc\xffd"], stdout=subprocess.PIPE,
                                     stderr=subprocess.PIPE, timeout=600, preexec_fn=on_the_core)
-            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(result.returncode, SUCCESS, result.stderr)
             self.assertEqual(reader.load(path)["context"]["note"], "a\x01b\x1b[31mc\ufffdd")
             explained = run([BENCH_LAB, "--explain=" + path])
-            self.assertEqual(explained.returncode, 0, explained.stderr)
+            self.assertEqual(explained.returncode, SUCCESS, explained.stderr)
 
     def test_a_loop_of_links_is_found_before_the_run(self):
         with tempfile.TemporaryDirectory() as directory:
             os.symlink("b.json", os.path.join(directory, "a.json"))
             os.symlink("a.json", os.path.join(directory, "b.json"))
             result = run([BENCH_LAB, "--quick", ONE, "--json=" + os.path.join(directory, "a.json")])
-            self.assertEqual(result.returncode, 1)
+            self.assertEqual(result.returncode, FAILURE)
             self.assertIn("Too many levels of symbolic links", result.stderr)
             self.assertNotIn("best", result.stdout)
             self.assertEqual(files_in(directory), ["a.json", "b.json"])
@@ -543,7 +544,7 @@ class OutputsAndSignals(unittest.TestCase):
             child.stdout.readline()
             child.stdout.close()  # as `| head -1` does
             _, stderr = child.communicate(timeout=120)
-            self.assertEqual(child.returncode, 1, stderr)
+            self.assertEqual(child.returncode, FAILURE, stderr)
             self.assertIn(b"the console output was lost (Broken pipe); the results are in " + path.encode(), stderr)
             self.assertIn("A", reader.load(path)["analysis"]["blocks"])
             self.assertEqual(files_in(directory), ["results.json"])
@@ -554,7 +555,7 @@ class OutputsAndSignals(unittest.TestCase):
         child.stdout.close()
         started = time.monotonic()
         _, stderr = child.communicate(timeout=120)
-        self.assertEqual(child.returncode, 1, stderr)
+        self.assertEqual(child.returncode, FAILURE, stderr)
         self.assertIn(b"could not be written to standard output: Broken pipe; the run stops", stderr)
         self.assertLess(time.monotonic() - started, 20)
 
@@ -566,14 +567,14 @@ class OutputsAndSignals(unittest.TestCase):
             with open(log, "a") as appended:  # `>> log`
                 result = subprocess.run([BENCH_LAB, "--quick", ONE, "--json=/dev/stdout"], stdout=appended,
                                         stderr=subprocess.PIPE, text=True, timeout=600, preexec_fn=on_the_core)
-            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(result.returncode, SUCCESS, result.stderr)
             with open(log) as written:
                 text = written.read()
             self.assertTrue(text.startswith("earlier lines\nbench-lab: measuring 1 benchmarks"), text[:200])
             self.assertLess(text.index("bench-lab on "), text.index('"analysis"'))
             self.assertEqual(files_in(directory), ["log"])
         piped = run([BENCH_LAB, "--quick", ONE, "--json=/dev/stdout"])
-        self.assertEqual(piped.returncode, 0, piped.stderr)
+        self.assertEqual(piped.returncode, SUCCESS, piped.stderr)
         self.assertIn('"analysis"', piped.stdout)
 
     def test_a_second_run_for_the_same_file_refuses_before_measuring(self):
@@ -586,7 +587,7 @@ class OutputsAndSignals(unittest.TestCase):
             try:
                 first.stdout.readline()  # it holds the file
                 second = run([BENCH_LAB, "--quick", ONE, "--json=" + path])
-                self.assertEqual(second.returncode, 1)
+                self.assertEqual(second.returncode, FAILURE)
                 self.assertIn("another bench-lab is writing it", second.stderr)
                 self.assertNotIn("best", second.stdout)
             finally:
@@ -602,7 +603,7 @@ class OutputsAndSignals(unittest.TestCase):
             path = os.path.join(directory, "results.json")
             result = run([BENCH_LAB, "--quick", "--benchmark_filter=ceiling/add|kernel/", "--json=" + path],
                          preexec_fn=memory_limit(60000))
-            self.assertEqual(result.returncode, 1, result.stderr)
+            self.assertEqual(result.returncode, FAILURE, result.stderr)
             results = reader.load(path)
             self.assertIn("out of memory in kernel/", results["context"]["incomplete"])
             measured = [reader.benchmark_name(entry["run_name"]) for entry in results["benchmarks"] if not entry.get("error_occurred")]
@@ -611,7 +612,7 @@ class OutputsAndSignals(unittest.TestCase):
     def test_signals_remove_the_temporary_file_and_keep_the_old_results(self):
         for signal_number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT, signal.SIGALRM,
                               signal.SIGUSR1):
-            status = 128 + signal_number
+            status = SIGNAL + signal_number
             with self.subTest(signal_number), tempfile.TemporaryDirectory() as directory:
                 path = os.path.join(directory, "results.json")
                 with open(path, "w") as out:
@@ -654,7 +655,7 @@ class OutputsAndSignals(unittest.TestCase):
             link = os.path.join(directory, "link.json")
             os.symlink(target, link)
             result = run([BENCH_LAB, "--quick", ONE, "--json=" + link])
-            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(result.returncode, SUCCESS, result.stderr)
             self.assertTrue(os.path.islink(link))
             self.assertEqual(os.stat(target).st_mode & 0o777, 0o600)
             self.assertIn("ceiling/add_latency", [reader.benchmark_name(entry["run_name"]) for entry in reader.load(target)["benchmarks"]])
@@ -670,7 +671,7 @@ class MachineReadings(unittest.TestCase):
             result = run([BENCH_LAB, "--quick", "--benchmark_filter=ceiling/add|ceiling/read|kernel/A|sweep/A/4096$",
                           "--json=" + path],
                          environment={"BENCH_LAB_SYSFS_CPU": directory, "BENCH_LAB_PROC_STAT": "/nonexistent"})
-            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(result.returncode, SUCCESS, result.stderr)
             self.assertIn("the cache sizes of this core cannot be read", result.stderr)
             results = reader.load(path)
             self.assertEqual(results["context"]["cache_sizes"], "unavailable")
@@ -701,7 +702,7 @@ class MachineReadings(unittest.TestCase):
             path = os.path.join(directory, "results.json")
             result = run([BENCH_LAB, "--quick", "--benchmark_filter=ceiling/read/(L|m)", "--json=" + path],
                          environment={"BENCH_LAB_SYSFS_CPU": directory})
-            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(result.returncode, SUCCESS, result.stderr)
             sizes = {reader.benchmark_name(entry["run_name"]): entry["working_set_bytes"] for entry in reader.load(path)["benchmarks"]}
             self.assertEqual(sizes, {"ceiling/read/L1d": 32 << 10, "ceiling/read/L2": 512 << 10,
                                      "ceiling/read/L3": 4 << 20, "ceiling/read/memory": 32 << 20})
@@ -717,7 +718,7 @@ class FlagsAndPaths(unittest.TestCase):
                 path = os.path.join(directory, "results.json")
                 result = run([BENCH_LAB, ONE, "--benchmark_repetitions=3", "--benchmark_min_time=0.01", flag,
                               "--json=" + path])
-                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(result.returncode, SUCCESS, result.stderr)
                 self.assertEqual(len(iterations(reader.load(path), "ceiling/add_latency")), 3)
                 self.assertRegex(result.stdout, r"\[ *1/1\] ceiling/add_latency +best \S+ \S+ +of 3")
                 self.assertRegex(result.stdout, r"bench-lab: \d+ of 3 runs were disturbed")
@@ -729,7 +730,7 @@ class FlagsAndPaths(unittest.TestCase):
             portable = listed.split("it runs ")[1].split(", ")[-1].strip()  # the last runnable: the portable path
             result = run([BENCH_LAB, "--quick", "--schedule_path=" + portable, "--json=" + path,
                           "--benchmark_filter=ceiling/vector|ceiling/copy|schedule/D"])
-            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(result.returncode, SUCCESS, result.stderr)
             results = reader.load(path)
             self.assertEqual(results["context"]["schedule_path"], portable)
             lanes = {"sse2": 2, "neon": 2, "generic": 2}[portable]
@@ -747,7 +748,7 @@ class FlagsAndPaths(unittest.TestCase):
             with open(path, "w") as out:
                 json.dump(results, out)
             result = run([BENCH_LAB, "--explain=" + path])
-            self.assertEqual(result.returncode, 1)
+            self.assertEqual(result.returncode, FAILURE)
             self.assertIn("lacks ceilings that its figures are divided by: ceiling/copy", result.stderr)
             self.assertIn("bench-lab on fixture", result.stdout)  # what can be explained, is
             self.assertEqual(files_in(directory), ["lacking.json"])
@@ -756,14 +757,14 @@ class FlagsAndPaths(unittest.TestCase):
         with tempfile.TemporaryDirectory() as directory:
             path = os.path.join(directory, "analysed.json")
             result = run([BENCH_LAB, "--explain=" + FIXTURE, "--json=" + path])
-            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(result.returncode, SUCCESS, result.stderr)
             analysed = reader.load(path)
             self.assertAlmostEqual(analysed["analysis"]["blocks"]["A"]["kernel"]["fraction"], 1.4 / 1.5)
             self.assertEqual(len(analysed["benchmarks"]), len(reader.load(FIXTURE)["benchmarks"]))
 
     def test_help_names_the_labs_flags_before_google_benchmarks(self):
         result = run([BENCH_LAB, "--help"])
-        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(result.returncode, SUCCESS, result.stderr)
         for flag in ("--json=FILE", "--explain=FILE", "--quick", "--schedule_path=NAME", "taskset"):
             self.assertIn(flag, result.stdout)
         self.assertLess(result.stdout.index("--json=FILE"), result.stdout.index("--benchmark_filter"))
@@ -786,7 +787,7 @@ class Compare(unittest.TestCase):
             os.mkdir(far)
             base, new = shutil.copy(self.BASE, far), shutil.copy(self.NEW, far)
             result = run([COMPARE_LAB, base, new, chart])
-            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(result.returncode, SUCCESS, result.stderr)
             # median 1.41 -> 1.21 ms, best 1.4 -> 1.2 ms; one repetition of the new run disturbed
             self.assertEqual(self.row(result.stdout, "kernel/A"),
                              ["kernel/A", "1.41 ms", "1.21 ms", "0.858", "0.857", "0.0284", "new"])
@@ -832,13 +833,13 @@ class Compare(unittest.TestCase):
                     json.dump(results, out)
             chart = os.path.join(directory, "compare.png")
             result = run([COMPARE_LAB] + paths + [chart])
-            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(result.returncode, SUCCESS, result.stderr)
             pages = ["compare.png", "compare-2.png", "compare-3.png"]  # 124 rows, 50 a page; no sweep
             self.assertEqual(re.findall(r"(?m)^chart: .*/(\S+)$", result.stdout), pages)
             for page in pages:
                 assert_sane_png(self, os.path.join(directory, page))
             result = run([COMPARE_LAB, "--sweeps"] + paths + [chart])
-            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(result.returncode, SUCCESS, result.stderr)
             self.assertEqual(len(re.findall(r"(?m)^chart: ", result.stdout)), 5, "the sweep's 120 points too")
 
     def test_what_is_not_a_lab_results_file_gets_one_line(self):
@@ -863,7 +864,7 @@ class Compare(unittest.TestCase):
                     out.write(text)
                 for command in ([COMPARE_LAB, self.BASE, broken], [PLOT_LAB, broken, broken + ".png"]):
                     result = run(command)
-                    self.assertEqual(result.returncode, 1, result.stderr)
+                    self.assertEqual(result.returncode, FAILURE, result.stderr)
                     self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
                     self.assertIn(broken, result.stderr)
                     self.assertIn(message, result.stderr)
@@ -878,10 +879,10 @@ class Compare(unittest.TestCase):
                 for called in (script, linked):
                     with self.subTest(called):
                         result = run([sys.executable, called])
-                        self.assertEqual(result.returncode, 2, result.stderr)
+                        self.assertEqual(result.returncode, REFUSED_CALL, result.stderr)
                         self.assertTrue(result.stderr.startswith("Usage: %s " % os.path.basename(called)), result.stderr)
                         helped = run([sys.executable, called, "--help"])
-                        self.assertEqual(helped.returncode, 0, helped.stderr)
+                        self.assertEqual(helped.returncode, SUCCESS, helped.stderr)
                         self.assertTrue(helped.stdout.startswith("Usage: %s " % os.path.basename(called)))
                         self.assertIn("\nOptions:\n", helped.stdout)
 
@@ -904,7 +905,7 @@ class Chart(unittest.TestCase):
         with tempfile.TemporaryDirectory() as directory:
             chart = os.path.join(directory, "chart.png")
             result = run([PLOT_LAB, self.analysed, chart])
-            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(result.returncode, SUCCESS, result.stderr)
             self.assertEqual(files_in(directory), ["chart-roofline.png", "chart.png"])
             for name in files_in(directory):
                 assert_sane_png(self, os.path.join(directory, name))
@@ -912,7 +913,7 @@ class Chart(unittest.TestCase):
     def test_the_roofline_where_it_is_asked(self):
         with tempfile.TemporaryDirectory() as directory:
             result = run([PLOT_LAB, self.analysed, os.path.join(directory, "run"), os.path.join(directory, "roof.png")])
-            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(result.returncode, SUCCESS, result.stderr)
             self.assertEqual(files_in(directory), ["roof.png", "run"])
 
     def test_figures_outside_the_fixed_ranges_widen_them(self):
@@ -925,9 +926,9 @@ class Chart(unittest.TestCase):
             with open(path, "w") as out:
                 json.dump(analysed, out)
             result = run([BENCH_LAB, "--explain=" + path, "--json=" + again])
-            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(result.returncode, SUCCESS, result.stderr)
             result = run([PLOT_LAB, again, os.path.join(directory, "chart.png")])
-            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(result.returncode, SUCCESS, result.stderr)
             assert_sane_png(self, os.path.join(directory, "chart-roofline.png"))
 
     def test_an_analysis_without_a_roofline_says_how_to_add_one(self):
@@ -938,13 +939,13 @@ class Chart(unittest.TestCase):
             with open(path, "w") as out:
                 json.dump(older, out)
             result = run([PLOT_LAB, path, os.path.join(directory, "chart.png")])
-            self.assertEqual(result.returncode, 1)
+            self.assertEqual(result.returncode, FAILURE)
             self.assertIn("no roofline", result.stderr)
             self.assertIn("--explain=", result.stderr)
 
     def test_a_file_without_its_analysis_says_how_to_add_one(self):
         result = run([PLOT_LAB, FIXTURE, os.path.join(self.directory.name, "chart.png")])
-        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.returncode, FAILURE)
         self.assertIn("has no analysis", result.stderr)
         self.assertIn("--explain=", result.stderr)
 
@@ -952,7 +953,7 @@ class Chart(unittest.TestCase):
         with tempfile.TemporaryDirectory() as directory:
             missing = os.path.join(directory, "missing", "chart.png")
             result = run([PLOT_LAB, self.analysed, missing])
-            self.assertEqual(result.returncode, 1)
+            self.assertEqual(result.returncode, FAILURE)
             self.assertIn("plot_lab: the chart could not be drawn", result.stderr)
             self.assertEqual(files_in(directory), [])
 
@@ -963,7 +964,7 @@ class Chart(unittest.TestCase):
                 out.write('{"benchmarks": [')
             chart = os.path.join(directory, "chart.png")
             result = run([PLOT_LAB, broken, chart])
-            self.assertEqual(result.returncode, 1)
+            self.assertEqual(result.returncode, FAILURE)
             self.assertIn("plot_lab: the chart could not be drawn", result.stderr)
             self.assertEqual(files_in(directory), ["broken.json"])
 

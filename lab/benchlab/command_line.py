@@ -2,9 +2,12 @@
 once installed, plot_lab.py in the source tree), with the usage line, the
 arguments and the options under the headings that help2man makes into a
 manual page's SYNOPSIS and OPTIONS. A wrong call ends in argparse's usage
-message, exit 2."""
+message and the exit status of a refused call."""
 import argparse
 import os
+import sys
+
+from . import exit_status
 
 
 class _Formatter(argparse.HelpFormatter):
@@ -12,8 +15,14 @@ class _Formatter(argparse.HelpFormatter):
         super().add_usage(usage, actions, groups, "Usage: " if prefix is None else prefix)
 
 
+class _Parser(argparse.ArgumentParser):
+    def error(self, message):
+        self.print_usage(sys.stderr)
+        self.exit(exit_status.REFUSED_CALL, "%s: error: %s\n" % (self.prog, message))
+
+
 def parser(argv, description):
-    made = argparse.ArgumentParser(prog=os.path.basename(argv[0]), description=description, formatter_class=_Formatter)
+    made = _Parser(prog=os.path.basename(argv[0]), description=description, formatter_class=_Formatter)
     made._positionals.title = "Arguments"
     made._optionals.title = "Options"
     return made

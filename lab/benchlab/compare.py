@@ -17,8 +17,7 @@ new repetitions' range, a grey band over the base's own; filled where the U
 test finds a difference (p < 0.05), green faster, red slower. It shows the
 kernels, schedules, OpenBLAS and ceilings, the sweeps too with --sweeps, at
 most ROWS_PER_PAGE rows a page: further pages are CHART-2.png, CHART-3.png
-and so on. Exit status: 0; 1 where a file is not a lab results file or the
-chart cannot be drawn; 2 for a wrong call."""
+and so on. Its exit statuses are those of exit_statuses.json."""
 import importlib
 import importlib.util
 import io
@@ -28,9 +27,7 @@ import statistics
 import sys
 import textwrap
 
-from . import reader
-from . import output_file
-from . import command_line
+from . import command_line, exit_status, output_file, reader
 
 # Google Benchmark's tools, as Debian's libbenchmark-tools installs them.
 GBENCH_TOOLS = "/usr/share/benchmark"
@@ -352,12 +349,12 @@ def main(argv):
     given = arguments(argv)
     if 1 in output_file.CLOSED_AT_START:
         print("compare_lab: standard output is closed: the table would be lost", file=sys.stderr)
-        return 1
+        return exit_status.FAILURE
     try:
         base, new = reader.load(given.base), reader.load(given.new)
     except reader.NotLabResults as error:
         print("compare_lab: %s" % error, file=sys.stderr)
-        return 1
+        return exit_status.FAILURE
     rows, only_base, only_new, summaries, p_values, fewest = comparison(base, new)
     table = io.StringIO()
     for label, path, results in (("base: ", given.base, base), ("new:  ", given.new, new)):
@@ -370,14 +367,14 @@ def main(argv):
         from . import plot  # which selects Agg first
         if plot.MISSING:
             print("compare_lab: the chart could not be drawn: %s" % plot.MISSING, file=sys.stderr)
-            return 1
+            return exit_status.FAILURE
         labels = (os.path.basename(given.base), os.path.basename(given.new))
         try:
             paths = draw(summaries, p_values, chart_names(summaries, given.sweeps), labels, given.chart)
         except (OSError, ValueError, output_file.OutputError) as error:
             print("compare_lab: the chart could not be drawn: %s" % error, file=sys.stderr)
-            return 1
+            return exit_status.FAILURE
         for path in paths:
             print("chart: %s" % path)
         sys.stdout.flush()
-    return 0
+    return exit_status.SUCCESS

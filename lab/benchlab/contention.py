@@ -15,7 +15,7 @@ import subprocess
 import sys
 import tempfile
 
-from . import reader
+from . import exit_status, reader
 
 FILTER = "schedule/C/|openblas/dgemm/|ceiling/vector/mul_add_throughput|ceiling/core_clock"
 
@@ -65,7 +65,7 @@ def main(argv):
               % (state, statistics.median(r["C"] for r in runs) * 1e3,
                  statistics.median(r["fraction"] for r in runs), statistics.median(r["dgemm"] for r in runs) * 1e3))
     print("results files: %s" % out)
-    return 0
+    return exit_status.SUCCESS
 
 
 if __name__ == "__main__":

@@ -10,7 +10,7 @@ import argparse
 import statistics
 import sys
 
-from . import reader
+from . import exit_status, reader
 
 FIGURES = [(block, kind) for block in ("A", "B", "C", "D", "5A", "5B") for kind in ("kernel", "schedule")]
 
@@ -32,7 +32,7 @@ def main(argv):
             groups[label] = [reader.analysis(reader.load(path), path) for path in paths]
     except reader.NotLabResults as error:
         print("fraction_spread: %s" % error, file=sys.stderr)
-        return 1
+        return exit_status.FAILURE
     spreads = {label: [] for label in groups}
     print("figure        " + "".join("%-34s" % label for label in groups))
     for block, kind in FIGURES:
@@ -57,7 +57,7 @@ def main(argv):
               " ceilings drifted per run %s" % (label, 100 * statistics.median(found), 100 * statistics.mean(found),
                                                 100 * max(found), len(found),
                                                 [len(a["above_ceiling"]) for a in analyses], drift))
-    return 0
+    return exit_status.SUCCESS
 
 
 if __name__ == "__main__":

@@ -17,6 +17,8 @@ import pwd
 import stat
 import tempfile
 
+from . import exit_status
+
 # The standard descriptors that were closed when the script started, opened
 # on /dev/null since by reopen_closed_standard_descriptors.
 CLOSED_AT_START = set()
@@ -185,4 +187,4 @@ def run_script(program, main, arguments):
         os.write(2, ("%s: %s\n" % (program, message)).encode("utf-8", "replace"))
     except OSError:
         pass
-    return 1
+    return exit_status.FAILURE

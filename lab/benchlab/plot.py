@@ -19,9 +19,7 @@ import io
 import os
 import sys
 
-from . import reader
-from . import output_file
-from . import command_line
+from . import command_line, exit_status, output_file, reader
 
 try:
     import matplotlib
@@ -244,7 +242,7 @@ def main(argv):
     given = arguments(argv)
     if MISSING:
         sys.stderr.write("plot_lab: %s\n" % MISSING)
-        return 1
+        return exit_status.FAILURE
     results_path, chart_path = given.results, given.chart
     try:
         results = reader.load(results_path)
@@ -254,5 +252,5 @@ def main(argv):
     except (reader.NotLabResults,) + output_file.FAILURES as error:
         sys.stderr.write("plot_lab: the chart could not be drawn from %s into %s: %s\n"
                          % (results_path, chart_path, reader.console_text(error)))
-        return 1
-    return 0
+        return exit_status.FAILURE
+    return exit_status.SUCCESS

@@ -15,8 +15,7 @@ import math
 
 from matplotlib.lines import Line2D
 
-from . import reader
-from . import label_layout
+from . import label_layout, reader
 
 INTENSITY_RANGE = (2.0**-5, 2.0**8)
 GFLOPS_RANGE = (0.1, 1000.0)

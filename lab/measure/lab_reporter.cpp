@@ -11,6 +11,7 @@
 #include "measure/json_text.h"
 #include "measure/run_outcome.h"
 #include "model/console_text.h"
+#include "model/exit_status.h"
 #include "model/run_names.h"
 
 namespace {
@@ -78,7 +79,7 @@ void LabReporter::note_console_error() {
   if (!results_file_) {
     std::cerr << "bench-lab: the results could not be written to standard output: " << std::strerror(console_error_)
               << "; the run stops, since there is no --json=FILE to keep them\n";
-    std::exit(EXIT_FAILURE);
+    std::exit(exit_failure);
   }
 }
 

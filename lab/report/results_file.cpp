@@ -15,6 +15,8 @@
 #include <functional>
 #include <iostream>
 
+#include "model/exit_status.h"
+
 namespace {
 
 // The temporary file a signal must remove; a plain array, readable in a handler.
@@ -22,7 +24,7 @@ char pending_temporary[PATH_MAX];
 
 extern "C" void remove_pending_and_exit(int signal_number) {
   if (pending_temporary[0] != '\0') unlink(pending_temporary);
-  _exit(128 + signal_number);
+  _exit(exit_signal + signal_number);
 }
 
 // A fault of the program itself: the temporary file goes, then the signal's
