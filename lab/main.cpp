@@ -42,6 +42,7 @@
 #include "measure/sweep.h"
 #include "model/cache_levels.h"
 #include "model/exit_status.h"
+#include "model/results_names.h"
 #include "report/results_file.h"
 #include "report/summary.h"
 #include "schedules/schedules.h"
@@ -66,8 +67,8 @@ std::vector<int> reopen_closed_standard_descriptors() {
 // Which kernels OpenBLAS runs: its own choice for this processor, unless the
 // environment names a core type (OPENBLAS_CORETYPE), which it then follows.
 void describe_openblas() {
-  benchmark::AddCustomContext("openblas_corename", openblas_get_corename());
-  benchmark::AddCustomContext("openblas_config", openblas_get_config());
+  benchmark::AddCustomContext(key::openblas_corename, openblas_get_corename());
+  benchmark::AddCustomContext(key::openblas_config, openblas_get_config());
   for (const char* variable : {"OPENBLAS_CORETYPE", "OPENBLAS_L2_SIZE"}) {
     const char* value = std::getenv(variable);
     benchmark::AddCustomContext(std::string("env_") + variable, value ? value : "(unset)");
@@ -81,7 +82,7 @@ void hold_to_this_core() {
   CPU_ZERO(&this_core);
   CPU_SET(core, &this_core);
   if (sched_setaffinity(0, sizeof this_core, &this_core) == 0) {
-    benchmark::AddCustomContext("pinned_to_cpu", std::to_string(core));
+    benchmark::AddCustomContext(key::pinned_to_cpu, std::to_string(core));
   }
 }
 
@@ -131,7 +132,7 @@ int explain(const std::string& path, const std::optional<std::string>& out, cons
   const Analysis analysis = analyse(results);
   std::cout << summary(results, analysis.analysis) << std::flush;
   if (out) {
-    results["analysis"] = analysis.analysis;
+    results[key::analysis] = analysis.analysis;
     ResultsFile file(*out, closed_at_start);
     if (!file.open() || !file.commit(results.dump(2, ' ', false, Json::error_handler_t::replace) + "\n")) {
       return exit_failure;
@@ -200,13 +201,13 @@ std::string analysed(std::string text, const std::vector<std::string>& failures,
   std::string incomplete;
   for (const std::string& failure : failures) incomplete += (incomplete.empty() ? "" : "; ") + failure;
   Json results = Json::parse(text, nullptr, false);
-  if (results.is_discarded() || !results.is_object() || !results.contains("context")) {
+  if (results.is_discarded() || !results.is_object() || !results.contains(key::context)) {
     std::cerr << "bench-lab: the results could not be read back for their analysis; they are kept as measured\n";
-    return incomplete.empty() ? text : with_context_entry(text, "incomplete", incomplete);
+    return incomplete.empty() ? text : with_context_entry(text, key::incomplete, incomplete);
   }
-  if (!incomplete.empty()) results["context"]["incomplete"] = incomplete;
+  if (!incomplete.empty()) results[key::context][key::incomplete] = incomplete;
   const Analysis analysis = analyse(results);
-  results["analysis"] = analysis.analysis;
+  results[key::analysis] = analysis.analysis;
   shown = summary(results, analysis.analysis);
   return results.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
@@ -227,15 +228,15 @@ const SchedulePath* schedule_path_of(const LabOptions& options, std::string& ref
 // The run's context: the machine, the build, the path, OpenBLAS, the order and the caches.
 void add_context(const SchedulePath& path, const LabOptions& options, const CacheSizes& caches) {
   for (const auto& [key, value] : machine_facts(sched_getcpu())) benchmark::AddCustomContext(key, value);
-  benchmark::AddCustomContext("benchmark_version", BUILD_BENCHMARK_VERSION);
-  benchmark::AddCustomContext("compiler", BUILD_COMPILER);
-  benchmark::AddCustomContext("kernel_flags", BUILD_KERNEL_FLAGS);
-  benchmark::AddCustomContext("schedule_flags", BUILD_SCHEDULE_FLAGS);
-  benchmark::AddCustomContext("schedule_path", schedule_path_name(path));
+  benchmark::AddCustomContext(key::benchmark_version, BUILD_BENCHMARK_VERSION);
+  benchmark::AddCustomContext(key::compiler, BUILD_COMPILER);
+  benchmark::AddCustomContext(key::kernel_flags, BUILD_KERNEL_FLAGS);
+  benchmark::AddCustomContext(key::schedule_flags, BUILD_SCHEDULE_FLAGS);
+  benchmark::AddCustomContext(key::schedule_path, schedule_path_name(path));
   describe_openblas();
-  benchmark::AddCustomContext("run_order", options.interleaved ? "interleaved" : "as registered");
-  if (options.short_run) benchmark::AddCustomContext("short_run", "1");
-  benchmark::AddCustomContext("cache_sizes", cache_sizes_text(caches));
+  benchmark::AddCustomContext(key::run_order, options.interleaved ? "interleaved" : "as registered");
+  if (options.short_run) benchmark::AddCustomContext(key::short_run, "1");
+  benchmark::AddCustomContext(key::cache_sizes, cache_sizes_text(caches));
   if (!caches.known()) {
     std::cerr << "bench-lab: the cache sizes of this core cannot be read ("
               << (caches.refused.empty() ? "its cache entries in sysfs are missing" : caches.refused) << "):"

@@ -11,18 +11,21 @@ import io
 import json
 import math
 import os
+import re
 import shutil
 import stat
 import subprocess
 import tempfile
 import unittest
 
-from benchlab import compare, contention, fraction_spread, plot, reader, roofline_chart
+from benchlab import compare, contention, fraction_spread, plot, reader, roofline_chart, schema
 
 BENCH_LAB = os.environ["BENCH_LAB"]
 FIXTURES = os.environ["FIXTURES"]
 BASE = os.path.join(FIXTURES, "compare-base.json")
 SMALL = os.path.join(FIXTURES, "analysis-small.json")
+NAMES_HEADER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "lab", "model", "include", "model",
+                            "results_names.h")
 
 
 def analysed(directory):
@@ -37,6 +40,21 @@ def written(directory, name, text):
     with open(path, "w") as out:
         out.write(text)
     return path
+
+
+class Schema(unittest.TestCase):
+    def test_the_package_names_every_key_and_probe_as_bench_lab_does(self):
+        """key::best_s there is BEST_S here, probe::copy is PROBE_COPY: the same names, the same strings."""
+        with open(NAMES_HEADER, encoding="utf-8") as header:
+            text = header.read()
+        cpp = {}
+        for space, body in re.findall(r"^namespace (\w+) \{\n(.*?)^\}  // namespace", text, re.M | re.S):
+            for name, value in re.findall(r'constexpr char (\w+)\[\] = "([^"]*)";', body):
+                cpp[(name if space == "key" else space + "_" + name).upper()] = value
+        python = {name: value for name, value in vars(schema).items() if name.isupper()}
+        self.assertEqual(python, cpp)
+        self.assertEqual(cpp["BEST_S"], "best_s")
+        self.assertEqual(len(set(cpp.values())), len(cpp), "a key named twice")
 
 
 class Reader(unittest.TestCase):

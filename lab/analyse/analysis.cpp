@@ -31,7 +31,7 @@ struct Repetition {
     const auto found = entry->find(name);
     return found != entry->end() && found->is_number() ? found->get<double>() : otherwise;
   }
-  bool disturbed() const { return counter("disturbed") > 0.0; }
+  bool disturbed() const { return counter(key::disturbed) > 0.0; }
 };
 
 // A benchmark's repetitions in the file's order, or, where the file holds
@@ -92,21 +92,21 @@ std::string text_of(const Json& object, const char* key) {
 // The benchmarks of the file that measured something, by name, in the file's order of names.
 std::map<std::string, Measured> measured_benchmarks(const Json& results, std::vector<std::string>& order) {
   std::map<std::string, Measured> found;
-  const Json& benchmarks = member(results, "benchmarks");
+  const Json& benchmarks = member(results, key::benchmarks);
   if (!benchmarks.is_array()) return found;
   for (const Json& entry : benchmarks) {
-    if (!entry.is_object() || is_true(entry, "error_occurred") || is_true(entry, "skipped")) continue;
-    const auto time = entry.find("real_time");
-    const auto unit = unit_seconds.find(text_of(entry, "time_unit"));
-    const std::string name = benchmark_name(text_of(entry, "run_name"));
+    if (!entry.is_object() || is_true(entry, key::error_occurred) || is_true(entry, key::skipped)) continue;
+    const auto time = entry.find(key::real_time);
+    const auto unit = unit_seconds.find(text_of(entry, key::time_unit));
+    const std::string name = benchmark_name(text_of(entry, key::run_name));
     if (name.empty() || time == entry.end() || !time->is_number() || unit == unit_seconds.end()) continue;
     const Repetition repetition{time->get<double>() * unit->second, &entry};
     if (found.find(name) == found.end()) order.push_back(name);
     Measured& measured = found[name];
-    const std::string type = text_of(entry, "run_type");
+    const std::string type = text_of(entry, key::run_type);
     if (type == "iteration") {
       measured.repetitions.push_back(repetition);
-    } else if (type == "aggregate" && text_of(entry, "aggregate_name") == "median") {
+    } else if (type == "aggregate" && text_of(entry, key::aggregate_name) == "median") {
       measured.median = repetition;
     }
   }
@@ -122,12 +122,13 @@ std::map<std::string, Measured> measured_benchmarks(const Json& results, std::ve
 // written before it said so, Google Benchmark's list of them.
 CacheSizes caches_of(const Json& context) {
   CacheSizes sizes;
-  if (cache_sizes_from_text(text_of(context, "cache_sizes"), sizes)) return sizes;
-  const Json& caches = member(context, "caches");
+  if (cache_sizes_from_text(text_of(context, key::cache_sizes), sizes)) return sizes;
+  const Json& caches = member(context, key::caches);
   if (!caches.is_array()) return sizes;
   for (const Json& cache : caches) {
-    if (!cache.is_object() || !cache.value("size", Json()).is_number()) continue;
-    record_cache(sizes, cache.value("level", 0), cache.value("type", std::string()), cache["size"].get<std::size_t>());
+    if (!cache.is_object() || !cache.value(key::size, Json()).is_number()) continue;
+    record_cache(sizes, cache.value(key::level, 0), cache.value(key::type, std::string()),
+                 cache[key::size].get<std::size_t>());
   }
   return sizes;
 }
@@ -135,11 +136,11 @@ CacheSizes caches_of(const Json& context) {
 // The figures every measured benchmark has: its fastest and median time and its marks.
 Json timing(const Measured& measured) {
   Json figure;
-  figure["best_s"] = measured.fastest().seconds;
-  figure["median_s"] = measured.median_s();
-  figure["repetitions"] = measured.repetitions.size();
-  figure["disturbed"] = measured.fastest().disturbed() ? 1 : 0;
-  figure["unstable"] = measured.spread() > unstable_spread ? 1 : 0;
+  figure[key::best_s] = measured.fastest().seconds;
+  figure[key::median_s] = measured.median_s();
+  figure[key::repetitions] = measured.repetitions.size();
+  figure[key::disturbed] = measured.fastest().disturbed() ? 1 : 0;
+  figure[key::unstable] = measured.spread() > unstable_spread ? 1 : 0;
   return figure;
 }
 
@@ -147,27 +148,28 @@ Json timing(const Measured& measured) {
 class Analyser {
  public:
   explicit Analyser(const Json& results)
-      : measured_(measured_benchmarks(results, order_)), caches_(caches_of(member(results, "context"))) {}
+      : measured_(measured_benchmarks(results, order_)), caches_(caches_of(member(results, key::context))) {}
 
   Analysis run(const Json& results) {
     Json analysis;
-    analysis["model"] = analysis_model;
-    const Json& context = member(results, "context");
-    analysis["run_order"] = text_of(context, "run_order").empty() ? "as registered" : text_of(context, "run_order");
-    analysis["short_run"] = text_of(context, "short_run") == "1" ? 1 : 0;
-    analysis["cache_sizes"] = cache_sizes_text(caches_);
-    analysis["repetitions"] = repetition_counts();
-    analysis["core_clock"] = core_clock();
-    analysis["ceilings"] = ceilings();
-    Json drifted = drift(analysis["run_order"] == "interleaved");  // first: the figures carry it
-    analysis["blocks"] = blocks_();
-    analysis["sweep"] = sweep();
-    analysis["drift"] = std::move(drifted);
-    analysis["above_ceiling"] = above_;
-    analysis["roofline"] = roofline_of(analysis);
+    analysis[key::model] = analysis_model;
+    const Json& context = member(results, key::context);
+    analysis[key::run_order] =
+        text_of(context, key::run_order).empty() ? "as registered" : text_of(context, key::run_order);
+    analysis[key::short_run] = text_of(context, key::short_run) == "1" ? 1 : 0;
+    analysis[key::cache_sizes] = cache_sizes_text(caches_);
+    analysis[key::repetitions] = repetition_counts();
+    analysis[key::core_clock] = core_clock();
+    analysis[key::ceilings] = ceilings();
+    Json drifted = drift(analysis[key::run_order] == "interleaved");  // first: the figures carry it
+    analysis[key::blocks] = blocks_();
+    analysis[key::sweep] = sweep();
+    analysis[key::drift] = std::move(drifted);
+    analysis[key::above_ceiling] = above_;
+    analysis[key::roofline] = roofline_of(analysis);
     Analysis result;
     result.missing_ceilings.assign(missing_.begin(), missing_.end());
-    analysis["missing_ceilings"] = result.missing_ceilings;
+    analysis[key::missing_ceilings] = result.missing_ceilings;
     result.analysis = std::move(analysis);
     return result;
   }
@@ -188,13 +190,13 @@ class Analyser {
   // Seconds per step of a step probe; the time to read `bytes` at a read probe's bandwidth.
   std::optional<double> per_step(const std::string& probe) {
     const Repetition* fastest = ceiling(probe);
-    if (fastest == nullptr || fastest->counter("s_per_step") <= 0.0) return std::nullopt;
-    return fastest->counter("s_per_step");
+    if (fastest == nullptr || fastest->counter(key::s_per_step) <= 0.0) return std::nullopt;
+    return fastest->counter(key::s_per_step);
   }
   std::optional<double> read_time(const std::string& probe, double bytes) {
     const Repetition* fastest = ceiling(probe);
-    if (fastest == nullptr || fastest->counter("working_set_bytes") <= 0.0) return std::nullopt;
-    return bytes * fastest->seconds / fastest->counter("working_set_bytes");
+    if (fastest == nullptr || fastest->counter(key::working_set_bytes) <= 0.0) return std::nullopt;
+    return bytes * fastest->seconds / fastest->counter(key::working_set_bytes);
   }
   bool ceiling_disturbed(const std::string& probe) const {
     const Measured* measured = find(probe);
@@ -207,10 +209,10 @@ class Analyser {
       for (const Repetition& r : measured.repetitions) {
         ++all;
         if (r.disturbed()) ++disturbed;
-        if (r.counter("steal_unavailable") > 0.0) ++steal_unavailable;
+        if (r.counter(key::steal_unavailable) > 0.0) ++steal_unavailable;
       }
     }
-    return {{"measured", all}, {"disturbed", disturbed}, {"steal_unavailable", steal_unavailable}};
+    return {{key::measured, all}, {key::disturbed, disturbed}, {key::steal_unavailable, steal_unavailable}};
   }
 
   // The ceilings in the order the lab registers them, whatever order they
@@ -238,24 +240,25 @@ class Analyser {
   // spread of its repetitions; every figure in cycles divides by it.
   Json core_clock() {
     const Measured* clock = find(probe::core_clock);
-    if (clock == nullptr || clock->fastest().counter("s_per_step") <= 0.0) {
-      return {{"hz", nullptr}, {"why", "no ceiling/core_clock in the file"}};
+    if (clock == nullptr || clock->fastest().counter(key::s_per_step) <= 0.0) {
+      return {{key::hz, nullptr}, {key::why, "no ceiling/core_clock in the file"}};
     }
-    clock_hz_ = 1.0 / clock->fastest().counter("s_per_step");
-    return {{"hz", *clock_hz_}, {"spread", clock->spread()}, {"repetitions", clock->repetitions.size()}};
+    clock_hz_ = 1.0 / clock->fastest().counter(key::s_per_step);
+    return {{key::hz, *clock_hz_}, {key::spread, clock->spread()}, {key::repetitions, clock->repetitions.size()}};
   }
 
   // A ceiling's figure in cycles of the measured clock, where it was measured.
   void in_cycles(Json& figure, const std::string& name) const {
     if (!clock_hz_ || name == probe::core_clock) return;
-    if (figure.contains("GiByte/s")) {
-      figure["bytes_per_cycle"] = figure["working_set_bytes"].get<double>() / figure["best_s"].get<double>() / *clock_hz_;
-    } else if (figure.contains("s_per_step")) {
-      const double cycles = figure["s_per_step"].get<double>() * *clock_hz_;
+    if (figure.contains(key::gibyte_per_s)) {
+      figure[key::bytes_per_cycle] =
+          figure[key::working_set_bytes].get<double>() / figure[key::best_s].get<double>() / *clock_hz_;
+    } else if (figure.contains(key::s_per_step)) {
+      const double cycles = figure[key::s_per_step].get<double>() * *clock_hz_;
       if (name.find("latency") != std::string::npos) {
-        figure["cycles_per_step"] = cycles;
+        figure[key::cycles_per_step] = cycles;
       } else {
-        figure["steps_per_cycle"] = 1.0 / cycles;
+        figure[key::steps_per_cycle] = 1.0 / cycles;
       }
     }
   }
@@ -266,11 +269,11 @@ class Analyser {
       const Measured& measured = measured_.at(name);
       Json figure = timing(measured);
       const Repetition& fastest = measured.fastest();
-      if (const double bytes = fastest.counter("working_set_bytes"); bytes > 0.0) {
-        figure["working_set_bytes"] = bytes;
-        figure["GiByte/s"] = bytes / fastest.seconds / gibi;
+      if (const double bytes = fastest.counter(key::working_set_bytes); bytes > 0.0) {
+        figure[key::working_set_bytes] = bytes;
+        figure[key::gibyte_per_s] = bytes / fastest.seconds / gibi;
       }
-      for (const char* counter : {"s_per_step", "lanes", "chains", "streams"}) {
+      for (const char* counter : {key::s_per_step, key::lanes, key::chains, key::streams}) {
         if (fastest.counter(counter) > 0.0) figure[counter] = fastest.counter(counter);
       }
       in_cycles(figure, name);
@@ -281,24 +284,24 @@ class Analyser {
 
   // bound_s and fraction beside the timing, and the marks that concern them.
   void set_bound(Json& figure, const std::string& what, double bound_s, const std::string& bound, bool disturbed) {
-    figure["bound"] = bound;
-    figure["bound_s"] = bound_s;
-    figure["ceiling_disturbed"] = disturbed ? 1 : 0;
-    figure["ceiling_drifted"] = drifted_.count(bound) ? 1 : 0;  // the fraction is as uncertain as that drift
-    const double fraction = bound_s / figure["best_s"].get<double>();
-    figure["fraction"] = fraction;
+    figure[key::bound] = bound;
+    figure[key::bound_s] = bound_s;
+    figure[key::ceiling_disturbed] = disturbed ? 1 : 0;
+    figure[key::ceiling_drifted] = drifted_.count(bound) ? 1 : 0;  // the fraction is as uncertain as that drift
+    const double fraction = bound_s / figure[key::best_s].get<double>();
+    figure[key::fraction] = fraction;
     // Beyond a disturbed ceiling a figure is marked c, not a model error: the bound itself was slowed.
     const bool above = fraction > above_ceiling_fraction && !disturbed;
-    figure["above_ceiling"] = above ? 1 : 0;
-    if (above) above_.push_back({{"figure", what}, {"fraction", fraction}, {"bound", bound}});
+    figure[key::above_ceiling] = above ? 1 : 0;
+    if (above) above_.push_back({{key::figure, what}, {key::fraction, fraction}, {key::bound, bound}});
   }
 
   // A ceiling's seconds per step where the file has it, not asked for: a
   // model's probe, which older files may lack without missing a bound.
   std::optional<double> step_if_measured(const std::string& probe) const {
     const Measured* measured = find(probe);
-    if (measured == nullptr || measured->fastest().counter("s_per_step") <= 0.0) return std::nullopt;
-    return measured->fastest().counter("s_per_step");
+    if (measured == nullptr || measured->fastest().counter(key::s_per_step) <= 0.0) return std::nullopt;
+    return measured->fastest().counter(key::s_per_step);
   }
 
   // Independent chains of dependent steps, overlapped by the window: one
@@ -314,11 +317,11 @@ class Analyser {
     const auto step_s = step_if_measured(chains.probe);
     if (!step_s) return;
     const double model_s = chains.steps * *step_s;
-    Json model = {{"one_at_a_time_s", model_s},
-                  {"probe", chains.probe},
-                  {"in_flight", model_s / figure["best_s"].get<double>()}};
-    if (chains.pairs_per_chain > 0) model["pairs_per_chain"] = chains.pairs_per_chain;
-    figure["chains"] = std::move(model);
+    Json model = {{key::one_at_a_time_s, model_s},
+                  {key::probe, chains.probe},
+                  {key::in_flight, model_s / figure[key::best_s].get<double>()}};
+    if (chains.pairs_per_chain > 0) model[key::pairs_per_chain] = chains.pairs_per_chain;
+    figure[key::chains] = std::move(model);
   }
 
   // A plain kernel: the larger of what its fixed order allows and reading its bytes.
@@ -330,10 +333,10 @@ class Analyser {
     const auto read_s = read_time(read_probe, bytes);
     if (!step_s || !read_s) return;
     const double compute_s = order.count * *step_s;
-    figure["compute_bound_s"] = compute_s;
-    figure["bandwidth_bound_s"] = *read_s;
+    figure[key::compute_bound_s] = compute_s;
+    figure[key::bandwidth_bound_s] = *read_s;
     const bool compute_binds = compute_s >= *read_s;
-    figure["binds"] = compute_binds ? (latency ? "latency" : "throughput") : "bandwidth";
+    figure[key::binds] = compute_binds ? (latency ? "latency" : "throughput") : "bandwidth";
     set_bound(figure, what, std::max(compute_s, *read_s), compute_binds ? compute_probe : read_probe,
               ceiling_disturbed(compute_probe) || ceiling_disturbed(read_probe));
     if (chains && compute_binds && !latency) chain_model(figure, *chains);
@@ -342,7 +345,7 @@ class Analyser {
   // Reading the block's working set once, at its size's read probe: the bound of `what`.
   void read_once_bound(Json& figure, const std::string& what, const BlockFacts& block) {
     if (const auto read_s = read_time(block.read_probe(), block.working_set_bytes)) {
-      figure["binds"] = "bandwidth";
+      figure[key::binds] = "bandwidth";
       set_bound(figure, what, *read_s, block.read_probe(), ceiling_disturbed(block.read_probe()));
     }
   }
@@ -351,8 +354,8 @@ class Analyser {
   std::optional<double> vector_pairs_time(const std::string& probe, double pairs) {
     const auto step_s = per_step(probe);
     const Repetition* fastest = ceiling(probe);
-    if (!step_s || fastest->counter("lanes") <= 0.0) return std::nullopt;
-    return pairs / fastest->counter("lanes") * *step_s;
+    if (!step_s || fastest->counter(key::lanes) <= 0.0) return std::nullopt;
+    return pairs / fastest->counter(key::lanes) * *step_s;
   }
 
   // OpenBLAS against its own bound: dgemm, which fuses, at the fused vector
@@ -364,7 +367,7 @@ class Analyser {
     if (!find(block.openblas_fused ? fused : block.read_probe())) return;
     if (!block.openblas_fused) return read_once_bound(figure, block.openblas_benchmark(), block);
     if (const auto pairs_s = vector_pairs_time(fused, block.schedule.pairs)) {
-      figure["binds"] = "fused vector throughput";
+      figure[key::binds] = "fused vector throughput";
       set_bound(figure, block.openblas_benchmark(), *pairs_s, fused, ceiling_disturbed(fused));
     }
   }
@@ -379,7 +382,7 @@ class Analyser {
     const Repetition* copy = with_copy ? ceiling(probe::copy) : nullptr;
     if (!pairs_s || (with_copy && copy == nullptr)) return;
     const bool copy_binds = copy != nullptr && copy->seconds > *pairs_s;
-    figure["binds"] = copy_binds ? "copy" : "vector throughput";
+    figure[key::binds] = copy_binds ? "copy" : "vector throughput";
     const std::string bound = copy_binds ? probe::copy : vector;
     set_bound(figure, block.schedule_benchmark(), copy_binds ? copy->seconds : *pairs_s, bound,
               ceiling_disturbed(bound));
@@ -388,18 +391,19 @@ class Analyser {
   // The block's row of the table, so that the file says what it measured.
   static Json facts_of(const BlockFacts& block) {
     static const char* const schedule_bounds[] = {"read", "vector_pairs", "vector_pairs_or_copy"};
-    Json facts = {{"data_set", block.data_set},
-                  {"kernel", block.kernel},
-                  {"flops", block.flops},
-                  {"bytes", block.bytes},
-                  {"order",
-                   {{"bound", block.order.kind == ComputeBound::latency ? "dependent additions" : "independent pairs"},
-                    {"count", block.order.count}}},
-                  {"working_set_bytes", block.working_set_bytes},
-                  {"read_probe", block.read_probe()}};
-    if (!block.openblas.empty()) facts["openblas"] = block.openblas;
+    Json facts = {
+        {key::data_set, block.data_set},
+        {key::kernel, block.kernel},
+        {key::flops, block.flops},
+        {key::bytes, block.bytes},
+        {key::order,
+         {{key::bound, block.order.kind == ComputeBound::latency ? "dependent additions" : "independent pairs"},
+          {key::count, block.order.count}}},
+        {key::working_set_bytes, block.working_set_bytes},
+        {key::read_probe, block.read_probe()}};
+    if (!block.openblas.empty()) facts[key::openblas] = block.openblas;
     if (block.scheduled) {
-      facts["schedule"] = {{"bound", schedule_bounds[block.schedule.kind]}, {"pairs", block.schedule.pairs}};
+      facts[key::schedule] = {{key::bound, schedule_bounds[block.schedule.kind]}, {key::pairs, block.schedule.pairs}};
     }
     return facts;
   }
@@ -411,35 +415,35 @@ class Analyser {
       const Measured* openblas = block.openblas.empty() ? nullptr : find(block.openblas_benchmark());
       const Measured* schedule = block.scheduled ? find(block.schedule_benchmark()) : nullptr;
       if (!kernel && !openblas && !schedule) continue;
-      Json row = {{"facts", facts_of(block)}};
+      Json row = {{key::facts, facts_of(block)}};
       if (kernel) {
         Json figure = timing(*kernel);
         std::optional<Chains> chains;
         if (block.order.chain_pairs > 0) chains = Chains{probe::mul_add_latency, block.order.count, block.order.chain_pairs};
         kernel_bound(figure, block.kernel_benchmark(), block.order, block.read_probe(), block.working_set_bytes, chains);
-        row["kernel"] = figure;
+        row[key::kernel] = figure;
       }
       const auto speedup = [&](Json& figure) {
-        if (kernel) figure["speedup"] = kernel->fastest().seconds / figure["best_s"].get<double>();
+        if (kernel) figure[key::speedup] = kernel->fastest().seconds / figure[key::best_s].get<double>();
       };
       if (openblas) {
-        Json figure = {{"name", block.openblas}};
+        Json figure = {{key::name, block.openblas}};
         figure.update(timing(*openblas));
         openblas_bound(figure, block);
         speedup(figure);
         double difference = 0.0;
-        for (const Repetition& r : openblas->repetitions) difference = std::max(difference, r.counter("rel_diff"));
-        figure["rel_diff"] = difference;
-        row["openblas"] = figure;
+        for (const Repetition& r : openblas->repetitions) difference = std::max(difference, r.counter(key::rel_diff));
+        figure[key::rel_diff] = difference;
+        row[key::openblas] = figure;
       }
       if (schedule) {
         Json figure = timing(*schedule);
         schedule_bound(figure, block);
         speedup(figure);
         bool same = !schedule->repetitions.empty();
-        for (const Repetition& r : schedule->repetitions) same = same && r.counter("same_bits") == 1.0;
-        figure["same_bits"] = same ? 1 : 0;
-        row["schedule"] = figure;
+        for (const Repetition& r : schedule->repetitions) same = same && r.counter(key::same_bits) == 1.0;
+        figure[key::same_bits] = same ? 1 : 0;
+        row[key::schedule] = figure;
       }
       all[block.name] = row;
     }
@@ -481,9 +485,9 @@ class Analyser {
       const SweepFamily* family = sweep_family_of(name, bytes);
       const SweepPoint point = family->at(bytes);
       Json figure = timing(measured_.at(name));
-      figure["family"] = family->name;
-      figure["working_set_bytes"] = bytes;
-      figure["flops"] = point.flops;
+      figure[key::family] = family->name;
+      figure[key::working_set_bytes] = bytes;
+      figure[key::flops] = point.flops;
       const ComputeBound order = point.chains_overlap ? ComputeBound{ComputeBound::throughput, point.pairs}
                                                       : ComputeBound{ComputeBound::latency, point.additions};
       if (caches_.known()) {
@@ -491,9 +495,9 @@ class Analyser {
         if (point.chains_overlap) chains = Chains{probe::add_latency, point.additions, 0.0};
         kernel_bound(figure, name, order, sweep_read_probe(bytes), point.bytes, chains);
       } else {
-        figure["why"] = "no bound: the cache sizes are unavailable, so no read probe is known to hold this size";
+        figure[key::why] = "no bound: the cache sizes are unavailable, so no read probe is known to hold this size";
       }
-      if (point.chains_overlap) figure["chains_overlap"] = 1;
+      if (point.chains_overlap) figure[key::chains_overlap] = 1;
       all[name] = figure;
     }
     return all;
@@ -505,11 +509,11 @@ class Analyser {
     double first = INFINITY, last = -INFINITY;
     for (const auto& [name, measured] : measured_) {
       for (const Repetition& r : measured.repetitions) {
-        if (r.entry->find("started_s") == r.entry->end()) {
-          return {{"checked", 0}, {"why", "the repetitions do not say when they started"}};
+        if (r.entry->find(key::started_s) == r.entry->end()) {
+          return {{key::checked, 0}, {key::why, "the repetitions do not say when they started"}};
         }
-        first = std::min(first, r.counter("started_s"));
-        last = std::max(last, r.counter("started_s"));
+        first = std::min(first, r.counter(key::started_s));
+        last = std::max(last, r.counter(key::started_s));
       }
     }
     const double middle = (first + last) / 2.0;
@@ -518,24 +522,24 @@ class Analyser {
     for (const std::string& name : ceiling_names()) {
       double start = INFINITY, end = INFINITY;
       for (const Repetition& r : measured_.at(name).repetitions) {
-        double& half = r.counter("started_s") < middle ? start : end;
+        double& half = r.counter(key::started_s) < middle ? start : end;
         half = std::min(half, r.seconds);
       }
       if (std::isinf(start) || std::isinf(end)) continue;
       ++compared;
       const double change = end / start - 1.0;
       if (std::abs(change) > drift_share) {
-        append(drifted, name, {{"start_best_s", start}, {"end_best_s", end}, {"change", change}});
+        append(drifted, name, {{key::start_best_s, start}, {key::end_best_s, end}, {key::change, change}});
         drifted_.insert(name);
       }
     }
     if (compared == 0) {
-      return {{"checked", 0},
-              {"why", interleaved ? "no ceiling has repetitions in both halves of the run: too few repetitions"
-                                  : "the ceilings ran only at the start of the run "
-                                    "(--benchmark_enable_random_interleaving=true spreads them over it)"}};
+      return {{key::checked, 0},
+              {key::why, interleaved ? "no ceiling has repetitions in both halves of the run: too few repetitions"
+                                     : "the ceilings ran only at the start of the run "
+                                       "(--benchmark_enable_random_interleaving=true spreads them over it)"}};
     }
-    return {{"checked", 1}, {"ceilings_compared", compared}, {"drifted", drifted}};
+    return {{key::checked, 1}, {key::ceilings_compared, compared}, {key::drifted, drifted}};
   }
 
   std::vector<std::string> order_;

@@ -6,25 +6,29 @@
 #include <iterator>
 
 #include "model/console_text.h"
+#include "model/results_names.h"
 
 namespace {
 
-const char* const shown_context[] = {"cache_sizes", "compiler",   "cpu_family",     "cpu_implementer", "cpu_model",
-                                     "cpu_model_name", "cpu_part", "cpu_stepping",  "date",            "host_name",
-                                     "hypervisor",  "kernel_flags", "kernel_release", "openblas_corename", "os_release",
-                                     "run_order",   "schedule_path", "short_run"};
+const char* const shown_context[] = {key::cache_sizes,    key::compiler,          key::cpu_family, key::cpu_implementer,
+                                     key::cpu_model,      key::cpu_model_name,    key::cpu_part,   key::cpu_stepping,
+                                     key::date,           key::host_name,         key::hypervisor, key::kernel_flags,
+                                     key::kernel_release, key::openblas_corename, key::os_release, key::run_order,
+                                     key::schedule_path,  key::short_run};
 const char* const units[] = {"ns", "us", "ms", "s"};
-const char* const positive_counters[] = {"s_per_step", "working_set_bytes", "lanes", "chains", "streams"};
-const char* const counters[] = {"disturbed", "same_bits", "rel_diff", "steal_unavailable", "started_s"};
-const char* const figure_objects[] = {"ceilings", "sweep"};
-const char* const analysis_objects[] = {"ceilings", "blocks", "sweep", "drift", "core_clock", "roofline", "repetitions"};
-const char* const analysis_lists[] = {"above_ceiling", "missing_ceilings"};
-const char* const block_parts[] = {"facts", "kernel", "openblas", "schedule"};
-const char* const positive_figures[] = {"best_s", "median_s", "bound_s", "fraction", "speedup", "GiByte/s",
-                                        "compute_bound_s", "bandwidth_bound_s"};
-const char* const positive_chains[] = {"one_at_a_time_s", "in_flight", "pairs_per_chain"};
-const char* const roofline_lists[] = {"bandwidth_roofs", "compute_roofs", "schedule_roofs", "points"};
-const char* const positive_roofline[] = {"GiByte/s", "gflops", "intensity"};
+const char* const positive_counters[] = {key::s_per_step, key::working_set_bytes, key::lanes, key::chains,
+                                         key::streams};
+const char* const counters[] = {key::disturbed, key::same_bits, key::rel_diff, key::steal_unavailable, key::started_s};
+const char* const figure_objects[] = {key::ceilings, key::sweep};
+const char* const analysis_objects[] = {key::ceilings,   key::blocks,   key::sweep,      key::drift,
+                                        key::core_clock, key::roofline, key::repetitions};
+const char* const analysis_lists[] = {key::above_ceiling, key::missing_ceilings};
+const char* const block_parts[] = {key::facts, key::kernel, key::openblas, key::schedule};
+const char* const positive_figures[] = {key::best_s,  key::median_s,     key::bound_s,         key::fraction,
+                                        key::speedup, key::gibyte_per_s, key::compute_bound_s, key::bandwidth_bound_s};
+const char* const positive_chains[] = {key::one_at_a_time_s, key::in_flight, key::pairs_per_chain};
+const char* const roofline_lists[] = {key::bandwidth_roofs, key::compute_roofs, key::schedule_roofs, key::points};
+const char* const positive_roofline[] = {key::gibyte_per_s, key::gflops, key::intensity};
 
 // The deepest nesting of the text's lists and objects, strings skipped.
 int nesting(const std::string& text) {
@@ -70,17 +74,18 @@ class Rule {
 
   bool results(const Json& results) {
     if (!results.is_object()) return wrong("it is not a JSON object");
-    if (!results.contains("context") || !results["context"].is_object()) return wrong("it has no \"context\" object");
-    if (!results.contains("benchmarks") || !results["benchmarks"].is_array()) {
+    if (!results.contains(key::context) || !results[key::context].is_object())
+      return wrong("it has no \"context\" object");
+    if (!results.contains(key::benchmarks) || !results[key::benchmarks].is_array()) {
       return wrong("it has no \"benchmarks\" list");
     }
     if (!finite_everywhere(results)) return wrong("it holds a number that is not finite");
-    if (!context(results["context"])) return false;
+    if (!context(results[key::context])) return false;
     std::size_t index = 0;
-    for (const Json& entry : results["benchmarks"]) {
+    for (const Json& entry : results[key::benchmarks]) {
       if (!benchmark(entry, index++)) return false;
     }
-    return !results.contains("analysis") || analysis(results["analysis"]);
+    return !results.contains(key::analysis) || analysis(results[key::analysis]);
   }
 
  private:
@@ -90,17 +95,17 @@ class Rule {
   }
 
   bool context(const Json& context) {
-    if (!context.contains("kernel_flags")) {
+    if (!context.contains(key::kernel_flags)) {
       return wrong("its context does not say how the kernels were built (\"kernel_flags\")");
     }
     for (const char* key : shown_context) {
       if (context.contains(key) && !context[key].is_string()) return wrong("its context's \"" + std::string(key) + "\" is not a string");
     }
-    if (!context.contains("caches")) return true;
-    if (!context["caches"].is_array()) return wrong("its context's \"caches\" is not a list");
-    for (const Json& cache : context["caches"]) {
-      if (!cache.is_object() || !cache.contains("type") || !cache["type"].is_string() || !whole(cache, "level") ||
-          !whole(cache, "size")) {
+    if (!context.contains(key::caches)) return true;
+    if (!context[key::caches].is_array()) return wrong("its context's \"caches\" is not a list");
+    for (const Json& cache : context[key::caches]) {
+      if (!cache.is_object() || !cache.contains(key::type) || !cache[key::type].is_string() ||
+          !whole(cache, key::level) || !whole(cache, key::size)) {
         return wrong("its context's \"caches\" holds an entry without a type, a level and a size");
       }
     }
@@ -118,37 +123,37 @@ class Rule {
   bool benchmark(const Json& entry, std::size_t index) {
     const std::string number = "benchmark " + std::to_string(index);
     if (!entry.is_object()) return wrong(number + " is not an object");
-    for (const char* key : {"name", "run_name"}) {
+    for (const char* key : {key::name, key::run_name}) {
       if (!entry.contains(key) || !entry[key].is_string()) return wrong(number + " has no \"" + key + "\"");
       if (has_control(entry[key].get<std::string>())) {
         return wrong(number + "'s \"" + key + "\" holds a control character");
       }
     }
-    const std::string name = entry["run_name"].get<std::string>();
-    const bool typed = !entry.contains("run_type") || entry["run_type"].is_string();
-    const std::string type = typed ? entry.value("run_type", std::string("iteration")) : std::string();
+    const std::string name = entry[key::run_name].get<std::string>();
+    const bool typed = !entry.contains(key::run_type) || entry[key::run_type].is_string();
+    const std::string type = typed ? entry.value(key::run_type, std::string("iteration")) : std::string();
     if (type != "iteration" && type != "aggregate") {
       return wrong(name + ": \"run_type\" is neither iteration nor aggregate");
     }
-    if (!boolean_or_absent(entry, "error_occurred") || !boolean_or_absent(entry, "skipped")) {
+    if (!boolean_or_absent(entry, key::error_occurred) || !boolean_or_absent(entry, key::skipped)) {
       return wrong(name + ": \"error_occurred\" or \"skipped\" is not true or false");
     }
-    if (entry.value("error_occurred", false) || entry.value("skipped", false)) return true;
-    if (!entry.contains("time_unit") || !entry["time_unit"].is_string() ||
-        std::find(std::begin(units), std::end(units), entry["time_unit"].get<std::string>()) == std::end(units)) {
+    if (entry.value(key::error_occurred, false) || entry.value(key::skipped, false)) return true;
+    if (!entry.contains(key::time_unit) || !entry[key::time_unit].is_string() ||
+        std::find(std::begin(units), std::end(units), entry[key::time_unit].get<std::string>()) == std::end(units)) {
       return wrong(name + ": \"time_unit\" is not one of ns, us, ms and s");
     }
-    for (const char* key : {"real_time", "cpu_time"}) {
+    for (const char* key : {key::real_time, key::cpu_time}) {
       if (!entry.contains(key) || !entry[key].is_number()) return wrong(name + ": \"" + key + "\" is not a number");
     }
-    const auto aggregate_name = entry.find("aggregate_name");
+    const auto aggregate_name = entry.find(key::aggregate_name);
     const std::string aggregate =
         aggregate_name != entry.end() && aggregate_name->is_string() ? aggregate_name->get<std::string>() : "";
     const bool a_time = type == "iteration" || aggregate == "mean" || aggregate == "median";
-    if (a_time && !(entry["real_time"].get<double>() >= DBL_MIN)) {
+    if (a_time && !(entry[key::real_time].get<double>() >= DBL_MIN)) {
       return wrong(name + ": \"real_time\" is not a positive time");
     }
-    if (a_time && !(entry["cpu_time"].get<double>() >= 0.0)) return wrong(name + ": \"cpu_time\" is negative");
+    if (a_time && !(entry[key::cpu_time].get<double>() >= 0.0)) return wrong(name + ": \"cpu_time\" is negative");
     if (type != "iteration") return true;
     for (const char* key : positive_counters) {
       if (entry.contains(key) && !(entry[key].is_number() && entry[key].get<double>() > 0.0)) {
@@ -177,9 +182,10 @@ class Rule {
   // "chains" is its probe's count of chains, a counter).
   bool figure(const Json& figure, const std::string& where, bool modelled) {
     if (!positive_members(figure, positive_figures, std::size(positive_figures), where)) return false;
-    if (!modelled || !figure.contains("chains")) return true;
-    if (!figure["chains"].is_object()) return wrong("its analysis's " + console_text(where) + " \"chains\" is not an object");
-    return positive_members(figure["chains"], positive_chains, std::size(positive_chains), where + "'s chains");
+    if (!modelled || !figure.contains(key::chains)) return true;
+    if (!figure[key::chains].is_object())
+      return wrong("its analysis's " + console_text(where) + " \"chains\" is not an object");
+    return positive_members(figure[key::chains], positive_chains, std::size(positive_chains), where + "'s chains");
   }
 
   bool analysis(const Json& analysis) {
@@ -198,11 +204,11 @@ class Rule {
       if (!analysis.contains(part)) continue;
       for (const auto& [name, figure] : analysis[part].items()) {
         if (!figure.is_object()) return wrong("its analysis's " + console_text(name) + " is not an object");
-        if (!this->figure(figure, name, std::string(part) == "sweep")) return false;
+        if (!this->figure(figure, name, std::string(part) == key::sweep)) return false;
       }
     }
-    if (analysis.contains("blocks")) {
-      for (const auto& [block, row] : analysis["blocks"].items()) {
+    if (analysis.contains(key::blocks)) {
+      for (const auto& [block, row] : analysis[key::blocks].items()) {
         if (!row.is_object()) return wrong("its analysis's block " + console_text(block) + " is not an object");
         for (const char* part : block_parts) {
           if (!row.contains(part)) continue;
@@ -212,8 +218,8 @@ class Rule {
         }
       }
     }
-    if (!analysis.contains("roofline")) return true;
-    const Json& roofline = analysis["roofline"];
+    if (!analysis.contains(key::roofline)) return true;
+    const Json& roofline = analysis[key::roofline];
     for (const char* part : roofline_lists) {
       if (!roofline.contains(part)) continue;
       if (!roofline[part].is_array()) return wrong("its analysis's roofline \"" + std::string(part) + "\" is not a list");

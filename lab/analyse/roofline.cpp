@@ -36,14 +36,14 @@ Json compute(const Json& ceilings) {
   for (const ComputeRoof& roof : compute_roofs) {
     if (!ceilings.contains(roof.probe)) continue;
     const Json& ceiling = ceilings[roof.probe];
-    const double step_s = number(ceiling, "s_per_step");
-    const double lanes = roof.per_lane ? number(ceiling, "lanes") : 1.0;
+    const double step_s = number(ceiling, key::s_per_step);
+    const double lanes = roof.per_lane ? number(ceiling, key::lanes) : 1.0;
     if (step_s <= 0.0 || lanes <= 0.0) continue;
-    roofs.push_back({{"name", roof.name},
-                     {"probe", roof.probe},
-                     {"meaning", roof.meaning},
-                     {"gflops", 2.0 * lanes / step_s / gibi},
-                     {"disturbed", number(ceiling, "disturbed") > 0.0 ? 1 : 0}});
+    roofs.push_back({{key::name, roof.name},
+                     {key::probe, roof.probe},
+                     {key::meaning, roof.meaning},
+                     {key::gflops, 2.0 * lanes / step_s / gibi},
+                     {key::disturbed, number(ceiling, key::disturbed) > 0.0 ? 1 : 0}});
   }
   return roofs;
 }
@@ -54,11 +54,11 @@ Json bandwidth(const Json& ceilings) {
   for (const auto& [name, ceiling] : ceilings.items()) {
     if (name.rfind(read_prefix, 0) != 0) continue;
     const std::string level = name.substr(sizeof read_prefix - 1);
-    if (level.rfind("block_", 0) == 0 || number(ceiling, "GiByte/s") <= 0.0) continue;
-    roofs.push_back({{"level", level},
-                     {"probe", name},
-                     {"GiByte/s", number(ceiling, "GiByte/s")},
-                     {"disturbed", number(ceiling, "disturbed") > 0.0 ? 1 : 0}});
+    if (level.rfind("block_", 0) == 0 || number(ceiling, key::gibyte_per_s) <= 0.0) continue;
+    roofs.push_back({{key::level, level},
+                     {key::probe, name},
+                     {key::gibyte_per_s, number(ceiling, key::gibyte_per_s)},
+                     {key::disturbed, number(ceiling, key::disturbed) > 0.0 ? 1 : 0}});
   }
   return roofs;
 }
@@ -70,17 +70,17 @@ Json bandwidth(const Json& ceilings) {
 Json schedule_roofs(const Json& blocks, const Json& compute) {
   Json roofs = Json::array();
   for (const auto& [block, row] : blocks.items()) {
-    if (!row.contains("schedule")) continue;
-    const Json& schedule = row["schedule"];
-    const std::string probe = schedule.value("bound", std::string());
-    const double bound_s = number(schedule, "bound_s"), bytes = number(row["facts"], "bytes");
+    if (!row.contains(key::schedule)) continue;
+    const Json& schedule = row[key::schedule];
+    const std::string probe = schedule.value(key::bound, std::string());
+    const double bound_s = number(schedule, key::bound_s), bytes = number(row[key::facts], key::bytes);
     bool is_compute_roof = false;
-    for (const Json& roof : compute) is_compute_roof = is_compute_roof || roof["probe"] == probe;
+    for (const Json& roof : compute) is_compute_roof = is_compute_roof || roof[key::probe] == probe;
     if (probe.empty() || is_compute_roof || bound_s <= 0.0 || bytes <= 0.0) continue;
-    roofs.push_back({{"block", block},
-                     {"probe", probe},
-                     {"GiByte/s", bytes / bound_s / gibi},
-                     {"disturbed", number(schedule, "ceiling_disturbed") > 0.0 ? 1 : 0}});
+    roofs.push_back({{key::block, block},
+                     {key::probe, probe},
+                     {key::gibyte_per_s, bytes / bound_s / gibi},
+                     {key::disturbed, number(schedule, key::ceiling_disturbed) > 0.0 ? 1 : 0}});
   }
   return roofs;
 }
@@ -88,24 +88,24 @@ Json schedule_roofs(const Json& blocks, const Json& compute) {
 Json points(const Json& blocks) {
   Json all = Json::array();
   for (const auto& [block, row] : blocks.items()) {
-    const Json& facts = row["facts"];
-    const double flops = number(facts, "flops"), bytes = number(facts, "bytes");
+    const Json& facts = row[key::facts];
+    const double flops = number(facts, key::flops), bytes = number(facts, key::bytes);
     if (flops <= 0.0 || bytes <= 0.0) continue;
-    for (const char* variant : {"kernel", "schedule", "openblas"}) {
+    for (const char* variant : {key::kernel, key::schedule, key::openblas}) {
       if (!row.contains(variant)) continue;
       const Json& figure = row[variant];
-      const double best_s = number(figure, "best_s");
+      const double best_s = number(figure, key::best_s);
       if (best_s <= 0.0) continue;
-      const std::string name = variant == std::string("openblas") ? figure.value("name", std::string("OpenBLAS"))
-                                                                   : block + " " + variant;
-      all.push_back({{"block", block},
-                     {"variant", variant},
-                     {"label", name},
-                     {"intensity", flops / bytes},
-                     {"gflops", flops / best_s / gibi},
-                     {"disturbed", number(figure, "disturbed") > 0.0 ? 1 : 0},
-                     {"above_ceiling", number(figure, "above_ceiling") > 0.0 ? 1 : 0},
-                     {"ceiling_drifted", number(figure, "ceiling_drifted") > 0.0 ? 1 : 0}});
+      const std::string name = variant == std::string(key::openblas) ? figure.value(key::name, std::string("OpenBLAS"))
+                                                                     : block + " " + variant;
+      all.push_back({{key::block, block},
+                     {key::variant, variant},
+                     {key::label, name},
+                     {key::intensity, flops / bytes},
+                     {key::gflops, flops / best_s / gibi},
+                     {key::disturbed, number(figure, key::disturbed) > 0.0 ? 1 : 0},
+                     {key::above_ceiling, number(figure, key::above_ceiling) > 0.0 ? 1 : 0},
+                     {key::ceiling_drifted, number(figure, key::ceiling_drifted) > 0.0 ? 1 : 0}});
     }
   }
   return all;
@@ -115,11 +115,12 @@ Json points(const Json& blocks) {
 
 Json roofline_of(const Json& analysis) {
   static const Json none = Json::object();
-  const Json& ceilings = analysis.contains("ceilings") ? analysis["ceilings"] : none;
-  const Json& blocks = analysis.contains("blocks") ? analysis["blocks"] : none;
-  return {{"units", "gflops: 2^30 flops per second; intensity: flops per nominal byte; GiByte/s: 2^30 bytes per second"},
-          {"bandwidth_roofs", bandwidth(ceilings)},
-          {"compute_roofs", compute(ceilings)},
-          {"schedule_roofs", schedule_roofs(blocks, compute(ceilings))},
-          {"points", points(blocks)}};
+  const Json& ceilings = analysis.contains(key::ceilings) ? analysis[key::ceilings] : none;
+  const Json& blocks = analysis.contains(key::blocks) ? analysis[key::blocks] : none;
+  return {
+      {key::units, "gflops: 2^30 flops per second; intensity: flops per nominal byte; GiByte/s: 2^30 bytes per second"},
+      {key::bandwidth_roofs, bandwidth(ceilings)},
+      {key::compute_roofs, compute(ceilings)},
+      {key::schedule_roofs, schedule_roofs(blocks, compute(ceilings))},
+      {key::points, points(blocks)}};
 }

@@ -27,7 +27,7 @@ import statistics
 import sys
 import textwrap
 
-from . import command_line, exit_status, output_file, reader
+from . import command_line, exit_status, output_file, reader, schema
 
 # Google Benchmark's tools, as Debian's libbenchmark-tools installs them.
 GBENCH_TOOLS = "/usr/share/benchmark"
@@ -54,22 +54,24 @@ SWEEP_GROUP = "sweep/"
 ROWS_PER_PAGE = 50
 SIGNIFICANT = 0.05
 
-COUNTERS = [("GiByte/s", "GiB/s"), ("disturbed", "disturbed")]
+COUNTERS = [(schema.GIBYTE_PER_S, "GiB/s"), (schema.DISTURBED, "disturbed")]
 # Per block, the figures of the analysis shown side by side.
-ANALYSIS = [("kernel", "fraction", "kernel fraction"), ("schedule", "fraction", "schedule fraction"),
-            ("schedule", "speedup", "schedule speedup"), ("openblas", "speedup", "OpenBLAS speedup"),
-            ("openblas", "fraction", "OpenBLAS fraction")]
+ANALYSIS = [(schema.KERNEL, schema.FRACTION, "kernel fraction"),
+            (schema.SCHEDULE, schema.FRACTION, "schedule fraction"),
+            (schema.SCHEDULE, schema.SPEEDUP, "schedule speedup"),
+            (schema.OPENBLAS, schema.SPEEDUP, "OpenBLAS speedup"),
+            (schema.OPENBLAS, schema.FRACTION, "OpenBLAS fraction")]
 
 
 def summary(name, entries):
     seconds = [reader.seconds(entry) for entry in entries]
     counters = {}
     for key, _ in COUNTERS:
-        if key == "GiByte/s" and not name.startswith("ceiling/read/"):
+        if key == schema.GIBYTE_PER_S and not name.startswith("ceiling/read/"):
             continue  # a probe's bandwidth; a kernel's is its time again
         values = [entry[key] for entry in entries if isinstance(entry.get(key), (int, float))]
         if values:
-            counters[key] = max(values) if key == "disturbed" else statistics.median(values)
+            counters[key] = max(values) if key == schema.DISTURBED else statistics.median(values)
     return {"best": min(seconds), "worst": max(seconds), "median": statistics.median(seconds), "counters": counters}
 
 
@@ -83,7 +85,7 @@ def u_test_p_values(base, new):
     values = {}
     for row in report.get_difference_report(base, new, utest=True):
         if row.get("utest"):
-            values[reader.benchmark_name(row["name"])] = row["utest"]["time_pvalue"]
+            values[reader.benchmark_name(row[schema.NAME])] = row["utest"]["time_pvalue"]
     return values
 
 
@@ -121,12 +123,12 @@ def lab_order(base, new):
     ceilings as registered, the sweep by family and size), by name and size where no analysis names it."""
     listed = []
     for results in (base, new):
-        analysis = results.get("analysis", {})
-        blocks = analysis.get("blocks", {})
+        analysis = results.get(schema.ANALYSIS, {})
+        blocks = analysis.get(schema.BLOCKS, {})
         listed += ["kernel/" + block for block in blocks] + ["schedule/" + block for block in blocks]
-        listed += ["openblas/" + row["openblas"]["name"] for row in blocks.values()
-                   if isinstance(row.get("openblas"), dict) and "name" in row["openblas"]]
-        listed += list(analysis.get("ceilings", {})) + list(analysis.get("sweep", {}))
+        listed += ["openblas/" + row[schema.OPENBLAS][schema.NAME] for row in blocks.values()
+                   if isinstance(row.get(schema.OPENBLAS), dict) and schema.NAME in row[schema.OPENBLAS]]
+        listed += list(analysis.get(schema.CEILINGS, {})) + list(analysis.get(schema.SWEEP, {}))
     position = {}
     for name in listed:
         position.setdefault(name, len(position))
@@ -208,9 +210,9 @@ def print_table(rows, only_base, only_new, with_u_test, fewest, wide, out):
 
 def block_rows(base, new):
     """Per block of either analysis, its figures base -> new; empty where a file has no analysis."""
-    if "analysis" not in base or "analysis" not in new:
+    if schema.ANALYSIS not in base or schema.ANALYSIS not in new:
         return []
-    base_blocks, new_blocks = base["analysis"].get("blocks", {}), new["analysis"].get("blocks", {})
+    base_blocks, new_blocks = base[schema.ANALYSIS].get(schema.BLOCKS, {}), new[schema.ANALYSIS].get(schema.BLOCKS, {})
     rows = []
     for name in list(base_blocks) + [name for name in new_blocks if name not in base_blocks]:
         row = [name]
@@ -297,8 +299,8 @@ def draw(summaries, p_values, names, labels, path):
             if p is not None:
                 axes.annotate("p=%.3f" % p, (1.0, row), xycoords=("axes fraction", "data"), xytext=(4, 0),
                               textcoords="offset points", va="center", fontsize=7)
-        disturbed = [summaries[name][0]["counters"].get("disturbed", 0) > 0
-                     or summaries[name][1]["counters"].get("disturbed", 0) > 0 for name in chunk]
+        disturbed = [summaries[name][0]["counters"].get(schema.DISTURBED, 0) > 0
+                     or summaries[name][1]["counters"].get(schema.DISTURBED, 0) > 0 for name in chunk]
         axes.set_yticks(range(len(chunk)))
         axes.set_yticklabels(chunk, fontsize=7)
         for tick, marked in zip(axes.get_yticklabels(), disturbed):

@@ -15,7 +15,7 @@ import subprocess
 import sys
 import tempfile
 
-from . import exit_status, reader
+from . import exit_status, reader, schema
 
 FILTER = "schedule/C/|openblas/dgemm/|ceiling/vector/mul_add_throughput|ceiling/core_clock"
 
@@ -25,9 +25,9 @@ def measure(bench_lab, core, path):
                     "--benchmark_enable_random_interleaving=true", "--json=" + path],
                    stdout=subprocess.DEVNULL, check=True)
     analysis = reader.analysis(reader.load(path), path)
-    schedule = analysis["blocks"]["C"]["schedule"]
-    return {"C": schedule["best_s"], "fraction": schedule.get("fraction"),
-            "dgemm": analysis["blocks"]["C"]["openblas"]["best_s"]}
+    schedule = analysis[schema.BLOCKS]["C"][schema.SCHEDULE]
+    return {"C": schedule[schema.BEST_S], "fraction": schedule.get(schema.FRACTION),
+            "dgemm": analysis[schema.BLOCKS]["C"][schema.OPENBLAS][schema.BEST_S]}
 
 
 def arguments(argv):
@@ -43,16 +43,15 @@ def arguments(argv):
 
 def main(argv):
     given = arguments(argv)
-    bench_lab, competitor, core, cores, rounds = given.bench_lab, given.competitor, given.core, given.cores, given.rounds
     out = given.out or tempfile.mkdtemp(prefix="contention-")
     os.makedirs(out, exist_ok=True)
     figures = {"quiet": [], "beside": []}
-    for index in range(rounds):
+    for index in range(given.rounds):
         for state in ("quiet", "beside"):
-            neighbours = [subprocess.Popen(["taskset", "-c", c, competitor, "24", "600"])
-                          for c in cores.split(",")] if state == "beside" else []
+            neighbours = [subprocess.Popen(["taskset", "-c", c, given.competitor, "24", "600"])
+                          for c in given.cores.split(",")] if state == "beside" else []
             try:
-                found = measure(bench_lab, core, os.path.join(out, "%s-%d.json" % (state, index + 1)))
+                found = measure(given.bench_lab, given.core, os.path.join(out, "%s-%d.json" % (state, index + 1)))
             finally:
                 for neighbour in neighbours:
                     neighbour.kill()
@@ -62,8 +61,8 @@ def main(argv):
                   % (index + 1, state, found["C"] * 1e3, found["fraction"], found["dgemm"] * 1e3), flush=True)
     for state, runs in figures.items():
         print("median %-6s  C %.2f ms  fraction %.3f  dgemm %.2f ms"
-              % (state, statistics.median(r["C"] for r in runs) * 1e3,
-                 statistics.median(r["fraction"] for r in runs), statistics.median(r["dgemm"] for r in runs) * 1e3))
+              % (state, statistics.median(r["C"] for r in runs) * 1e3, statistics.median(r["fraction"] for r in runs),
+                 statistics.median(r["dgemm"] for r in runs) * 1e3))
     print("results files: %s" % out)
     return exit_status.SUCCESS
 

@@ -10,9 +10,9 @@ import argparse
 import statistics
 import sys
 
-from . import exit_status, reader
+from . import exit_status, reader, schema
 
-FIGURES = [(block, kind) for block in ("A", "B", "C", "D", "5A", "5B") for kind in ("kernel", "schedule")]
+FIGURES = [(block, kind) for block in ("A", "B", "C", "D", "5A", "5B") for kind in (schema.KERNEL, schema.SCHEDULE)]
 
 
 def group(text):
@@ -38,7 +38,7 @@ def main(argv):
     for block, kind in FIGURES:
         cells = []
         for label, analyses in groups.items():
-            values = [a["blocks"].get(block, {}).get(kind, {}).get("fraction") for a in analyses]
+            values = [a[schema.BLOCKS].get(block, {}).get(kind, {}).get(schema.FRACTION) for a in analyses]
             values = [value for value in values if value is not None]
             if len(values) < 2:
                 cells.append(None)
@@ -52,11 +52,12 @@ def main(argv):
         found = spreads[label]
         if not found:
             continue
-        drift = [len(a["drift"].get("drifted", {})) if a["drift"].get("checked") else "-" for a in analyses]
+        drift = [len(a[schema.DRIFT].get(schema.DRIFTED, {})) if a[schema.DRIFT].get(schema.CHECKED) else "-"
+                 for a in analyses]
         print("%s: spread median %.1f%%, mean %.1f%%, largest %.0f%% over %d figures; above ceiling per run %s;"
               " ceilings drifted per run %s" % (label, 100 * statistics.median(found), 100 * statistics.mean(found),
                                                 100 * max(found), len(found),
-                                                [len(a["above_ceiling"]) for a in analyses], drift))
+                                                [len(a[schema.ABOVE_CEILING]) for a in analyses], drift))
     return exit_status.SUCCESS
 
 

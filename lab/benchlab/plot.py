@@ -19,7 +19,7 @@ import io
 import os
 import sys
 
-from . import command_line, exit_status, output_file, reader
+from . import command_line, exit_status, output_file, reader, schema
 
 try:
     import matplotlib
@@ -44,18 +44,18 @@ def cache_marks(analysis, context):
     """(name, bytes) of the data caches the lab placed its probes by, or, in
     older files, of Google Benchmark's list."""
     marks = []
-    for part in str(analysis.get("cache_sizes", "")).split():
+    for part in str(analysis.get(schema.CACHE_SIZES, "")).split():
         name, _, size = part.partition("=")
         if size.isdigit():
             marks.append((name.upper().replace("L1D", "L1d"), int(size)))
     if marks:
         return marks
-    caches = context.get("caches", [])
+    caches = context.get(schema.CACHES, [])
     for cache in caches if isinstance(caches, list) else []:
-        if not isinstance(cache, dict) or cache.get("type") == "Instruction" or "size" not in cache:
+        if not isinstance(cache, dict) or cache.get(schema.TYPE) == "Instruction" or schema.SIZE not in cache:
             continue
-        level = cache.get("level", 0)
-        marks.append(("L%d%s" % (level, "d" if level == 1 else ""), cache["size"]))
+        level = cache.get(schema.LEVEL, 0)
+        marks.append(("L%d%s" % (level, "d" if level == 1 else ""), cache[schema.SIZE]))
     return marks
 
 
@@ -80,34 +80,34 @@ def fixed_range(axes, limits, values):
 
 def draw_sweep(axes, analysis, context):
     families = {}
-    for point in analysis.get("sweep", {}).values():
-        families.setdefault(point["family"], []).append(point)
-    blocks = analysis.get("blocks", {})
+    for point in analysis.get(schema.SWEEP, {}).values():
+        families.setdefault(point[schema.FAMILY], []).append(point)
+    blocks = analysis.get(schema.BLOCKS, {})
     values = []
     for family, points in families.items():
-        points.sort(key=lambda point: point["working_set_bytes"])
+        points.sort(key=lambda point: point[schema.WORKING_SET_BYTES])
         block = family.replace("sweep/", "")
-        kernel = blocks.get(block, {}).get("facts", {}).get("kernel")
-        rates = [rate(point["flops"], point["best_s"]) for point in points]
+        kernel = blocks.get(block, {}).get(schema.FACTS, {}).get(schema.KERNEL)
+        rates = [rate(point[schema.FLOPS], point[schema.BEST_S]) for point in points]
         values += rates
-        axes.plot([point["working_set_bytes"] for point in points], rates, marker="o", markersize=4,
+        axes.plot([point[schema.WORKING_SET_BYTES] for point in points], rates, marker="o", markersize=4,
                   label="%s (%s)" % (block, kernel) if kernel else block)
-        marked = [point for point in points if point.get("disturbed")]
+        marked = [point for point in points if point.get(schema.DISTURBED)]
         if marked:
-            axes.plot([point["working_set_bytes"] for point in marked],
-                      [rate(point["flops"], point["best_s"]) for point in marked], linestyle="none", marker="x",
-                      markersize=10, color="tab:red")
+            axes.plot([point[schema.WORKING_SET_BYTES] for point in marked],
+                      [rate(point[schema.FLOPS], point[schema.BEST_S]) for point in marked],
+                      linestyle="none", marker="x", markersize=10, color="tab:red")
         for point in points:  # the summary's marks of a bound: above it, or its ceiling drifted
             mark = roofline_chart.figure_marks(point)
             if mark:
-                axes.annotate(mark, (point["working_set_bytes"], rate(point["flops"], point["best_s"])),
+                axes.annotate(mark, (point[schema.WORKING_SET_BYTES], rate(point[schema.FLOPS], point[schema.BEST_S])),
                               xytext=(0, 4), textcoords="offset points", ha="center", va="bottom",
                               color="tab:red", fontweight="bold", fontsize=8)
-    if any(point.get("disturbed") for point in analysis.get("sweep", {}).values()):
+    if any(point.get(schema.DISTURBED) for point in analysis.get(schema.SWEEP, {}).values()):
         axes.plot([], [], linestyle="none", marker="x", color="tab:red", label=roofline_chart.DISTURBED_NOTE)
-    for marker, note in roofline_chart.marks_notes(analysis.get("sweep", {}).values()):
+    for marker, note in roofline_chart.marks_notes(analysis.get(schema.SWEEP, {}).values()):
         axes.plot([], [], linestyle="none", marker=marker, color="tab:red", label=note)
-    latency = analysis.get("ceilings", {}).get("ceiling/add_latency", {}).get("s_per_step")
+    latency = analysis.get(schema.CEILINGS, {}).get(schema.PROBE_ADD_LATENCY, {}).get(schema.S_PER_STEP)
     if latency:
         ceiling = 2.0 / latency / GIBI
         axes.axhline(ceiling, color="black", linestyle="--", linewidth=1,
@@ -131,8 +131,8 @@ def draw_sweep(axes, analysis, context):
 
 
 def draw_blocks(axes, analysis):
-    blocks = analysis.get("blocks", {})
-    names = [name for name, row in blocks.items() if "kernel" in row]
+    blocks = analysis.get(schema.BLOCKS, {})
+    names = [name for name, row in blocks.items() if schema.KERNEL in row]
     if not names:
         raise reader.NotLabResults("no kernel results (kernel/...) in its analysis")
     width = 0.16
@@ -141,13 +141,13 @@ def draw_blocks(axes, analysis):
         return blocks[name].get(kind)
 
     def flops(name):
-        return blocks[name]["facts"]["flops"]
+        return blocks[name][schema.FACTS][schema.FLOPS]
 
-    bars = (("bench's kernel", "tab:blue", "kernel", "best_s"),
-            ("its bound (what binds it: below each block)", "tab:gray", "kernel", "bound_s"),
-            ("bit-identical schedule", "tab:orange", "schedule", "best_s"),
-            ("the schedule's bound (what binds it: below each block)", "navajowhite", "schedule", "bound_s"),
-            ("OpenBLAS", "tab:green", "openblas", "best_s"))
+    bars = (("bench's kernel", "tab:blue", schema.KERNEL, schema.BEST_S),
+            ("its bound (what binds it: below each block)", "tab:gray", schema.KERNEL, schema.BOUND_S),
+            ("bit-identical schedule", "tab:orange", schema.SCHEDULE, schema.BEST_S),
+            ("the schedule's bound (what binds it: below each block)", "navajowhite", schema.SCHEDULE, schema.BOUND_S),
+            ("OpenBLAS", "tab:green", schema.OPENBLAS, schema.BEST_S))
     drawn = []
     for offset, (label, color, kind, key) in enumerate(bars):
         for index, name in enumerate(names):
@@ -159,30 +159,31 @@ def draw_blocks(axes, analysis):
     wide = fixed_range(axes, BLOCKS_RANGE, [item[2] for item in drawn])
     for offset, index, value, color, kind, key, shown in drawn:
         x = index + (offset - (len(bars) - 1) / 2) * width
-        measured = key == "best_s"
-        hatch = "xx" if measured and shown.get("disturbed") else ""
+        measured = key == schema.BEST_S
+        hatch = "xx" if measured and shown.get(schema.DISTURBED) else ""
         axes.bar(x, value, width, color=color, hatch=hatch, edgecolor="tab:red" if hatch else color)
         if measured and roofline_chart.figure_marks(shown):
             axes.annotate(roofline_chart.figure_marks(shown), (x, value), ha="center", va="bottom", color="tab:red",
                           fontweight="bold")
     legend = [Patch(facecolor=color, label=label) for label, color, _, _ in bars]
-    measured = [figure(name, kind) for name in names for kind in ("kernel", "schedule", "openblas") if figure(name, kind)]
-    if any(shown.get("disturbed") for shown in measured):
+    measured = [figure(name, kind) for name in names for kind in (schema.KERNEL, schema.SCHEDULE, schema.OPENBLAS)
+                if figure(name, kind)]
+    if any(shown.get(schema.DISTURBED) for shown in measured):
         legend.append(Patch(facecolor="white", hatch="xx", edgecolor="tab:red", label=roofline_chart.DISTURBED_NOTE))
     legend += [Line2D([], [], linestyle="none", marker=marker, color="tab:red", label=note)
                for marker, note in roofline_chart.marks_notes(measured)]
 
     def binds(name, kind):
         shown = figure(name, kind)
-        if shown and "chains" in shown:  # overlapped chains: how many, not the bound that does not bind
-            return "%.2g chains at once" % shown["chains"]["in_flight"]
-        return BINDS_TEXT.get(shown.get("binds"), shown.get("binds", "?")) if shown else None
+        if shown and schema.CHAINS in shown:  # overlapped chains: how many, not the bound that does not bind
+            return "%.2g chains at once" % shown[schema.CHAINS][schema.IN_FLIGHT]
+        return BINDS_TEXT.get(shown.get(schema.BINDS), shown.get(schema.BINDS, "?")) if shown else None
 
     labels = []
     for name in names:
-        label = "%s: %s\nkernel: %s" % (name, blocks[name]["facts"]["kernel"], binds(name, "kernel"))
-        if binds(name, "schedule"):
-            label += "\nschedule: %s" % binds(name, "schedule")
+        label = "%s: %s\nkernel: %s" % (name, blocks[name][schema.FACTS][schema.KERNEL], binds(name, schema.KERNEL))
+        if binds(name, schema.SCHEDULE):
+            label += "\nschedule: %s" % binds(name, schema.SCHEDULE)
         labels.append(label)
     axes.set_xticks(range(len(names)))
     axes.set_xticklabels(labels, fontsize=7.5)
@@ -196,7 +197,7 @@ def draw_blocks(axes, analysis):
 
 def draw(results, analysis, path):
     figure, (left, right) = plt.subplots(1, 2, figsize=(17, 7), gridspec_kw={"width_ratios": [1, 1.4]})
-    draw_sweep(left, analysis, results["context"])
+    draw_sweep(left, analysis, results[schema.CONTEXT])
     draw_blocks(right, analysis)
     figure.suptitle("bench-lab: " + reader.machine(results), fontsize=11)
     figure.subplots_adjust(left=0.05, right=0.98, top=0.88, bottom=0.27, wspace=0.15)
@@ -233,7 +234,7 @@ def arguments(argv):
         argv, "Draws the run chart and the roofline of a bench-lab results file, from the analysis in it.")
     parser.add_argument("results", metavar="RESULTS.json", help="a results file that bench-lab --json wrote")
     parser.add_argument("chart", metavar="CHART.png", help="the run chart: the sweep, and each block beside its bound")
-    parser.add_argument("roofline", metavar="ROOFLINE.png", nargs="?",
+    parser.add_argument(schema.ROOFLINE, metavar="ROOFLINE.png", nargs="?",
                         help="the roofline; by default beside CHART, with -roofline added to its name")
     return parser.parse_args(argv[1:])
 

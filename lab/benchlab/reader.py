@@ -5,6 +5,8 @@ import json
 import math
 import re
 
+from . import schema
+
 UNIT_SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 GIBI = 1024.0**3
 
@@ -17,29 +19,31 @@ def benchmark_name(run_name):
     """The benchmark's name without the parts that say how it ran:
     "ceiling/read/L2/min_time:0.050/real_time" is "ceiling/read/L2"."""
     return "/".join(part for part in run_name.split("/")
-                    if part != "real_time" and not part.startswith("min_time:"))
+                    if part != schema.REAL_TIME and not part.startswith("min_time:"))
 
 
 def failed(entry):
-    return bool(entry.get("error_occurred") or entry.get("skipped"))
+    return bool(entry.get(schema.ERROR_OCCURRED) or entry.get(schema.SKIPPED))
 
 
 # The rule a results file must meet to be read, the same as bench-lab's own
 # reader (results_rule.h): a file one of them refuses, the other refuses too.
 MAX_DEPTH = 64
-SHOWN_CONTEXT = ("cache_sizes", "compiler", "cpu_family", "cpu_implementer", "cpu_model", "cpu_model_name",
-                 "cpu_part", "cpu_stepping", "date", "host_name", "hypervisor", "kernel_flags", "kernel_release",
-                 "openblas_corename", "os_release", "run_order", "schedule_path", "short_run")
-POSITIVE_COUNTERS = ("s_per_step", "working_set_bytes", "lanes", "chains", "streams")
-COUNTERS = ("disturbed", "same_bits", "rel_diff", "steal_unavailable", "started_s")
-ANALYSIS_OBJECTS = ("ceilings", "blocks", "sweep", "drift", "core_clock", "roofline", "repetitions")
-ANALYSIS_LISTS = ("above_ceiling", "missing_ceilings")
-BLOCK_PARTS = ("facts", "kernel", "openblas", "schedule")
-POSITIVE_FIGURES = ("best_s", "median_s", "bound_s", "fraction", "speedup", "GiByte/s",
-                    "compute_bound_s", "bandwidth_bound_s")
-POSITIVE_CHAINS = ("one_at_a_time_s", "in_flight", "pairs_per_chain")
-ROOFLINE_LISTS = ("bandwidth_roofs", "compute_roofs", "schedule_roofs", "points")
-POSITIVE_ROOFLINE = ("GiByte/s", "gflops", "intensity")
+SHOWN_CONTEXT = (schema.CACHE_SIZES, schema.COMPILER, schema.CPU_FAMILY, schema.CPU_IMPLEMENTER, schema.CPU_MODEL,
+                 schema.CPU_MODEL_NAME, schema.CPU_PART, schema.CPU_STEPPING, schema.DATE, schema.HOST_NAME,
+                 schema.HYPERVISOR, schema.KERNEL_FLAGS, schema.KERNEL_RELEASE, schema.OPENBLAS_CORENAME,
+                 schema.OS_RELEASE, schema.RUN_ORDER, schema.SCHEDULE_PATH, schema.SHORT_RUN)
+POSITIVE_COUNTERS = (schema.S_PER_STEP, schema.WORKING_SET_BYTES, schema.LANES, schema.CHAINS, schema.STREAMS)
+COUNTERS = (schema.DISTURBED, schema.SAME_BITS, schema.REL_DIFF, schema.STEAL_UNAVAILABLE, schema.STARTED_S)
+ANALYSIS_OBJECTS = (schema.CEILINGS, schema.BLOCKS, schema.SWEEP, schema.DRIFT, schema.CORE_CLOCK, schema.ROOFLINE,
+                    schema.REPETITIONS)
+ANALYSIS_LISTS = (schema.ABOVE_CEILING, schema.MISSING_CEILINGS)
+BLOCK_PARTS = (schema.FACTS, schema.KERNEL, schema.OPENBLAS, schema.SCHEDULE)
+POSITIVE_FIGURES = (schema.BEST_S, schema.MEDIAN_S, schema.BOUND_S, schema.FRACTION, schema.SPEEDUP,
+                    schema.GIBYTE_PER_S, schema.COMPUTE_BOUND_S, schema.BANDWIDTH_BOUND_S)
+POSITIVE_CHAINS = (schema.ONE_AT_A_TIME_S, schema.IN_FLIGHT, schema.PAIRS_PER_CHAIN)
+ROOFLINE_LISTS = (schema.BANDWIDTH_ROOFS, schema.COMPUTE_ROOFS, schema.SCHEDULE_ROOFS, schema.POINTS)
+POSITIVE_ROOFLINE = (schema.GIBYTE_PER_S, schema.GFLOPS, schema.INTENSITY)
 SMALLEST_NORMAL = 2.2250738585072014e-308
 CONTROL = re.compile("[\x00-\x1f\x7f]")
 
@@ -129,35 +133,35 @@ def check(results, path):
         """A figure's positive members, and those of its chains' model where it has one (a kernel's or a
         sweep point's; a ceiling's "chains" is its probe's count of chains, a counter)."""
         positive_members(item, POSITIVE_FIGURES, where)
-        if modelled and "chains" in item:
-            if not isinstance(item["chains"], dict):
+        if modelled and schema.CHAINS in item:
+            if not isinstance(item[schema.CHAINS], dict):
                 wrong('its analysis\'s %s "chains" is not an object' % where)
-            positive_members(item["chains"], POSITIVE_CHAINS, where + "'s chains")
+            positive_members(item[schema.CHAINS], POSITIVE_CHAINS, where + "'s chains")
     if not isinstance(results, dict):
         wrong("it is not a JSON object")
-    if not isinstance(results.get("context"), dict):
+    if not isinstance(results.get(schema.CONTEXT), dict):
         wrong('it has no "context" object')
-    if not isinstance(results.get("benchmarks"), list):
+    if not isinstance(results.get(schema.BENCHMARKS), list):
         wrong('it has no "benchmarks" list')
-    context = results["context"]
-    if "kernel_flags" not in context:
+    context = results[schema.CONTEXT]
+    if schema.KERNEL_FLAGS not in context:
         wrong('its context does not say how the kernels were built ("kernel_flags")')
     for key in SHOWN_CONTEXT:
         if key in context and not isinstance(context[key], str):
             wrong('its context\'s "%s" is not a string' % key)
-    if "caches" in context:
-        if not isinstance(context["caches"], list):
+    if schema.CACHES in context:
+        if not isinstance(context[schema.CACHES], list):
             wrong('its context\'s "caches" is not a list')
-        for cache in context["caches"]:
-            if not (isinstance(cache, dict) and isinstance(cache.get("type"), str)
+        for cache in context[schema.CACHES]:
+            if not (isinstance(cache, dict) and isinstance(cache.get(schema.TYPE), str)
                     and all(isinstance(cache.get(key), int) and not isinstance(cache.get(key), bool)
-                            and cache[key] >= 0 for key in ("level", "size"))):
+                            and cache[key] >= 0 for key in (schema.LEVEL, schema.SIZE))):
                 wrong('its context\'s "caches" holds an entry without a type, a level and a size')
-    for index, entry in enumerate(results["benchmarks"]):
+    for index, entry in enumerate(results[schema.BENCHMARKS]):
         check_benchmark(entry, index, wrong)
-    if "analysis" not in results:
+    if schema.ANALYSIS not in results:
         return
-    analysis = results["analysis"]
+    analysis = results[schema.ANALYSIS]
     if not isinstance(analysis, dict):
         wrong('its "analysis" is not an object')
     for part in ANALYSIS_OBJECTS:
@@ -166,12 +170,12 @@ def check(results, path):
     for part in ANALYSIS_LISTS:
         if part in analysis and not isinstance(analysis[part], list):
             wrong('its analysis\'s "%s" is not a list' % part)
-    for part in ("ceilings", "sweep"):
+    for part in (schema.CEILINGS, schema.SWEEP):
         for name, item in analysis.get(part, {}).items():
             if not isinstance(item, dict):
                 wrong("its analysis's %s is not an object" % name)
-            figure(item, name, part == "sweep")
-    for block, row in analysis.get("blocks", {}).items():
+            figure(item, name, part == schema.SWEEP)
+    for block, row in analysis.get(schema.BLOCKS, {}).items():
         if not isinstance(row, dict):
             wrong("its analysis's block %s is not an object" % block)
         for part in BLOCK_PARTS:
@@ -180,7 +184,7 @@ def check(results, path):
                 if not isinstance(row[part], dict):
                     wrong("its analysis's %s is not an object" % where)
                 figure(row[part], where, True)
-    roofline = analysis.get("roofline", {})
+    roofline = analysis.get(schema.ROOFLINE, {})
     for part in ROOFLINE_LISTS:
         if part in roofline:
             if not isinstance(roofline[part], list):
@@ -195,29 +199,29 @@ def check_benchmark(entry, index, wrong):
     number = "benchmark %d" % index
     if not isinstance(entry, dict):
         wrong(number + " is not an object")
-    for key in ("name", "run_name"):
+    for key in (schema.NAME, schema.RUN_NAME):
         if not isinstance(entry.get(key), str):
             wrong('%s has no "%s"' % (number, key))
         if CONTROL.search(entry[key]):
             wrong('%s\'s "%s" holds a control character' % (number, key))
-    name = entry["run_name"]
-    kind = entry.get("run_type", "iteration")
+    name = entry[schema.RUN_NAME]
+    kind = entry.get(schema.RUN_TYPE, "iteration")
     if not isinstance(kind, str) or kind not in ("iteration", "aggregate"):
         wrong('%s: "run_type" is neither iteration nor aggregate' % name)
-    if any(key in entry and not isinstance(entry[key], bool) for key in ("error_occurred", "skipped")):
+    if any(key in entry and not isinstance(entry[key], bool) for key in (schema.ERROR_OCCURRED, schema.SKIPPED)):
         wrong('%s: "error_occurred" or "skipped" is not true or false' % name)
     if failed(entry):
         return
-    if not isinstance(entry.get("time_unit"), str) or entry["time_unit"] not in UNIT_SECONDS:
+    if not isinstance(entry.get(schema.TIME_UNIT), str) or entry[schema.TIME_UNIT] not in UNIT_SECONDS:
         wrong('%s: "time_unit" is not one of ns, us, ms and s' % name)
-    for key in ("real_time", "cpu_time"):
+    for key in (schema.REAL_TIME, schema.CPU_TIME):
         if not is_number(entry.get(key)):
             wrong('%s: "%s" is not a number' % (name, key))
-    if kind == "iteration" or (isinstance(entry.get("aggregate_name"), str)
-                               and entry["aggregate_name"] in ("mean", "median")):
-        if not entry["real_time"] >= SMALLEST_NORMAL:
+    if kind == "iteration" or (isinstance(entry.get(schema.AGGREGATE_NAME), str)
+                               and entry[schema.AGGREGATE_NAME] in ("mean", "median")):
+        if not entry[schema.REAL_TIME] >= SMALLEST_NORMAL:
             wrong('%s: "real_time" is not a positive time' % name)
-        if not entry["cpu_time"] >= 0:
+        if not entry[schema.CPU_TIME] >= 0:
             wrong('%s: "cpu_time" is negative' % name)
     if kind != "iteration":
         return
@@ -230,40 +234,41 @@ def check_benchmark(entry, index, wrong):
 
 
 def seconds(entry):
-    return entry["real_time"] * UNIT_SECONDS[entry["time_unit"]]
+    return entry[schema.REAL_TIME] * UNIT_SECONDS[entry[schema.TIME_UNIT]]
 
 
 def repetitions(results):
     """{benchmark name: [its measured repetitions]}, in the file's order."""
     found = {}
-    for entry in results["benchmarks"]:
-        if entry.get("run_type", "iteration") == "iteration" and not failed(entry):
-            found.setdefault(benchmark_name(entry["run_name"]), []).append(entry)
+    for entry in results[schema.BENCHMARKS]:
+        if entry.get(schema.RUN_TYPE, "iteration") == "iteration" and not failed(entry):
+            found.setdefault(benchmark_name(entry[schema.RUN_NAME]), []).append(entry)
     return found
 
 
 def analysis(results, path):
     """The file's analysis; files written before the lab analysed its runs have none."""
-    if "analysis" not in results:
+    if schema.ANALYSIS not in results:
         raise NotLabResults("%s: has no analysis (written by an older bench-lab); "
                             "bench-lab --explain=%s --json=OUT writes it with one" % (path, path))
-    return results["analysis"]
+    return results[schema.ANALYSIS]
 
 
 def machine(results):
     """A line naming the machine, the compiler and the date of the results:
     the processor as the context names it, or, in files written before it
     did, the host's name."""
-    context = results["context"]
+    context = results[schema.CONTEXT]
     known = lambda key: context.get(key) not in (None, "", "unavailable")  # noqa: E731
-    if known("cpu_model_name"):
-        where = str(context["cpu_model_name"])
-        if known("cpu_family") and known("cpu_model"):
-            where += " (family %s, model %s)" % (context["cpu_family"], context["cpu_model"])
-        elif known("cpu_implementer") and known("cpu_part"):
-            where += " (implementer %s, part %s)" % (context["cpu_implementer"], context["cpu_part"])
-        if known("hypervisor") and context["hypervisor"] != "none":
-            where += ", under %s" % context["hypervisor"]
+    if known(schema.CPU_MODEL_NAME):
+        where = str(context[schema.CPU_MODEL_NAME])
+        if known(schema.CPU_FAMILY) and known(schema.CPU_MODEL):
+            where += " (family %s, model %s)" % (context[schema.CPU_FAMILY], context[schema.CPU_MODEL])
+        elif known(schema.CPU_IMPLEMENTER) and known(schema.CPU_PART):
+            where += " (implementer %s, part %s)" % (context[schema.CPU_IMPLEMENTER], context[schema.CPU_PART])
+        if known(schema.HYPERVISOR) and context[schema.HYPERVISOR] != "none":
+            where += ", under %s" % context[schema.HYPERVISOR]
     else:
-        where = "host %s" % context.get("host_name", "?")
-    return "%s; %s; %s" % (where, context.get("compiler", "compiler ?"), str(context.get("date", "?"))[:16].replace("T", " "))
+        where = "host %s" % context.get(schema.HOST_NAME, "?")
+    return "%s; %s; %s" % (where, context.get(schema.COMPILER, "compiler ?"),
+                           str(context.get(schema.DATE, "?"))[:16].replace("T", " "))

@@ -15,12 +15,13 @@ import math
 
 from matplotlib.lines import Line2D
 
-from . import label_layout, reader
+from . import label_layout, reader, schema
 
 INTENSITY_RANGE = (2.0**-5, 2.0**8)
 GFLOPS_RANGE = (0.1, 1000.0)
-MARKERS = {"kernel": "o", "schedule": "s", "openblas": "^"}
-VARIANT_NAMES = {"kernel": "bench's kernel", "schedule": "bit-identical schedule", "openblas": "OpenBLAS"}
+MARKERS = {schema.KERNEL: "o", schema.SCHEDULE: "s", schema.OPENBLAS: "^"}
+VARIANT_NAMES = {schema.KERNEL: "bench's kernel", schema.SCHEDULE: "bit-identical schedule",
+                 schema.OPENBLAS: "OpenBLAS"}
 ROOF_STYLES = {"fused vector pairs": ("tab:gray", ":"), "vector pairs, unfused": ("black", "-"),
                "scalar pairs": ("tab:brown", "--"), "dependent-add latency": ("tab:purple", "-.")}
 DISTURBED_NOTE = "disturbed: its fastest repetition lost > 1% of its time"
@@ -34,10 +35,10 @@ FONT = 8
 
 
 def roofline_of(analysis, path):
-    if "roofline" not in analysis:
+    if schema.ROOFLINE not in analysis:
         raise reader.NotLabResults("%s: its analysis has no roofline (written by an older bench-lab); "
                                         "bench-lab --explain=%s --json=OUT writes it with one" % (path, path))
-    return analysis["roofline"]
+    return analysis[schema.ROOFLINE]
 
 
 def widened(limits, values):
@@ -66,10 +67,10 @@ def log_steps(low, high, count):
 def together(points, layout, size):
     """The points in groups whose markers overlap on the chart: each group is labelled once."""
     groups = []
-    for point in sorted(points, key=lambda point: (point["intensity"], point["gflops"])):
-        x, y = layout.pixels(point["intensity"], point["gflops"])
+    for point in sorted(points, key=lambda point: (point[schema.INTENSITY], point[schema.GFLOPS])):
+        x, y = layout.pixels(point[schema.INTENSITY], point[schema.GFLOPS])
         for group in groups:
-            gx, gy = layout.pixels(group[0]["intensity"], group[0]["gflops"])
+            gx, gy = layout.pixels(group[0][schema.INTENSITY], group[0][schema.GFLOPS])
             if abs(gx - x) < size and abs(gy - y) < size:
                 group.append(point)
                 break
@@ -81,7 +82,7 @@ def together(points, layout, size):
 def figure_marks(figure):
     """The marks that the summary puts beside a figure's fraction of its bound and that a chart draws above it:
     ~ its ceiling drifted within the run, ! above its bound."""
-    return ("~" if figure.get("ceiling_drifted") else "") + ("!" if figure.get("above_ceiling") else "")
+    return ("~" if figure.get(schema.CEILING_DRIFTED) else "") + ("!" if figure.get(schema.ABOVE_CEILING) else "")
 
 
 def marks_notes(figures):
@@ -93,17 +94,18 @@ def marks_notes(figures):
 
 def point_text(point):
     marks = figure_marks(point)
-    return point["label"] + (" " + marks if marks else "")
+    return point[schema.LABEL] + (" " + marks if marks else "")
 
 
 def draw(figure, axes, roofline, title):
     """The roofline on `axes`; returns the layout of its labels (label_layout.Layout)."""
-    points = roofline.get("points", [])
-    compute = sorted(roofline.get("compute_roofs", []), key=lambda roof: roof["gflops"])
-    reads = sorted(roofline.get("bandwidth_roofs", []), key=lambda roof: -roof["GiByte/s"])
-    bounds = roofline.get("schedule_roofs", [])
-    xlim, x_wide = widened(INTENSITY_RANGE, [point["intensity"] for point in points])
-    ylim, y_wide = widened(GFLOPS_RANGE, [point["gflops"] for point in points] + [roof["gflops"] for roof in compute])
+    points = roofline.get(schema.POINTS, [])
+    compute = sorted(roofline.get(schema.COMPUTE_ROOFS, []), key=lambda roof: roof[schema.GFLOPS])
+    reads = sorted(roofline.get(schema.BANDWIDTH_ROOFS, []), key=lambda roof: -roof[schema.GIBYTE_PER_S])
+    bounds = roofline.get(schema.SCHEDULE_ROOFS, [])
+    xlim, x_wide = widened(INTENSITY_RANGE, [point[schema.INTENSITY] for point in points])
+    ylim, y_wide = widened(GFLOPS_RANGE,
+                           [point[schema.GFLOPS] for point in points] + [roof[schema.GFLOPS] for roof in compute])
     axes.set_xscale("log", base=2)
     axes.set_yscale("log")
     axes.set_xlim(*xlim)
@@ -112,7 +114,7 @@ def draw(figure, axes, roofline, title):
     axes.set_ylabel("GFLOPS (2^30 flops per second)")
     axes.grid(True, which="major", color="0.9", linewidth=0.6)
     axes.set_title(title + (WIDENED_NOTE if x_wide or y_wide else ""), fontsize=10)
-    top = max([roof["gflops"] for roof in compute] or [ylim[1]])
+    top = max([roof[schema.GFLOPS] for roof in compute] or [ylim[1]])
     layout = label_layout.Layout(axes, figure.canvas.get_renderer())
     box_style = dict(facecolor="white", edgecolor="none", alpha=0.8, pad=0.3)
 
@@ -120,7 +122,7 @@ def draw(figure, axes, roofline, title):
                      label=name) for variant, name in VARIANT_NAMES.items()]
     if bounds:
         legend.append(Line2D([], [], color="0.3", linestyle="--", label="a roof that binds a schedule"))
-    if any(point["disturbed"] for point in points):
+    if any(point[schema.DISTURBED] for point in points):
         legend.append(Line2D([], [], linestyle="none", marker="x", color="tab:red", label=DISTURBED_NOTE))
     legend += [Line2D([], [], linestyle="none", marker=marker, color="tab:red", label=note)
                for marker, note in marks_notes(points)]
@@ -131,54 +133,58 @@ def draw(figure, axes, roofline, title):
     # The lines: diagonal roofs up to the highest horizontal one, the schedules' own dashed, the horizontal ones.
     diagonals = []
     def disturbed(roof):
-        return " (disturbed)" if roof["disturbed"] else ""
+        return " (disturbed)" if roof[schema.DISTURBED] else ""
     for index, roof in enumerate(reads):
-        diagonals.append(("%s %.1f GiB/s%s" % (roof["level"], roof["GiByte/s"], disturbed(roof)), roof["GiByte/s"],
-                          LEVEL_COLORS[index % len(LEVEL_COLORS)], "-"))
+        diagonals.append(("%s %.1f GiB/s%s" % (roof[schema.LEVEL], roof[schema.GIBYTE_PER_S], disturbed(roof)),
+                          roof[schema.GIBYTE_PER_S], LEVEL_COLORS[index % len(LEVEL_COLORS)], "-"))
     for roof in bounds:
-        diagonals.append(("%s's schedule: %s %.1f GiB/s%s" % (roof["block"], roof["probe"].replace("ceiling/", ""),
-                                                               roof["GiByte/s"], disturbed(roof)),
-                          roof["GiByte/s"], "0.3", "--"))
+        diagonals.append(("%s's schedule: %s %.1f GiB/s%s"
+                          % (roof[schema.BLOCK], roof[schema.PROBE].replace("ceiling/", ""), roof[schema.GIBYTE_PER_S],
+                             disturbed(roof)),
+                          roof[schema.GIBYTE_PER_S], "0.3", "--"))
     for _, bandwidth, color, style in diagonals:
         start, end = (xlim[0], xlim[0] * bandwidth), (top / bandwidth, top)
         axes.plot([start[0], end[0]], [start[1], end[1]], color=color, linestyle=style, linewidth=1.2)
         layout.add_line(start, end)
     for roof in compute:
-        color, style = ROOF_STYLES.get(roof["name"], ("black", "-"))
-        axes.axhline(roof["gflops"], color=color, linestyle=style, linewidth=1)
-        layout.add_line((xlim[0], roof["gflops"]), (xlim[1], roof["gflops"]))
+        color, style = ROOF_STYLES.get(roof[schema.NAME], ("black", "-"))
+        axes.axhline(roof[schema.GFLOPS], color=color, linestyle=style, linewidth=1)
+        layout.add_line((xlim[0], roof[schema.GFLOPS]), (xlim[1], roof[schema.GFLOPS]))
 
-    blocks = list(dict.fromkeys(point["block"] for point in points))
+    blocks = list(dict.fromkeys(point[schema.BLOCK] for point in points))
     colors = {block: "C%d" % (index % 10) for index, block in enumerate(blocks)}
     for point in points:
-        axes.plot(point["intensity"], point["gflops"], linestyle="none", marker=MARKERS.get(point["variant"], "D"),
-                  markersize=7, color=colors[point["block"]], markeredgecolor="black", markeredgewidth=0.5)
-        layout.add_marker(point["intensity"], point["gflops"], 7)
-        if point["disturbed"]:
-            axes.plot(point["intensity"], point["gflops"], linestyle="none", marker="x", markersize=11,
+        axes.plot(point[schema.INTENSITY], point[schema.GFLOPS], linestyle="none",
+                  marker=MARKERS.get(point[schema.VARIANT], "D"), markersize=7, color=colors[point[schema.BLOCK]],
+                  markeredgecolor="black", markeredgewidth=0.5)
+        layout.add_marker(point[schema.INTENSITY], point[schema.GFLOPS], 7)
+        if point[schema.DISTURBED]:
+            axes.plot(point[schema.INTENSITY], point[schema.GFLOPS], linestyle="none", marker="x", markersize=11,
                       color="tab:red")
-            layout.add_marker(point["intensity"], point["gflops"], 11)
+            layout.add_marker(point[schema.INTENSITY], point[schema.GFLOPS], 11)
 
     # The labels: the points' first, nearest their markers (one label for markers on one place), then the
     # horizontal roofs' along their lines from the widest stretch free of points, then the diagonal ones'.
     for group in together(points, layout, 7 * figure.dpi / 72.0):
-        marked = any(point["above_ceiling"] for point in group)
-        layout.place(", ".join(point_text(point) for point in group), (group[0]["intensity"], group[0]["gflops"]),
-                     label_layout.around(), fontsize=FONT, color="tab:red" if marked else colors[group[0]["block"]],
+        marked = any(point[schema.ABOVE_CEILING] for point in group)
+        first = group[0]
+        layout.place(", ".join(point_text(point) for point in group), (first[schema.INTENSITY], first[schema.GFLOPS]),
+                     label_layout.around(), fontsize=FONT, color="tab:red" if marked else colors[first[schema.BLOCK]],
                      bbox=box_style)
-    middle = widest_gap(xlim, [point["intensity"] for point in points])
+    middle = widest_gap(xlim, [point[schema.INTENSITY] for point in points])
     along = sorted(log_steps(xlim[0] * 1.5, xlim[1] / 1.5, 25), key=lambda x: abs(math.log(x / middle)))
     for roof in compute:
-        color, _ = ROOF_STYLES.get(roof["name"], ("black", "-"))
-        text = "%s: %.3g GFLOPS (%s)%s" % (roof["name"], roof["gflops"], roof["meaning"],
-                                          ", disturbed" if roof["disturbed"] else "")
+        color, _ = ROOF_STYLES.get(roof[schema.NAME], ("black", "-"))
+        text = "%s: %.3g GFLOPS (%s)%s" % (roof[schema.NAME], roof[schema.GFLOPS], roof[schema.MEANING],
+                                          ", disturbed" if roof[schema.DISTURBED] else "")
         for x in along:
-            label = layout.try_place(text, (x, roof["gflops"]), [(0, 2, "center", "bottom"), (0, -2, "center", "top")],
+            label = layout.try_place(text, (x, roof[schema.GFLOPS]),
+                                     [(0, 2, "center", "bottom"), (0, -2, "center", "top")],
                                      fontsize=FONT, color=color, bbox=box_style)
             if label:
                 break
         else:
-            layout.place(text, (middle, roof["gflops"]), [(0, 2, "center", "bottom")], fontsize=FONT, color=color,
+            layout.place(text, (middle, roof[schema.GFLOPS]), [(0, 2, "center", "bottom")], fontsize=FONT, color=color,
                          bbox=box_style)
     # A diagonal's label beside its line, above it on the left, or below it on the right; where neighbours
     # leave no room there, over the line's upper end, stacked clear of the other ends' labels.

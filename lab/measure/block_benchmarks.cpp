@@ -14,6 +14,7 @@
 #include "block_sizes.h"
 #include "data_sets.h"
 #include "model/blocks.h"
+#include "model/results_names.h"
 #include "mylib.h"
 #include "rate_counters.h"
 #include "registration.h"
@@ -103,13 +104,13 @@ void add_block(const char* name, const BlockCode<Data, Result>& code, OpenBLAS o
   if constexpr (with_openblas) {
     add_benchmark(facts->openblas_benchmark(), *facts, code, openblas,
                   [code](benchmark::State& state, const Data& data, const Result& result) {
-                    state.counters["rel_diff"] = relative_difference(result, code.plain(data));
+                    state.counters[key::rel_diff] = relative_difference(result, code.plain(data));
                   });
   }
   if constexpr (with_schedule) {
     add_benchmark(facts->schedule_benchmark(), *facts, code, schedule,
                   [code](benchmark::State& state, const Data& data, const Result& result) {
-                    state.counters["same_bits"] = same_bits(result, code.plain(data));
+                    state.counters[key::same_bits] = same_bits(result, code.plain(data));
                   });
   }
 }

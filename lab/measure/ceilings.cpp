@@ -30,7 +30,7 @@ constexpr std::uint64_t vector_steps = 720720;
 
 // "s_per_step": the measured time over the steps of one iteration.
 void set_seconds_per_step(benchmark::State& state, std::uint64_t steps) {
-  state.counters["s_per_step"] = benchmark::Counter(
+  state.counters[key::s_per_step] = benchmark::Counter(
       static_cast<double>(steps), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
@@ -132,10 +132,10 @@ void read_bandwidth_probe(benchmark::State& state, std::size_t bytes, const Sche
   const AlignedDoubles values = aligned_ones(bytes / sizeof(double));
   const std::size_t n = fastest_stream_count(*path, values);
   run_iterations(state, [&] { benchmark::DoNotOptimize(path->read_all[n](values.data.get(), values.count)); });
-  state.counters["GiByte/s"] = benchmark::Counter(static_cast<double>(bytes) / gibi,
-                                                  benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["working_set_bytes"] = static_cast<double>(bytes);
-  state.counters["streams"] = static_cast<double>(path->read_streams[n]);
+  state.counters[key::gibyte_per_s] =
+      benchmark::Counter(static_cast<double>(bytes) / gibi, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters[key::working_set_bytes] = static_cast<double>(bytes);
+  state.counters[key::streams] = static_cast<double>(path->read_streams[n]);
 }
 
 // Independent vector multiply-then-add pairs, unfused: the issue rate that a
@@ -145,8 +145,8 @@ void vector_mul_add_throughput(benchmark::State& state, const SchedulePath* path
   const std::uint64_t steps = vector_steps / path->mul_add_chains[n];
   run_iterations(state, [&] { benchmark::DoNotOptimize(path->mul_add[n](-1.0, 1.0, steps)); });
   set_seconds_per_step(state, vector_steps);
-  state.counters["chains"] = static_cast<double>(path->mul_add_chains[n]);
-  state.counters["lanes"] = static_cast<double>(path->lanes);
+  state.counters[key::chains] = static_cast<double>(path->mul_add_chains[n]);
+  state.counters[key::lanes] = static_cast<double>(path->lanes);
 }
 
 // The same fused into one rounding: what the fixed order forbids.
@@ -154,8 +154,8 @@ void vector_fused_throughput(benchmark::State& state, const SchedulePath* path) 
   const std::uint64_t steps = vector_steps / path->fused_chains;
   run_iterations(state, [&] { benchmark::DoNotOptimize(path->fused_mul_add(0.5, 1.0, steps)); });
   set_seconds_per_step(state, vector_steps);
-  state.counters["chains"] = static_cast<double>(path->fused_chains);
-  state.counters["lanes"] = static_cast<double>(path->lanes);
+  state.counters[key::chains] = static_cast<double>(path->fused_chains);
+  state.counters[key::lanes] = static_cast<double>(path->lanes);
 }
 
 // bench's D points read and written into a freshly built vector: the least
@@ -170,7 +170,8 @@ void copy_into_fresh_vector(benchmark::State& state) {
     benchmark::DoNotOptimize(y.data());
     benchmark::ClobberMemory();
   });
-  state.counters["GiByte/s"] = benchmark::Counter(16.0 * ND / gibi, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters[key::gibyte_per_s] =
+      benchmark::Counter(16.0 * ND / gibi, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 }  // namespace

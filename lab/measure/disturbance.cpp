@@ -12,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+#include "model/results_names.h"
+
 namespace {
 
 double seconds(clockid_t clock) {
@@ -76,10 +78,10 @@ void report_disturbance(benchmark::State& state, const DisturbanceStart& start) 
   const bool steal_known = start.steal_ticks && end_ticks;
   const unsigned long long stolen_ticks = steal_known ? *end_ticks - *start.steal_ticks : 0;
   const double steal_s = static_cast<double>(stolen_ticks) * tick_seconds();
-  state.counters["preempted"] = static_cast<double>(involuntary_switches() - start.involuntary_switches);
+  state.counters[key::preempted] = static_cast<double>(involuntary_switches() - start.involuntary_switches);
   // Unknown steal is no number (null in the results) and is marked; the rule then has the time off the processor.
-  state.counters["steal_s"] = steal_known ? steal_s : std::nan("");
-  if (!steal_known) state.counters["steal_unavailable"] = 1.0;
-  state.counters["off_cpu_s"] = off_cpu_s > 0.0 ? off_cpu_s : 0.0;
-  state.counters["disturbed"] = is_disturbed(wall_s, off_cpu_s, stolen_ticks, steal_s) ? 1.0 : 0.0;
+  state.counters[key::steal_s] = steal_known ? steal_s : std::nan("");
+  if (!steal_known) state.counters[key::steal_unavailable] = 1.0;
+  state.counters[key::off_cpu_s] = off_cpu_s > 0.0 ? off_cpu_s : 0.0;
+  state.counters[key::disturbed] = is_disturbed(wall_s, off_cpu_s, stolen_ticks, steal_s) ? 1.0 : 0.0;
 }

@@ -12,6 +12,7 @@
 #include "measure/run_outcome.h"
 #include "model/console_text.h"
 #include "model/exit_status.h"
+#include "model/results_names.h"
 #include "model/run_names.h"
 
 namespace {
@@ -55,7 +56,7 @@ void LabReporter::ReportRuns(const std::vector<Run>& runs) {
     }
     if (run.run_type == Run::RT_Aggregate) continue;
     seconds.push_back(seconds_per_iteration(run));
-    if (counter_set(run, "disturbed")) ++disturbed;
+    if (counter_set(run, key::disturbed)) ++disturbed;
   }
   json_.ReportRuns(runs);
   if (seconds.empty()) return;

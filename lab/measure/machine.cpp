@@ -10,6 +10,8 @@
 #include <cpuid.h>
 #endif
 
+#include "model/results_names.h"
+
 namespace {
 
 const char unavailable[] = "unavailable";
@@ -106,19 +108,19 @@ std::vector<std::pair<std::string, std::string>> machine_facts(int core) {
   const std::string cpu_dir = "/sys/devices/system/cpu/cpu" + std::to_string(core < 0 ? 0 : core);
   std::vector<std::pair<std::string, std::string>> facts;
 #if defined(__x86_64__)
-  facts = {{"cpu_vendor", field(cpu, "vendor_id")}, {"cpu_model_name", field(cpu, "model name")},
-           {"cpu_family", field(cpu, "cpu family")}, {"cpu_model", field(cpu, "model")},
-           {"cpu_stepping", field(cpu, "stepping")}, {"cpu_microcode", field(cpu, "microcode")}};
+  facts = {{key::cpu_vendor, field(cpu, "vendor_id")},  {key::cpu_model_name, field(cpu, "model name")},
+           {key::cpu_family, field(cpu, "cpu family")}, {key::cpu_model, field(cpu, "model")},
+           {key::cpu_stepping, field(cpu, "stepping")}, {key::cpu_microcode, field(cpu, "microcode")}};
 #else
-  facts = {{"cpu_implementer", field(cpu, "CPU implementer")}, {"cpu_part", field(cpu, "CPU part")},
-           {"cpu_variant", field(cpu, "CPU variant")},         {"cpu_revision", field(cpu, "CPU revision")},
-           {"cpu_model_name", field(cpu, "model name")},       {"cpu_microcode", unavailable}};
+  facts = {{key::cpu_implementer, field(cpu, "CPU implementer")}, {key::cpu_part, field(cpu, "CPU part")},
+           {key::cpu_variant, field(cpu, "CPU variant")},         {key::cpu_revision, field(cpu, "CPU revision")},
+           {key::cpu_model_name, field(cpu, "model name")},       {key::cpu_microcode, unavailable}};
 #endif
-  facts.insert(facts.end(), {{"os_release", os_release()},
-                             {"kernel_release", kernel_release()},
-                             {"hypervisor", hypervisor(cpu)},
-                             {"core_smt_siblings", first_line(cpu_dir + "/topology/thread_siblings_list")},
-                             {"core_frequency_governor", first_line(cpu_dir + "/cpufreq/scaling_governor")},
-                             {"core_boost", boost()}});
+  facts.insert(facts.end(), {{key::os_release, os_release()},
+                             {key::kernel_release, kernel_release()},
+                             {key::hypervisor, hypervisor(cpu)},
+                             {key::core_smt_siblings, first_line(cpu_dir + "/topology/thread_siblings_list")},
+                             {key::core_frequency_governor, first_line(cpu_dir + "/cpufreq/scaling_governor")},
+                             {key::core_boost, boost()}});
   return facts;
 }

@@ -5,6 +5,7 @@
 
 #include "benchmark.h"
 #include "data_sets.h"
+#include "model/results_names.h"
 #include "model/sweep_points.h"
 #include "rate_counters.h"
 #include "registration.h"
@@ -22,7 +23,7 @@ SweepPoint point(const benchmark::State& state, const char* family) {
 // bench's counters at this size.
 void set_sweep_counters(benchmark::State& state, const SweepPoint& at) {
   set_rate_counters(state, at.flops, at.bytes);
-  state.counters["working_set_bytes"] = static_cast<double>(state.range(0));
+  state.counters[key::working_set_bytes] = static_cast<double>(state.range(0));
 }
 
 void sweep_A(benchmark::State& state) {

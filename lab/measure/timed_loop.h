@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "measure/disturbance.h"
+#include "model/results_names.h"
 
 // Runs the timed iterations of a benchmark, one call of body each, with the
 // disturbance counters read around them and never within, and "started_s",
@@ -13,5 +14,5 @@ void run_iterations(benchmark::State& state, Body&& body) {
   const DisturbanceStart start = disturbance_start();
   for (auto _ : state) body();
   report_disturbance(state, start);
-  state.counters["started_s"] = seconds_into_run(start.wall_s);
+  state.counters[key::started_s] = seconds_into_run(start.wall_s);
 }

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "model/console_text.h"
+#include "model/results_names.h"
 #include "model/thresholds.h"
 
 namespace {
@@ -27,11 +28,11 @@ bool marked(const Json& figure, const char* key) { return number(figure, key) ==
 // ceiling drifted within the run, ! above its ceiling.
 std::string marks(const Json& figure, bool with_bound) {
   std::string text;
-  if (marked(figure, "disturbed")) text += 'd';
-  if (marked(figure, "unstable")) text += 'u';
-  if (with_bound && marked(figure, "ceiling_disturbed")) text += 'c';
-  if (with_bound && marked(figure, "ceiling_drifted")) text += '~';
-  if (with_bound && marked(figure, "above_ceiling")) text += '!';
+  if (marked(figure, key::disturbed)) text += 'd';
+  if (marked(figure, key::unstable)) text += 'u';
+  if (with_bound && marked(figure, key::ceiling_disturbed)) text += 'c';
+  if (with_bound && marked(figure, key::ceiling_drifted)) text += '~';
+  if (with_bound && marked(figure, key::above_ceiling)) text += '!';
   return text.empty() ? text : " " + text;
 }
 
@@ -42,13 +43,13 @@ std::string fraction_value(double fraction) {
 }
 
 std::string fraction_text(const Json& figure) {
-  if (!figure.contains("fraction")) return "no bound";
-  return fraction_value(number(figure, "fraction")) + marks(figure, true);
+  if (!figure.contains(key::fraction)) return "no bound";
+  return fraction_value(number(figure, key::fraction)) + marks(figure, true);
 }
 
 std::string speedup_text(const Json& figure) {
-  if (!figure.contains("speedup")) return "-";
-  return printed(number(figure, "speedup") < 10 ? "%.2fx" : "%.1fx", number(figure, "speedup"));
+  if (!figure.contains(key::speedup)) return "-";
+  return printed(number(figure, key::speedup) < 10 ? "%.2fx" : "%.1fx", number(figure, key::speedup));
 }
 
 // Text broken at spaces into lines of at most summary_columns, the later ones indented.
@@ -79,20 +80,21 @@ std::string context_text(const Json& context, const char* key) {
 
 // The processor and the system the file names, and the measured clock.
 std::string machine_line(const Json& context, const Json& clock) {
-  if (!context.contains("cpu_model_name")) return "";
-  std::string line = context_text(context, "cpu_model_name");
-  if (context.contains("cpu_family")) {
-    line += " (family " + context_text(context, "cpu_family") + ", model " + context_text(context, "cpu_model") +
-            ", stepping " + context_text(context, "cpu_stepping") + ")";
-  } else if (context.contains("cpu_implementer")) {
-    line += " (implementer " + context_text(context, "cpu_implementer") + ", part " + context_text(context, "cpu_part") + ")";
+  if (!context.contains(key::cpu_model_name)) return "";
+  std::string line = context_text(context, key::cpu_model_name);
+  if (context.contains(key::cpu_family)) {
+    line += " (family " + context_text(context, key::cpu_family) + ", model " + context_text(context, key::cpu_model) +
+            ", stepping " + context_text(context, key::cpu_stepping) + ")";
+  } else if (context.contains(key::cpu_implementer)) {
+    line += " (implementer " + context_text(context, key::cpu_implementer) + ", part " +
+            context_text(context, key::cpu_part) + ")";
   }
-  const std::string hypervisor = context_text(context, "hypervisor");
+  const std::string hypervisor = context_text(context, key::hypervisor);
   if (hypervisor != "none" && hypervisor != "unavailable") line += ", a " + hypervisor + " guest";
-  line += ", " + context_text(context, "os_release") + ", Linux " + context_text(context, "kernel_release");
-  if (clock.contains("hz") && clock["hz"].is_number()) {
-    line += printed(", core clock %.3g GHz measured", clock["hz"].get<double>() * 1e-9) +
-            printed(" (repetitions within %.1f%%)", 100 * clock.value("spread", 0.0));
+  line += ", " + context_text(context, key::os_release) + ", Linux " + context_text(context, key::kernel_release);
+  if (clock.contains(key::hz) && clock[key::hz].is_number()) {
+    line += printed(", core clock %.3g GHz measured", clock[key::hz].get<double>() * 1e-9) +
+            printed(" (repetitions within %.1f%%)", 100 * clock.value(key::spread, 0.0));
   }
   return wrapped(line);
 }
@@ -100,8 +102,8 @@ std::string machine_line(const Json& context, const Json& clock) {
 // What binds a kernel, in the table's words: its bound's probe, or, for
 // independent chains that the window overlaps, how many it overlaps.
 std::string bound_text(const Json& kernel) {
-  if (kernel.contains("chains")) return printed("%.2g chains at once", number(kernel["chains"], "in_flight"));
-  return kernel.contains("bound") ? short_probe(kernel["bound"].get<std::string>()) : "-";
+  if (kernel.contains(key::chains)) return printed("%.2g chains at once", number(kernel[key::chains], key::in_flight));
+  return kernel.contains(key::bound) ? short_probe(kernel[key::bound].get<std::string>()) : "-";
 }
 
 void block_rows(std::ostringstream& out, const Json& blocks) {
@@ -110,25 +112,25 @@ void block_rows(std::ostringstream& out, const Json& blocks) {
       << padded("fraction", 9) << "bits\n";
   for (const auto& [name, row] : blocks.items()) {
     out << padded(name, 6);
-    if (row.contains("kernel")) {
-      const Json& kernel = row["kernel"];
-      out << padded(seconds_text(number(kernel, "best_s")) + marks(kernel, false), 11)
-          << padded(seconds_text(number(kernel, "median_s")), 9) << padded(bound_text(kernel), 19)
+    if (row.contains(key::kernel)) {
+      const Json& kernel = row[key::kernel];
+      out << padded(seconds_text(number(kernel, key::best_s)) + marks(kernel, false), 11)
+          << padded(seconds_text(number(kernel, key::median_s)), 9) << padded(bound_text(kernel), 19)
           << padded(fraction_text(kernel), 9);
     } else {
       out << padded("-", 48);
     }
-    if (row.contains("openblas")) {
-      const Json& openblas = row["openblas"];
-      out << padded(openblas["name"].get<std::string>() + " " + speedup_text(openblas) + marks(openblas, false), 14)
+    if (row.contains(key::openblas)) {
+      const Json& openblas = row[key::openblas];
+      out << padded(openblas[key::name].get<std::string>() + " " + speedup_text(openblas) + marks(openblas, false), 14)
           << padded(fraction_text(openblas), 9);
     } else {
       out << padded("-", 23);
     }
-    if (row.contains("schedule")) {
-      const Json& schedule = row["schedule"];
+    if (row.contains(key::schedule)) {
+      const Json& schedule = row[key::schedule];
       out << padded(speedup_text(schedule) + marks(schedule, false), 9) << padded(fraction_text(schedule), 9)
-          << (marked(schedule, "same_bits") ? "same" : "DIFFER");
+          << (marked(schedule, key::same_bits) ? "same" : "DIFFER");
     } else {
       out << "-";
     }
@@ -139,32 +141,33 @@ void block_rows(std::ostringstream& out, const Json& blocks) {
 // A line per kernel of overlapped chains: both models beside the measurement.
 void chain_lines(std::ostringstream& out, const Json& blocks) {
   for (const auto& [name, row] : blocks.items()) {
-    if (!row.contains("kernel") || !row["kernel"].contains("chains")) continue;
-    const Json& kernel = row["kernel"];
-    const Json& chains = kernel["chains"];
-    const std::string length =
-        chains.contains("pairs_per_chain") ? printed("chains of %.0f pairs", number(chains, "pairs_per_chain"))
-                                           : std::string("independent chains");
-    out << wrapped(name + "'s kernel: " + length + ", " + printed("%.2g", number(chains, "in_flight")) +
-                   " at once: one chain at a time (" + short_probe(chains["probe"].get<std::string>()) + ") would take " +
-                   seconds_text(number(chains, "one_at_a_time_s")) + ", a model the overlap beats; its bound, " +
-                   short_probe(kernel["bound"].get<std::string>()) + ", " + seconds_text(number(kernel, "bound_s")) +
-                   ", which it reaches at " + fraction_value(number(kernel, "fraction")));
+    if (!row.contains(key::kernel) || !row[key::kernel].contains(key::chains)) continue;
+    const Json& kernel = row[key::kernel];
+    const Json& chains = kernel[key::chains];
+    const std::string length = chains.contains(key::pairs_per_chain)
+                                   ? printed("chains of %.0f pairs", number(chains, key::pairs_per_chain))
+                                   : std::string("independent chains");
+    out << wrapped(name + "'s kernel: " + length + ", " + printed("%.2g", number(chains, key::in_flight)) +
+                   " at once: one chain at a time (" + short_probe(chains[key::probe].get<std::string>()) +
+                   ") would take " + seconds_text(number(chains, key::one_at_a_time_s)) +
+                   ", a model the overlap beats; its bound, " + short_probe(kernel[key::bound].get<std::string>()) +
+                   ", " + seconds_text(number(kernel, key::bound_s)) + ", which it reaches at " +
+                   fraction_value(number(kernel, key::fraction)));
   }
 }
 
 void schedule_bounds(std::ostringstream& out, const Json& blocks) {
   std::string line;
   for (const auto& [name, row] : blocks.items()) {
-    if (!row.contains("schedule") || !row["schedule"].contains("bound")) continue;
-    line += (line.empty() ? "" : ", ") + name + " by " + short_probe(row["schedule"]["bound"].get<std::string>());
+    if (!row.contains(key::schedule) || !row[key::schedule].contains(key::bound)) continue;
+    line += (line.empty() ? "" : ", ") + name + " by " + short_probe(row[key::schedule][key::bound].get<std::string>());
   }
   if (!line.empty()) out << wrapped("the schedules are bound: " + line);
   line.clear();
   for (const auto& [name, row] : blocks.items()) {
-    if (!row.contains("openblas") || !row["openblas"].contains("bound")) continue;
-    line += (line.empty() ? "" : ", ") + row["openblas"]["name"].get<std::string>() + " by " +
-            short_probe(row["openblas"]["bound"].get<std::string>());
+    if (!row.contains(key::openblas) || !row[key::openblas].contains(key::bound)) continue;
+    line += (line.empty() ? "" : ", ") + row[key::openblas][key::name].get<std::string>() + " by " +
+            short_probe(row[key::openblas][key::bound].get<std::string>());
   }
   if (!line.empty()) out << wrapped("OpenBLAS is bound: " + line);
 }
@@ -175,32 +178,33 @@ std::string cycles_text(const Json& figure, const char* key, const char* unit) {
 }
 
 std::string ceiling_text(const std::string& name, const Json& figure) {
-  const double step = number(figure, "s_per_step");
+  const double step = number(figure, key::s_per_step);
   if (name == "ceiling/core_clock") return printed("%.3g GHz", 1e-9 / step) + ", one dependent integer addition a cycle";
   if (name.rfind("ceiling/read/", 0) == 0) {
-    const double bytes = number(figure, "working_set_bytes");
-    return printed("%.1f GiB/s", number(figure, "GiByte/s")) + cycles_text(figure, "bytes_per_cycle", "B/cycle") +
-           " reading " +
+    const double bytes = number(figure, key::working_set_bytes);
+    return printed("%.1f GiB/s", number(figure, key::gibyte_per_s)) +
+           cycles_text(figure, key::bytes_per_cycle, "B/cycle") + " reading " +
            (bytes < 1024.0 * 1024.0 ? printed("%.4g KiB", bytes / 1024.0)
                                     : printed("%.4g MiB", bytes / (1024.0 * 1024.0)));
   }
-  if (name == "ceiling/copy") return seconds_text(number(figure, "best_s")) + " for D's points";
+  if (name == "ceiling/copy") return seconds_text(number(figure, key::best_s)) + " for D's points";
   if (name == "ceiling/add_latency") {
-    return printed("%.3g ns", step * 1e9) + cycles_text(figure, "cycles_per_step", "cycles") +
+    return printed("%.3g ns", step * 1e9) + cycles_text(figure, key::cycles_per_step, "cycles") +
            " per dependent addition";
   }
   if (name == "ceiling/mul_add_latency") {
-    return printed("%.3g ns", step * 1e9) + cycles_text(figure, "cycles_per_step", "cycles") + " per dependent pair";
+    return printed("%.3g ns", step * 1e9) + cycles_text(figure, key::cycles_per_step, "cycles") + " per dependent pair";
   }
   if (name == "ceiling/mul_add_throughput") {
-    return printed("%.3g", 1e-9 / step) + " independent pairs per ns" + cycles_text(figure, "steps_per_cycle", "a cycle");
+    return printed("%.3g", 1e-9 / step) + " independent pairs per ns" +
+           cycles_text(figure, key::steps_per_cycle, "a cycle");
   }
-  if (figure.contains("lanes")) {
-    return printed("%.3g", 1e-9 / step) + " vectors of " + printed("%.0f", number(figure, "lanes")) + " per ns" +
-           cycles_text(figure, "steps_per_cycle", "a cycle") + " (" +
-           printed("%.3g", number(figure, "lanes") * 1e-9 / step) + " pairs per ns)";
+  if (figure.contains(key::lanes)) {
+    return printed("%.3g", 1e-9 / step) + " vectors of " + printed("%.0f", number(figure, key::lanes)) + " per ns" +
+           cycles_text(figure, key::steps_per_cycle, "a cycle") + " (" +
+           printed("%.3g", number(figure, key::lanes) * 1e-9 / step) + " pairs per ns)";
   }
-  return seconds_text(number(figure, "best_s"));
+  return seconds_text(number(figure, key::best_s));
 }
 
 void ceiling_lines(std::ostringstream& out, const Json& ceilings) {
@@ -215,16 +219,16 @@ void sweep_line(std::ostringstream& out, const Json& sweep) {
   int points = 0, bounded = 0, disturbed = 0, above = 0, drifted = 0;
   for (const auto& [name, figure] : sweep.items()) {
     ++points;
-    if (!figure.contains("fraction")) continue;
-    if (marked(figure, "ceiling_disturbed")) {  // a slowed bound says nothing of the point
+    if (!figure.contains(key::fraction)) continue;
+    if (marked(figure, key::ceiling_disturbed)) {  // a slowed bound says nothing of the point
       ++disturbed;
       continue;
     }
     ++bounded;
-    if (marked(figure, "above_ceiling")) ++above;
-    if (marked(figure, "ceiling_drifted")) ++drifted;
-    lowest = std::fmin(lowest, number(figure, "fraction"));
-    highest = std::fmax(highest, number(figure, "fraction"));
+    if (marked(figure, key::above_ceiling)) ++above;
+    if (marked(figure, key::ceiling_drifted)) ++drifted;
+    lowest = std::fmin(lowest, number(figure, key::fraction));
+    highest = std::fmax(highest, number(figure, key::fraction));
   }
   if (points == 0) return;
   std::string line = "sweep: " + std::to_string(points) + " points";
@@ -236,62 +240,62 @@ void sweep_line(std::ostringstream& out, const Json& sweep) {
 }
 
 void warnings(std::ostringstream& out, const Json& analysis) {
-  for (const Json& above : analysis["above_ceiling"]) {
-    out << wrapped("above its ceiling (!): " + above["figure"].get<std::string>() + " at " +
-                   fraction_value(above["fraction"].get<double>()) + " of " + above["bound"].get<std::string>() +
+  for (const Json& above : analysis[key::above_ceiling]) {
+    out << wrapped("above its ceiling (!): " + above[key::figure].get<std::string>() + " at " +
+                   fraction_value(above[key::fraction].get<double>()) + " of " + above[key::bound].get<std::string>() +
                    ": that bound does not hold there");
   }
-  const Json& drift = analysis["drift"];
-  if (marked(drift, "checked")) {
-    if (drift["drifted"].empty()) {
+  const Json& drift = analysis[key::drift];
+  if (marked(drift, key::checked)) {
+    if (drift[key::drifted].empty()) {
       out << wrapped("drift: none beyond " + printed("%.0f%%", 100 * drift_share) + " in the " +
-                     std::to_string(drift["ceilings_compared"].get<int>()) +
+                     std::to_string(drift[key::ceilings_compared].get<int>()) +
                      " ceilings that ran in both halves of the run");
     }
-    for (const auto& [name, change] : drift["drifted"].items()) {
-      const double share = change["change"].get<double>();
+    for (const auto& [name, change] : drift[key::drifted].items()) {
+      const double share = change[key::change].get<double>();
       out << wrapped("drift (~): " + name + " was " + printed("%.0f%%", 100 * std::abs(share)) +
                      (share > 0 ? " slower" : " faster") + " in the second half of the run than in the first");
     }
   } else {
-    out << wrapped("drift: not checked: " + drift["why"].get<std::string>());
+    out << wrapped("drift: not checked: " + drift[key::why].get<std::string>());
   }
-  if (!analysis["missing_ceilings"].empty()) {
+  if (!analysis[key::missing_ceilings].empty()) {
     std::string names;
-    for (const Json& name : analysis["missing_ceilings"]) names += " " + name.get<std::string>();
+    for (const Json& name : analysis[key::missing_ceilings]) names += " " + name.get<std::string>();
     out << wrapped("missing ceilings, without which some figures have no bound:" + names);
   }
-  if (const int unknown = analysis["repetitions"].value("steal_unavailable", 0); unknown > 0) {
+  if (const int unknown = analysis[key::repetitions].value(key::steal_unavailable, 0); unknown > 0) {
     out << wrapped("steal time: unavailable for " + std::to_string(unknown) +
                    " runs (/proc/stat could not be read): their \"disturbed\" counts only the time off the processor");
   }
-  if (analysis.value("cache_sizes", std::string()) == "unavailable") {
+  if (analysis.value(key::cache_sizes, std::string()) == "unavailable") {
     out << wrapped("cache sizes: unavailable: no probe of a cache level or of memory ran, and the sweep has no bounds");
   }
-  if (marked(analysis, "short_run")) {
+  if (marked(analysis, key::short_run)) {
     out << "short run: the minimum time was too short for the ceilings; fractions are distorted\n";
   }
 }
 
 // Which marks the figures shown carry.
 void collect_marks(const Json& figure, std::string& used) {
-  for (const auto& [key, mark] : {std::pair<const char*, char>{"disturbed", 'd'},
-                                  {"unstable", 'u'},
-                                  {"ceiling_disturbed", 'c'},
-                                  {"ceiling_drifted", '~'},
-                                  {"above_ceiling", '!'}}) {
+  for (const auto& [key, mark] : {std::pair<const char*, char>{key::disturbed, 'd'},
+                                  {key::unstable, 'u'},
+                                  {key::ceiling_disturbed, 'c'},
+                                  {key::ceiling_drifted, '~'},
+                                  {key::above_ceiling, '!'}}) {
     if (marked(figure, key) && used.find(mark) == std::string::npos) used += mark;
   }
 }
 
 std::string used_marks(const Json& analysis) {
   std::string used;
-  for (const auto& [name, row] : analysis["blocks"].items()) {
+  for (const auto& [name, row] : analysis[key::blocks].items()) {
     for (const auto& [kind, figure] : row.items()) collect_marks(figure, used);
   }
-  for (const auto& [name, figure] : analysis["ceilings"].items()) collect_marks(figure, used);
+  for (const auto& [name, figure] : analysis[key::ceilings].items()) collect_marks(figure, used);
   // the sweep's line names the marks of its bounds (c, ~, !), not its points' own
-  for (const auto& [name, figure] : analysis["sweep"].items()) {
+  for (const auto& [name, figure] : analysis[key::sweep].items()) {
     std::string marks_of_point;
     collect_marks(figure, marks_of_point);
     for (char mark : marks_of_point) {
@@ -328,26 +332,26 @@ void legend(std::ostringstream& out, const std::string& used) {
 }  // namespace
 
 std::string summary(const Json& results, const Json& analysis) {
-  const Json& context = results["context"];
+  const Json& context = results[key::context];
   std::ostringstream out;
-  out << wrapped("bench-lab on " + context_text(context, "host_name") + ", " + context_text(context, "date"))
-      << machine_line(context, analysis["core_clock"])
-      << wrapped("schedule path " + context_text(context, "schedule_path") + ", OpenBLAS " +
-                 context_text(context, "openblas_corename") + " kernels, order " +
-                 analysis["run_order"].get<std::string>() + ", best and median of each benchmark's repetitions")
+  out << wrapped("bench-lab on " + context_text(context, key::host_name) + ", " + context_text(context, key::date))
+      << machine_line(context, analysis[key::core_clock])
+      << wrapped("schedule path " + context_text(context, key::schedule_path) + ", OpenBLAS " +
+                 context_text(context, key::openblas_corename) + " kernels, order " +
+                 analysis[key::run_order].get<std::string>() + ", best and median of each benchmark's repetitions")
       << '\n';
-  block_rows(out, analysis["blocks"]);
-  chain_lines(out, analysis["blocks"]);
-  schedule_bounds(out, analysis["blocks"]);
+  block_rows(out, analysis[key::blocks]);
+  chain_lines(out, analysis[key::blocks]);
+  schedule_bounds(out, analysis[key::blocks]);
   out << '\n';
-  ceiling_lines(out, analysis["ceilings"]);
-  sweep_line(out, analysis["sweep"]);
+  ceiling_lines(out, analysis[key::ceilings]);
+  sweep_line(out, analysis[key::sweep]);
   warnings(out, analysis);
-  const Json& repetitions = analysis["repetitions"];
-  std::string disturbed = "bench-lab: " + std::to_string(repetitions["disturbed"].get<int>()) + " of " +
-                          std::to_string(repetitions["measured"].get<int>()) + " runs were disturbed";
+  const Json& repetitions = analysis[key::repetitions];
+  std::string disturbed = "bench-lab: " + std::to_string(repetitions[key::disturbed].get<int>()) + " of " +
+                          std::to_string(repetitions[key::measured].get<int>()) + " runs were disturbed";
   const std::string used = used_marks(analysis);
-  if (repetitions["disturbed"].get<int>() > 0) {
+  if (repetitions[key::disturbed].get<int>() > 0) {
     disturbed += " (off the processor or stolen for more than 1% of their time)";
     // advice only where a figure shown is too slow for it: a disturbed repetition that was not the best is harmless
     if (used.find('d') != std::string::npos) {
