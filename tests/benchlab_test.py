@@ -97,6 +97,23 @@ class RooflineArithmetic(unittest.TestCase):
         self.assertAlmostEqual(roofline_chart.widest_gap((1, 1000), [500, 2000]), math.sqrt(500))
 
 
+class Legends(unittest.TestCase):
+    def test_the_marks_words_carry_the_analysiss_lines_where_it_gives_them(self):
+        words = roofline_chart.notes({schema.THRESHOLDS: {schema.DISTURBED_SHARE: 0.02, schema.ABOVE_CEILING_FRACTION: 1.1,
+                                                          schema.DRIFT_SHARE: 0.25}})
+        self.assertEqual(words["disturbed"], "disturbed: its fastest repetition lost > 2% of its time")
+        self.assertEqual(words["!"], "!: above 1.10 of its bound: the model does not hold there")
+        self.assertEqual(words["~"], "~: its bound's ceiling drifted by > 25% within the run")
+        older = roofline_chart.notes({})
+        self.assertEqual(older["~"], "~: its bound's ceiling drifted within the run")
+        self.assertNotIn("%", "".join(older.values()))
+
+    def test_marks_named_only_where_a_figure_carries_them(self):
+        words = roofline_chart.notes({})
+        figures = [{schema.ABOVE_CEILING: 1}, {schema.CEILING_DRIFTED: 0}]
+        self.assertEqual(roofline_chart.marks_notes(figures, words), [("$!$", words["!"])])
+
+
 class Comparison(unittest.TestCase):
     def test_chart_names_by_group_then_by_name_sizes_by_number(self):
         names = ["sweep/A/65536", "ceiling/copy", "sweep/A/4096", "kernel/B", "openblas/ddot", "kernel/A",

@@ -261,7 +261,8 @@ def mutations(results):
               ("benchmarks", ceiling, "s_per_step"), ("benchmarks", first, "disturbed"),
               ("benchmarks", first, "error_occurred"), ("analysis",), ("analysis", "blocks"), ("analysis", "sweep"),
               ("analysis", "roofline", "bandwidth_roofs"), ("analysis", "roofline", "schedule_roofs"),
-              ("analysis", "blocks", "D", "kernel", "chains"), ("analysis", "above_ceiling")]
+              ("analysis", "blocks", "D", "kernel", "chains"), ("analysis", "above_ceiling"),
+              ("analysis", "thresholds"), ("analysis", "thresholds", "disturbed_share")]
     for path in fields:
         for value_name, value in values:
             changed = json.loads(json.dumps(results))

@@ -142,7 +142,7 @@ class QuickRun(unittest.TestCase):
             self.assertNotIn("chains", d_kernel)
         else:
             self.assertIn("chains", d_kernel, "D's chains, overlapped")
-        self.assertEqual(self.analysis["model"], "bench-lab analysis 4")
+        self.assertEqual(self.analysis["model"], "bench-lab analysis 5")
 
     def test_the_benchmarks_only_measure(self):
         for name, entry in self.runs.items():
@@ -285,22 +285,21 @@ def assert_sane_png(test, path, max_height=2500):
     width, height = png_size(path)
     test.assertTrue(800 <= width <= 2000 and 200 <= height <= max_height, "%s is %d x %d" % (path, width, height))
     test.assertGreater(os.path.getsize(path), 10000, path)
-DISTURBED_SHARE = 0.01  # of a run's wall time, off the processor or stolen
 MIN_STEAL_TICKS = 2  # steal is counted in clock ticks; one tick alone flags nothing
 
 
-def should_be_disturbed(entry):
-    """The flag's rule, from the run's own counters; None where the run lies
-    too close to the threshold for its wall time, read from its real time, to
-    decide it."""
+def should_be_disturbed(entry, share):
+    """The flag's rule, from the run's own counters and the share of its wall
+    time that the analysis says it allows; None where the run lies too close to
+    that threshold for its wall time, read from its real time, to decide it."""
     wall_s = entry["real_time"] * UNIT_SECONDS[entry["time_unit"]] * entry["iterations"]
     steal_ticks = round(entry["steal_s"] * os.sysconf("SC_CLK_TCK"))
     shares = [entry["off_cpu_s"] / wall_s]
     if steal_ticks >= MIN_STEAL_TICKS:
         shares.append(entry["steal_s"] / wall_s)
-    if any(0.8 * DISTURBED_SHARE < share < 1.2 * DISTURBED_SHARE for share in shares):
+    if any(0.8 * share < found < 1.2 * share for found in shares):
         return None
-    return max(shares) > DISTURBED_SHARE
+    return max(shares) > share
 
 
 class Disturbance(unittest.TestCase):
@@ -324,9 +323,11 @@ class Disturbance(unittest.TestCase):
         self.assertEqual(results["context"]["pinned_to_cpu"], str(CORE))
         return result, results
 
-    def assert_flags_follow_the_counters(self, result, runs):
+    def assert_flags_follow_the_counters(self, result, results):
+        runs = iterations(results, "")
+        share = results["analysis"]["thresholds"]["disturbed_share"]
         for entry in runs:
-            expected = should_be_disturbed(entry)
+            expected = should_be_disturbed(entry, share)
             if expected is not None:
                 self.assertEqual(entry["disturbed"], int(expected), entry)
         disturbed = sum(entry["disturbed"] == 1 for entry in runs)
@@ -339,7 +340,7 @@ class Disturbance(unittest.TestCase):
         for entry in runs:
             self.assertGreater(entry["preempted"], 0, entry["run_name"])
             self.assertGreater(entry["off_cpu_s"], 0, entry["run_name"])
-        disturbed = self.assert_flags_follow_the_counters(result, runs)
+        disturbed = self.assert_flags_follow_the_counters(result, results)
         self.assertGreaterEqual(disturbed, 2 * len(runs) / 3)
         self.assertIn("quieter machine", result.stdout)
 
@@ -347,7 +348,7 @@ class Disturbance(unittest.TestCase):
         # However busy the machine is, the flags agree with the counters, and a
         # kernel's bound is its ceiling's fastest repetition.
         result, results = self.run_on_core(with_competitor=False)
-        self.assert_flags_follow_the_counters(result, iterations(results, ""))
+        self.assert_flags_follow_the_counters(result, results)
         fastest = min(iterations(results, "ceiling/add_latency"), key=lambda entry: entry["real_time"])
         kernel = results["analysis"]["blocks"]["A"]["kernel"]
         self.assertAlmostEqual(kernel["compute_bound_s"], 1400000 * fastest["s_per_step"],

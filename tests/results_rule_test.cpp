@@ -66,6 +66,8 @@ TEST(ResultsRule, WhatIsNotALabResultsFile) {
       {R"({"context": {"kernel_flags": ""}, "benchmarks": [], "analysis": {"blocks": {"D": {"kernel": {"chains": 3}}}}})", "block D's kernel \"chains\" is not an object"},
       {R"({"context": {"kernel_flags": ""}, "benchmarks": [], "analysis": {"sweep": {"sweep/A/4096": {"chains": {"in_flight": 0}}}}})", "sweep/A/4096's chains \"in_flight\""},
       {R"({"context": {"kernel_flags": ""}, "benchmarks": [], "analysis": {"above_ceiling": {}}})", "\"above_ceiling\" is not a list"},
+      {R"({"context": {"kernel_flags": ""}, "benchmarks": [], "analysis": {"thresholds": []}})", "\"thresholds\" is not an object"},
+      {R"({"context": {"kernel_flags": ""}, "benchmarks": [], "analysis": {"thresholds": {"drift_share": 0}}})", "thresholds \"drift_share\" is not a positive number"},
   };
   for (const auto& [text, why] : cases) {
     SCOPED_TRACE(text.substr(0, 200));

@@ -97,4 +97,17 @@ TEST(Summary, ControlCharactersOfTheFileAreEscaped) {
   EXPECT_NE(text.find("evil\\u001b[2J\\nnew line"), std::string::npos) << text;
 }
 
+TEST(Summary, ItsLinesAreThoseTheAnalysisDrew) {
+  const Json results = fixture();
+  Json analysis = analyse(results).analysis;
+  EXPECT_EQ(analysis["thresholds"],
+            Json({{"disturbed_share", 0.01}, {"unstable_spread", 0.05}, {"above_ceiling_fraction", 1.05},
+                  {"drift_share", 0.10}}));
+  EXPECT_NE(summary(results, analysis).find("drift: none beyond 10% in the"), std::string::npos);
+  analysis["thresholds"]["drift_share"] = 0.25;
+  EXPECT_NE(summary(results, analysis).find("drift: none beyond 25% in the"), std::string::npos);
+  analysis.erase("thresholds");  // an analysis that does not say: this build's own
+  EXPECT_NE(summary(results, analysis).find("drift: none beyond 10% in the"), std::string::npos);
+}
+
 }  // namespace

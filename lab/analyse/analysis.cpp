@@ -17,7 +17,7 @@
 #include "model/sweep_points.h"
 #include "model/thresholds.h"
 
-const char analysis_model[] = "bench-lab analysis 4";
+const char analysis_model[] = "bench-lab analysis 5";
 
 namespace {
 
@@ -153,6 +153,10 @@ class Analyser {
   Analysis run(const Json& results) {
     Json analysis;
     analysis[key::model] = analysis_model;
+    analysis[key::thresholds] = {{key::disturbed_share, disturbed_share},
+                                 {key::unstable_spread, unstable_spread},
+                                 {key::above_ceiling_fraction, above_ceiling_fraction},
+                                 {key::drift_share, drift_share}};
     const Json& context = member(results, key::context);
     analysis[key::run_order] =
         text_of(context, key::run_order).empty() ? "as registered" : text_of(context, key::run_order);

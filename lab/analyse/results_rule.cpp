@@ -20,8 +20,10 @@ const char* const positive_counters[] = {key::s_per_step, key::working_set_bytes
                                          key::streams};
 const char* const counters[] = {key::disturbed, key::same_bits, key::rel_diff, key::steal_unavailable, key::started_s};
 const char* const figure_objects[] = {key::ceilings, key::sweep};
-const char* const analysis_objects[] = {key::ceilings,   key::blocks,   key::sweep,      key::drift,
-                                        key::core_clock, key::roofline, key::repetitions};
+const char* const analysis_objects[] = {key::ceilings,   key::blocks,   key::sweep,       key::drift,
+                                        key::core_clock, key::roofline, key::repetitions, key::thresholds};
+const char* const thresholds[] = {key::disturbed_share, key::unstable_spread, key::above_ceiling_fraction,
+                                  key::drift_share};
 const char* const analysis_lists[] = {key::above_ceiling, key::missing_ceilings};
 const char* const block_parts[] = {key::facts, key::kernel, key::openblas, key::schedule};
 const char* const positive_figures[] = {key::best_s,  key::median_s,     key::bound_s,         key::fraction,
@@ -194,6 +196,10 @@ class Rule {
       if (analysis.contains(part) && !analysis[part].is_object()) {
         return wrong("its analysis's \"" + std::string(part) + "\" is not an object");
       }
+    }
+    if (analysis.contains(key::thresholds) &&
+        !positive_members(analysis[key::thresholds], thresholds, std::size(thresholds), key::thresholds)) {
+      return false;
     }
     for (const char* part : analysis_lists) {
       if (analysis.contains(part) && !analysis[part].is_array()) {

@@ -79,6 +79,7 @@ def fixed_range(axes, limits, values):
 
 
 def draw_sweep(axes, analysis, context):
+    words = roofline_chart.notes(analysis)
     families = {}
     for point in analysis.get(schema.SWEEP, {}).values():
         families.setdefault(point[schema.FAMILY], []).append(point)
@@ -104,8 +105,8 @@ def draw_sweep(axes, analysis, context):
                               xytext=(0, 4), textcoords="offset points", ha="center", va="bottom",
                               color="tab:red", fontweight="bold", fontsize=8)
     if any(point.get(schema.DISTURBED) for point in analysis.get(schema.SWEEP, {}).values()):
-        axes.plot([], [], linestyle="none", marker="x", color="tab:red", label=roofline_chart.DISTURBED_NOTE)
-    for marker, note in roofline_chart.marks_notes(analysis.get(schema.SWEEP, {}).values()):
+        axes.plot([], [], linestyle="none", marker="x", color="tab:red", label=words["disturbed"])
+    for marker, note in roofline_chart.marks_notes(analysis.get(schema.SWEEP, {}).values(), words):
         axes.plot([], [], linestyle="none", marker=marker, color="tab:red", label=note)
     latency = analysis.get(schema.CEILINGS, {}).get(schema.PROBE_ADD_LATENCY, {}).get(schema.S_PER_STEP)
     if latency:
@@ -131,6 +132,7 @@ def draw_sweep(axes, analysis, context):
 
 
 def draw_blocks(axes, analysis):
+    words = roofline_chart.notes(analysis)
     blocks = analysis.get(schema.BLOCKS, {})
     names = [name for name, row in blocks.items() if schema.KERNEL in row]
     if not names:
@@ -169,9 +171,9 @@ def draw_blocks(axes, analysis):
     measured = [figure(name, kind) for name in names for kind in (schema.KERNEL, schema.SCHEDULE, schema.OPENBLAS)
                 if figure(name, kind)]
     if any(shown.get(schema.DISTURBED) for shown in measured):
-        legend.append(Patch(facecolor="white", hatch="xx", edgecolor="tab:red", label=roofline_chart.DISTURBED_NOTE))
+        legend.append(Patch(facecolor="white", hatch="xx", edgecolor="tab:red", label=words["disturbed"]))
     legend += [Line2D([], [], linestyle="none", marker=marker, color="tab:red", label=note)
-               for marker, note in roofline_chart.marks_notes(measured)]
+               for marker, note in roofline_chart.marks_notes(measured, words)]
 
     def binds(name, kind):
         shown = figure(name, kind)
@@ -210,7 +212,8 @@ def draw_roofline(results, analysis, results_path, path):
     roofline = roofline_chart.roofline_of(analysis, results_path)
     figure = plt.figure(figsize=(12, 8), dpi=100)
     axes = figure.add_axes([0.07, 0.08, 0.91, 0.86])  # fixed before the labels are placed in pixels
-    layout = roofline_chart.draw(figure, axes, roofline, "The roofline of " + reader.machine(results))
+    layout = roofline_chart.draw(figure, axes, roofline, "The roofline of " + reader.machine(results),
+                                 roofline_chart.notes(analysis))
     save_png(figure, path, dpi=100)
     plt.close(figure)
     return layout

@@ -36,7 +36,8 @@ SHOWN_CONTEXT = (schema.CACHE_SIZES, schema.COMPILER, schema.CPU_FAMILY, schema.
 POSITIVE_COUNTERS = (schema.S_PER_STEP, schema.WORKING_SET_BYTES, schema.LANES, schema.CHAINS, schema.STREAMS)
 COUNTERS = (schema.DISTURBED, schema.SAME_BITS, schema.REL_DIFF, schema.STEAL_UNAVAILABLE, schema.STARTED_S)
 ANALYSIS_OBJECTS = (schema.CEILINGS, schema.BLOCKS, schema.SWEEP, schema.DRIFT, schema.CORE_CLOCK, schema.ROOFLINE,
-                    schema.REPETITIONS)
+                    schema.REPETITIONS, schema.THRESHOLDS)
+THRESHOLDS = (schema.DISTURBED_SHARE, schema.UNSTABLE_SPREAD, schema.ABOVE_CEILING_FRACTION, schema.DRIFT_SHARE)
 ANALYSIS_LISTS = (schema.ABOVE_CEILING, schema.MISSING_CEILINGS)
 BLOCK_PARTS = (schema.FACTS, schema.KERNEL, schema.OPENBLAS, schema.SCHEDULE)
 POSITIVE_FIGURES = (schema.BEST_S, schema.MEDIAN_S, schema.BOUND_S, schema.FRACTION, schema.SPEEDUP,
@@ -167,6 +168,7 @@ def check(results, path):
     for part in ANALYSIS_OBJECTS:
         if part in analysis and not isinstance(analysis[part], dict):
             wrong('its analysis\'s "%s" is not an object' % part)
+    positive_members(analysis.get(schema.THRESHOLDS, {}), THRESHOLDS, schema.THRESHOLDS)
     for part in ANALYSIS_LISTS:
         if part in analysis and not isinstance(analysis[part], list):
             wrong('its analysis\'s "%s" is not a list' % part)

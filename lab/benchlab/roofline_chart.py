@@ -24,11 +24,8 @@ VARIANT_NAMES = {schema.KERNEL: "bench's kernel", schema.SCHEDULE: "bit-identica
                  schema.OPENBLAS: "OpenBLAS"}
 ROOF_STYLES = {"fused vector pairs": ("tab:gray", ":"), "vector pairs, unfused": ("black", "-"),
                "scalar pairs": ("tab:brown", "--"), "dependent-add latency": ("tab:purple", "-.")}
-DISTURBED_NOTE = "disturbed: its fastest repetition lost > 1% of its time"
-ABOVE_NOTE = "!: above 1.05 of its bound: the model does not hold there"
 # The marks drawn as a legend's markers, in mathtext: a bare "~" there is a space, not a tilde.
 MARK_MARKERS = {"!": "$!$", "~": r"$\sim$"}
-DRIFTED_NOTE = "~: its bound's ceiling drifted by > 10% within the run"
 WIDENED_NOTE = " (a figure lies outside the usual range: widened)"
 LEVEL_COLORS = ["tab:blue", "tab:cyan", "tab:olive", "tab:red", "tab:pink"]
 FONT = 8
@@ -85,10 +82,21 @@ def figure_marks(figure):
     return ("~" if figure.get(schema.CEILING_DRIFTED) else "") + ("!" if figure.get(schema.ABOVE_CEILING) else "")
 
 
-def marks_notes(figures):
-    """(legend marker, what it means) of the marks that these figures carry."""
+def notes(analysis):
+    """The legends' words for the marks, with the lines the analysis drew (its thresholds), where it says."""
+    lines = analysis.get(schema.THRESHOLDS, {})
+    disturbed, above, drift = (lines.get(name) if reader.is_number(lines.get(name)) else None
+                               for name in (schema.DISTURBED_SHARE, schema.ABOVE_CEILING_FRACTION, schema.DRIFT_SHARE))
+    return {"disturbed": "disturbed: its fastest repetition lost %s of its time"
+                         % ("> %.0f%%" % (100 * disturbed) if disturbed else "some"),
+            "!": "!: above %sits bound: the model does not hold there" % ("%.2f of " % above if above else ""),
+            "~": "~: its bound's ceiling drifted%s within the run" % (" by > %.0f%%" % (100 * drift) if drift else "")}
+
+
+def marks_notes(figures, words):
+    """(legend marker, what it means) of the marks that these figures carry, in notes(analysis)'s words."""
     figures = list(figures)
-    return [(MARK_MARKERS[mark], note) for mark, note in (("!", ABOVE_NOTE), ("~", DRIFTED_NOTE))
+    return [(MARK_MARKERS[mark], words[mark]) for mark in ("!", "~")
             if any(mark in figure_marks(figure) for figure in figures)]
 
 
@@ -97,7 +105,7 @@ def point_text(point):
     return point[schema.LABEL] + (" " + marks if marks else "")
 
 
-def draw(figure, axes, roofline, title):
+def draw(figure, axes, roofline, title, words):
     """The roofline on `axes`; returns the layout of its labels (label_layout.Layout)."""
     points = roofline.get(schema.POINTS, [])
     compute = sorted(roofline.get(schema.COMPUTE_ROOFS, []), key=lambda roof: roof[schema.GFLOPS])
@@ -123,9 +131,9 @@ def draw(figure, axes, roofline, title):
     if bounds:
         legend.append(Line2D([], [], color="0.3", linestyle="--", label="a roof that binds a schedule"))
     if any(point[schema.DISTURBED] for point in points):
-        legend.append(Line2D([], [], linestyle="none", marker="x", color="tab:red", label=DISTURBED_NOTE))
+        legend.append(Line2D([], [], linestyle="none", marker="x", color="tab:red", label=words["disturbed"]))
     legend += [Line2D([], [], linestyle="none", marker=marker, color="tab:red", label=note)
-               for marker, note in marks_notes(points)]
+               for marker, note in marks_notes(points, words)]
     drawn = axes.legend(handles=legend, loc="upper left", fontsize=FONT, framealpha=0.9)
     extent = drawn.get_window_extent(layout.renderer)
     layout.add_box((extent.x0, extent.y0, extent.x1, extent.y1))

@@ -36,15 +36,35 @@ std::string marks(const Json& figure, bool with_bound) {
   return text.empty() ? text : " " + text;
 }
 
-// A fraction of its bound: two digits, three within half a hundredth of the
-// model-error edge, so that 1.048 and 1.052 (marked !) never both read 1.05.
-std::string fraction_value(double fraction) {
-  return printed(std::fabs(fraction - above_ceiling_fraction) < 0.005 ? "%.3f" : "%.2f", fraction);
+// Where the analysis drew its lines, as it wrote them; this build's own for an
+// analysis that does not say.
+struct Lines {
+  double disturbed_share, unstable_spread, above_ceiling_fraction, drift_share;
+};
+
+Lines lines_of(const Json& analysis) {
+  const Json none = Json::object();
+  const auto found = analysis.find(key::thresholds);
+  const Json& given = found != analysis.end() && found->is_object() ? *found : none;
+  const auto share = [&given](const char* name, double otherwise) {
+    const double value = number(given, name);
+    return std::isnan(value) ? otherwise : value;
+  };
+  return {share(key::disturbed_share, disturbed_share), share(key::unstable_spread, unstable_spread),
+          share(key::above_ceiling_fraction, above_ceiling_fraction), share(key::drift_share, drift_share)};
 }
 
-std::string fraction_text(const Json& figure) {
+std::string percent(double share) { return printed("%.0f%%", 100 * share); }
+
+// A fraction of its bound: two digits, three within half a hundredth of the
+// model-error edge, so that 1.048 and 1.052 (marked !) never both read 1.05.
+std::string fraction_value(double fraction, const Lines& lines) {
+  return printed(std::fabs(fraction - lines.above_ceiling_fraction) < 0.005 ? "%.3f" : "%.2f", fraction);
+}
+
+std::string fraction_text(const Json& figure, const Lines& lines) {
   if (!figure.contains(key::fraction)) return "no bound";
-  return fraction_value(number(figure, key::fraction)) + marks(figure, true);
+  return fraction_value(number(figure, key::fraction), lines) + marks(figure, true);
 }
 
 std::string speedup_text(const Json& figure) {
@@ -106,7 +126,7 @@ std::string bound_text(const Json& kernel) {
   return kernel.contains(key::bound) ? short_probe(kernel[key::bound].get<std::string>()) : "-";
 }
 
-void block_rows(std::ostringstream& out, const Json& blocks) {
+void block_rows(std::ostringstream& out, const Json& blocks, const Lines& lines) {
   out << padded("block", 6) << padded("kernel", 11) << padded("median", 9) << padded("bound by", 19)
       << padded("fraction", 9) << padded("OpenBLAS", 14) << padded("fraction", 9) << padded("schedule", 9)
       << padded("fraction", 9) << "bits\n";
@@ -116,20 +136,20 @@ void block_rows(std::ostringstream& out, const Json& blocks) {
       const Json& kernel = row[key::kernel];
       out << padded(seconds_text(number(kernel, key::best_s)) + marks(kernel, false), 11)
           << padded(seconds_text(number(kernel, key::median_s)), 9) << padded(bound_text(kernel), 19)
-          << padded(fraction_text(kernel), 9);
+          << padded(fraction_text(kernel, lines), 9);
     } else {
       out << padded("-", 48);
     }
     if (row.contains(key::openblas)) {
       const Json& openblas = row[key::openblas];
       out << padded(openblas[key::name].get<std::string>() + " " + speedup_text(openblas) + marks(openblas, false), 14)
-          << padded(fraction_text(openblas), 9);
+          << padded(fraction_text(openblas, lines), 9);
     } else {
       out << padded("-", 23);
     }
     if (row.contains(key::schedule)) {
       const Json& schedule = row[key::schedule];
-      out << padded(speedup_text(schedule) + marks(schedule, false), 9) << padded(fraction_text(schedule), 9)
+      out << padded(speedup_text(schedule) + marks(schedule, false), 9) << padded(fraction_text(schedule, lines), 9)
           << (marked(schedule, key::same_bits) ? "same" : "DIFFER");
     } else {
       out << "-";
@@ -139,7 +159,7 @@ void block_rows(std::ostringstream& out, const Json& blocks) {
 }
 
 // A line per kernel of overlapped chains: both models beside the measurement.
-void chain_lines(std::ostringstream& out, const Json& blocks) {
+void chain_lines(std::ostringstream& out, const Json& blocks, const Lines& lines) {
   for (const auto& [name, row] : blocks.items()) {
     if (!row.contains(key::kernel) || !row[key::kernel].contains(key::chains)) continue;
     const Json& kernel = row[key::kernel];
@@ -152,7 +172,7 @@ void chain_lines(std::ostringstream& out, const Json& blocks) {
                    ") would take " + seconds_text(number(chains, key::one_at_a_time_s)) +
                    ", a model the overlap beats; its bound, " + short_probe(kernel[key::bound].get<std::string>()) +
                    ", " + seconds_text(number(kernel, key::bound_s)) + ", which it reaches at " +
-                   fraction_value(number(kernel, key::fraction)));
+                   fraction_value(number(kernel, key::fraction), lines));
   }
 }
 
@@ -214,7 +234,7 @@ void ceiling_lines(std::ostringstream& out, const Json& ceilings) {
   }
 }
 
-void sweep_line(std::ostringstream& out, const Json& sweep) {
+void sweep_line(std::ostringstream& out, const Json& sweep, const Lines& lines) {
   double lowest = INFINITY, highest = -INFINITY;
   int points = 0, bounded = 0, disturbed = 0, above = 0, drifted = 0;
   for (const auto& [name, figure] : sweep.items()) {
@@ -232,23 +252,23 @@ void sweep_line(std::ostringstream& out, const Json& sweep) {
   }
   if (points == 0) return;
   std::string line = "sweep: " + std::to_string(points) + " points";
-  if (bounded > 0) line += ", fractions of their bound " + fraction_value(lowest) + " to " + fraction_value(highest);
+  if (bounded > 0) line += ", fractions of their bound " + fraction_value(lowest, lines) + " to " + fraction_value(highest, lines);
   if (above > 0) line += ", " + std::to_string(above) + " above it (marked !, listed below)";
   if (drifted > 0) line += ", " + std::to_string(drifted) + " whose ceiling drifted (marked ~)";
   if (disturbed > 0) line += " (" + std::to_string(disturbed) + " left out, marked c: their ceiling was disturbed)";
   out << wrapped(line);
 }
 
-void warnings(std::ostringstream& out, const Json& analysis) {
+void warnings(std::ostringstream& out, const Json& analysis, const Lines& lines) {
   for (const Json& above : analysis[key::above_ceiling]) {
     out << wrapped("above its ceiling (!): " + above[key::figure].get<std::string>() + " at " +
-                   fraction_value(above[key::fraction].get<double>()) + " of " + above[key::bound].get<std::string>() +
+                   fraction_value(above[key::fraction].get<double>(), lines) + " of " + above[key::bound].get<std::string>() +
                    ": that bound does not hold there");
   }
   const Json& drift = analysis[key::drift];
   if (marked(drift, key::checked)) {
     if (drift[key::drifted].empty()) {
-      out << wrapped("drift: none beyond " + printed("%.0f%%", 100 * drift_share) + " in the " +
+      out << wrapped("drift: none beyond " + percent(lines.drift_share) + " in the " +
                      std::to_string(drift[key::ceilings_compared].get<int>()) +
                      " ceilings that ran in both halves of the run");
     }
@@ -305,14 +325,14 @@ std::string used_marks(const Json& analysis) {
   return used;
 }
 
-void legend(std::ostringstream& out, const std::string& used) {
+void legend(std::ostringstream& out, const std::string& used, const Lines& lines) {
   const std::pair<char, std::string> all[] = {
       {'d', "d: its fastest repetition was disturbed (too slow)"},
-      {'u', "u: its repetitions spread by more than 5%"},
+      {'u', "u: its repetitions spread by more than " + percent(lines.unstable_spread)},
       {'c', "c: a ceiling it is divided by was disturbed (fraction too low)"},
-      {'~', "~: that ceiling drifted by more than " + printed("%.0f%%", 100 * drift_share) +
+      {'~', "~: that ceiling drifted by more than " + percent(lines.drift_share) +
                 " within the run (fraction as uncertain)"},
-      {'!', "!: above " + printed("%.2f", above_ceiling_fraction) + " of its bound (the model does not hold)"}};
+      {'!', "!: above " + printed("%.2f", lines.above_ceiling_fraction) + " of its bound (the model does not hold)"}};
   std::vector<std::string> meanings;
   for (const auto& [mark, meaning] : all) {
     if (used.find(mark) != std::string::npos) meanings.push_back(meaning);
@@ -340,19 +360,20 @@ std::string summary(const Json& results, const Json& analysis) {
                  context_text(context, key::openblas_corename) + " kernels, order " +
                  analysis[key::run_order].get<std::string>() + ", best and median of each benchmark's repetitions")
       << '\n';
-  block_rows(out, analysis[key::blocks]);
-  chain_lines(out, analysis[key::blocks]);
+  const Lines lines = lines_of(analysis);
+  block_rows(out, analysis[key::blocks], lines);
+  chain_lines(out, analysis[key::blocks], lines);
   schedule_bounds(out, analysis[key::blocks]);
   out << '\n';
   ceiling_lines(out, analysis[key::ceilings]);
-  sweep_line(out, analysis[key::sweep]);
-  warnings(out, analysis);
+  sweep_line(out, analysis[key::sweep], lines);
+  warnings(out, analysis, lines);
   const Json& repetitions = analysis[key::repetitions];
   std::string disturbed = "bench-lab: " + std::to_string(repetitions[key::disturbed].get<int>()) + " of " +
                           std::to_string(repetitions[key::measured].get<int>()) + " runs were disturbed";
   const std::string used = used_marks(analysis);
   if (repetitions[key::disturbed].get<int>() > 0) {
-    disturbed += " (off the processor or stolen for more than 1% of their time)";
+    disturbed += " (off the processor or stolen for more than " + percent(lines.disturbed_share) + " of their time)";
     // advice only where a figure shown is too slow for it: a disturbed repetition that was not the best is harmless
     if (used.find('d') != std::string::npos) {
       disturbed += ": the figures marked d are too slow; run on a quieter machine, or with more repetitions"
@@ -362,6 +383,6 @@ std::string summary(const Json& results, const Json& analysis) {
     }
   }
   out << wrapped(disturbed + ".");
-  legend(out, used);
+  legend(out, used, lines);
   return out.str();
 }

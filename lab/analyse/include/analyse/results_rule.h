@@ -19,7 +19,7 @@
 //   the others at least 0.
 // - An "analysis", where there is one, an object whose parts are of their
 //   kinds (objects of figures, lists), its figures' times, fractions, rates
-//   and roofs positive.
+//   and roofs positive, and so its thresholds.
 #include <string>
 
 #include "analyse/analysis.h"
