@@ -11,12 +11,12 @@ void record_cache(CacheSizes& sizes, int level, const std::string& type, std::si
 }
 
 std::string cache_sizes_text(const CacheSizes& caches) {
-  if (!caches.known()) return "unavailable";
+  if (!caches.known()) return unknown_cache_sizes;
   return "l1d=" + std::to_string(caches.l1d) + " l2=" + std::to_string(caches.l2) + " l3=" + std::to_string(caches.l3);
 }
 
 bool cache_sizes_from_text(const std::string& text, CacheSizes& caches) {
-  if (text == "unavailable") {
+  if (text == unknown_cache_sizes) {
     caches = {};
     return true;
   }

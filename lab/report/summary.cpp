@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "model/cache_levels.h"
 #include "model/console_text.h"
 #include "model/results_names.h"
 #include "model/thresholds.h"
@@ -289,7 +290,7 @@ void warnings(std::ostringstream& out, const Json& analysis, const Lines& lines)
     out << wrapped("steal time: unavailable for " + std::to_string(unknown) +
                    " runs (/proc/stat could not be read): their \"disturbed\" counts only the time off the processor");
   }
-  if (analysis.value(key::cache_sizes, std::string()) == "unavailable") {
+  if (analysis.value(key::cache_sizes, std::string()) == unknown_cache_sizes) {
     out << wrapped("cache sizes: unavailable: no probe of a cache level or of memory ran, and the sweep has no bounds");
   }
   if (marked(analysis, key::short_run)) {

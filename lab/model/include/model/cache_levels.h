@@ -22,6 +22,7 @@ void record_cache(CacheSizes& sizes, int level, const std::string& type, std::si
 
 // "l1d=32768 l2=524288 l3=33554432", as the results' context keeps them, or
 // "unavailable"; and back, where the text is one of those.
+constexpr char unknown_cache_sizes[] = "unavailable";
 std::string cache_sizes_text(const CacheSizes& caches);
 bool cache_sizes_from_text(const std::string& text, CacheSizes& caches);
 
