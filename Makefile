@@ -23,14 +23,14 @@ LAB_PYTHON := $(BUILD_DIR)/lab-python
 # draws CHART (default build/<preset>/lab/compare.png, further pages beside
 # it); SWEEPS=1 adds the sweep's points to the chart.
 CHART ?= $(LAB_DIR)/compare.png
-COMPARE_PACKAGES := python3-matplotlib python3-scipy libbenchmark-tools
-
+# The Debian packages each needs, as sets of scripts/debian-packages.
+COMPARE_PACKAGES := @charts
 ifeq ($(LAB),ON)
-LAB_PACKAGES := libbenchmark-dev nlohmann-json3-dev help2man python3
-TEST_PACKAGES := $(COMPARE_PACKAGES) pkgconf strace bash-completion
+LAB_PACKAGES := @lab
+TEST_PACKAGES := @tests @charts @lab-tests
 else
 LAB_PACKAGES :=
-TEST_PACKAGES := python3 pkgconf
+TEST_PACKAGES := @tests
 endif
 
 .PHONY: run test lab compare deb placement-effect test-arm64 test-debian13 build deps test-deps clean

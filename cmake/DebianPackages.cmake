@@ -47,7 +47,11 @@ set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SECTION science)
 # recommended: matplotlib depends on SciPy through fonttools on Debian 13, and
 # SciPy recommends a C++ compiler, which apt would then install with bench.
 set(CPACK_DEBIAN_PROGRAMS_PACKAGE_RECOMMENDS "python3")
-set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SUGGESTS "python3-matplotlib, python3-scipy, libbenchmark-tools")
+# The suggested are the charts' set of the build's own list of packages.
+file(STRINGS ${PROJECT_SOURCE_DIR}/scripts/debian-packages chart_packages REGEX "^charts ")
+string(REGEX REPLACE "^charts +" "" chart_packages "${chart_packages}")
+string(REGEX REPLACE " +" ", " chart_packages "${chart_packages}")
+set(CPACK_DEBIAN_PROGRAMS_PACKAGE_SUGGESTS "${chart_packages}")
 set(CPACK_DEBIAN_PROGRAMS_DESCRIPTION "benchmark of dense double-precision kernels on one core
 bench times fixed-order dot products, matrix products, Horner's scheme, a
 norm and a Kahan sum on one core and prints a report whose values are known

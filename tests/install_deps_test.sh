@@ -43,3 +43,20 @@ echo "install ok installed amd64"
 FAKE
 PATH=$fake:$PATH "$script" > "$fake/out"
 [ ! -e "$fake/log" ] || { echo "FAIL: apt-get called with nothing missing"; exit 1; }
+
+# A set of the list (@lab-tests) stands for its packages; an unknown set is refused.
+cat > "$fake/dpkg-query" <<'FAKE'
+#!/bin/sh
+for last; do :; done
+case $last in
+  strace) exit 1 ;;
+  *) echo "install ok installed amd64" ;;
+esac
+FAKE
+PATH=$fake:$PATH "$script" @lab-tests > "$fake/out"
+grep -q 'apt-get install -y -q --no-install-recommends strace$' "$fake/log" ||
+  { echo "FAIL: the set's missing package was not asked for:"; cat "$fake/out" "$fake/log"; exit 1; }
+status=0
+PATH=$fake:$PATH "$script" @no-such-set > "$fake/out" 2>&1 || status=$?
+[ "$status" -eq 2 ] && grep -q 'no set no-such-set' "$fake/out" ||
+  { echo "FAIL: an unknown set was not refused (status $status):"; cat "$fake/out"; exit 1; }
