@@ -130,9 +130,9 @@ int explain(const std::string& path, const std::optional<std::string>& out, cons
   Json results;
   if (!read_lab_results(text, results, why)) return fail("--explain=" + path + ": not a bench-lab results file: " + why);
   const Analysis analysis = analyse(results);
-  std::cout << summary(results, analysis.analysis) << std::flush;
+  std::cout << summary(results, analysis.figures) << std::flush;
   if (out) {
-    results[key::analysis] = analysis.analysis;
+    results[key::analysis] = analysis.figures;
     ResultsFile file(*out, closed_at_start);
     if (!file.open() || !file.commit(results.dump(2, ' ', false, Json::error_handler_t::replace) + "\n")) {
       return exit_failure;
@@ -207,8 +207,8 @@ std::string analysed(std::string text, const std::vector<std::string>& failures,
   }
   if (!incomplete.empty()) results[key::context][key::incomplete] = incomplete;
   const Analysis analysis = analyse(results);
-  results[key::analysis] = analysis.analysis;
-  shown = summary(results, analysis.analysis);
+  results[key::analysis] = analysis.figures;
+  shown = summary(results, analysis.figures);
   return results.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 

@@ -30,7 +30,7 @@ struct Expected {
 };
 
 TEST(Analysis, EveryBoundKindOnTheFixture) {
-  const Json analysis = analyse(fixture()).analysis;
+  const Json analysis = analyse(fixture()).figures;
   const Expected cases[] = {
       // A: 1.4e6 dependent additions at 1 ns (the fastest add_latency) against reading 22.4 MB in 1 ms
       {"A", "kernel", "best_s", 1.5e-3},
@@ -87,7 +87,7 @@ TEST(Analysis, EveryBoundKindOnTheFixture) {
 }
 
 TEST(Analysis, CeilingsInBenchsUnits) {
-  const Json analysis = analyse(fixture()).analysis;
+  const Json analysis = analyse(fixture()).figures;
   const Json& read = analysis["ceilings"]["ceiling/read/block_A"];
   EXPECT_DOUBLE_EQ(read["GiByte/s"].get<double>(), 22400000 / 1e-3 / (1024.0 * 1024.0 * 1024.0));
   const Json& latency = analysis["ceilings"]["ceiling/add_latency"];
@@ -102,14 +102,14 @@ TEST(Analysis, FiguresInCyclesOfTheMeasuredClock) {
   const Json clock = {{"run_name", "ceiling/core_clock/real_time"}, {"run_type", "iteration"},
                       {"real_time", 1.0 / 3.0}, {"time_unit", "ms"}, {"s_per_step", 1.0 / 3e9}, {"started_s", 0.5}};
   results["benchmarks"].push_back(clock);
-  const Json analysis = analyse(results).analysis;
+  const Json analysis = analyse(results).figures;
   EXPECT_NEAR(analysis["core_clock"]["hz"].get<double>(), 3e9, 1e-3);
   const Json& ceilings = analysis["ceilings"];
   EXPECT_NEAR(ceilings["ceiling/add_latency"]["cycles_per_step"].get<double>(), 3.0, 1e-12);
   EXPECT_NEAR(ceilings["ceiling/mul_add_throughput"]["steps_per_cycle"].get<double>(), 4.0 / 3.0, 1e-12);
   EXPECT_NEAR(ceilings["ceiling/read/block_A"]["bytes_per_cycle"].get<double>(), 22.4e9 / 3e9, 1e-9);
   EXPECT_FALSE(ceilings["ceiling/core_clock"].contains("cycles_per_step"));
-  EXPECT_TRUE(analyse(fixture()).analysis["core_clock"]["hz"].is_null()) << "no clock, no cycles";
+  EXPECT_TRUE(analyse(fixture()).figures["core_clock"]["hz"].is_null()) << "no clock, no cycles";
   EXPECT_NE(summary(results, analysis).find("1 ns, 3 cycles per dependent addition"), std::string::npos)
       << summary(results, analysis);
 }
@@ -120,7 +120,7 @@ TEST(Analysis, TheRooflineFromTheCeilingsAndBlocks) {
   constexpr double gibi = 1024.0 * 1024.0 * 1024.0;
   Json results = fixture();
   entry(results, "kernel/C")["disturbed"] = 1;
-  const Json roofline = analyse(results).analysis["roofline"];
+  const Json roofline = analyse(results).figures["roofline"];
   const Json& reads = roofline["bandwidth_roofs"];
   ASSERT_EQ(reads.size(), 2u) << "the levels measured, not the blocks' working sets: " << reads;
   EXPECT_EQ(reads[0]["level"], "L1d");
@@ -148,7 +148,7 @@ TEST(Analysis, TheRooflineFromTheCeilingsAndBlocks) {
 }
 
 TEST(Analysis, SweepPoints) {
-  const Json sweep = analyse(fixture()).analysis["sweep"];
+  const Json sweep = analyse(fixture()).figures["sweep"];
   // 4 MiB: 262144 dependent additions at 1 ns, in the L3 and read by its probe at its size
   const Json& long_chains = sweep["sweep/A/4194304"];
   EXPECT_EQ(long_chains["bound"], "ceiling/add_latency");
@@ -176,31 +176,31 @@ TEST(Analysis, Variations) {
        [](Json& r) { remove(r, "ceiling/add_latency"); },
        [](const Analysis& a) {
          EXPECT_EQ(a.missing_ceilings, std::vector<std::string>{"ceiling/add_latency"});
-         EXPECT_FALSE(block(a.analysis, "A", "kernel").contains("fraction"));
-         EXPECT_FALSE(a.analysis["sweep"]["sweep/A/4194304"].contains("fraction"));
-         EXPECT_TRUE(a.analysis["sweep"]["sweep/B/65536"].contains("fraction")) << "bound by throughput";
-         EXPECT_TRUE(block(a.analysis, "C", "schedule").contains("fraction"));
+         EXPECT_FALSE(block(a.figures, "A", "kernel").contains("fraction"));
+         EXPECT_FALSE(a.figures["sweep"]["sweep/A/4194304"].contains("fraction"));
+         EXPECT_TRUE(a.figures["sweep"]["sweep/B/65536"].contains("fraction")) << "bound by throughput";
+         EXPECT_TRUE(block(a.figures, "C", "schedule").contains("fraction"));
        }},
       {"the copy missing leaves D's schedule without a bound", [](Json& r) { remove(r, "ceiling/copy"); },
        [](const Analysis& a) {
          EXPECT_EQ(a.missing_ceilings, std::vector<std::string>{"ceiling/copy"});
-         EXPECT_FALSE(block(a.analysis, "D", "schedule").contains("fraction"));
+         EXPECT_FALSE(block(a.figures, "D", "schedule").contains("fraction"));
        }},
       {"above its ceiling", [](Json& r) { entry(r, "schedule/C")["real_time"] = 0.0625e9; },
        [](const Analysis& a) {
-         EXPECT_EQ(block(a.analysis, "C", "schedule")["above_ceiling"], 1);
-         ASSERT_EQ(a.analysis["above_ceiling"].size(), 1u);
-         EXPECT_EQ(a.analysis["above_ceiling"][0]["figure"], "schedule/C");
-         EXPECT_DOUBLE_EQ(a.analysis["above_ceiling"][0]["fraction"].get<double>(), 2.0);
-         EXPECT_EQ(a.analysis["above_ceiling"][0]["bound"], "ceiling/vector/mul_add_throughput");
+         EXPECT_EQ(block(a.figures, "C", "schedule")["above_ceiling"], 1);
+         ASSERT_EQ(a.figures["above_ceiling"].size(), 1u);
+         EXPECT_EQ(a.figures["above_ceiling"][0]["figure"], "schedule/C");
+         EXPECT_DOUBLE_EQ(a.figures["above_ceiling"][0]["fraction"].get<double>(), 2.0);
+         EXPECT_EQ(a.figures["above_ceiling"][0]["bound"], "ceiling/vector/mul_add_throughput");
        }},
       {"at 1.05 of its ceiling, still within it", [](Json& r) { entry(r, "kernel/C")["real_time"] = 1e9 / 1.05; },
-       [](const Analysis& a) { EXPECT_EQ(block(a.analysis, "C", "kernel")["above_ceiling"], 0); }},
+       [](const Analysis& a) { EXPECT_EQ(block(a.figures, "C", "kernel")["above_ceiling"], 0); }},
       {"a disturbed ceiling marks what it bounds", [](Json& r) { entry(r, "ceiling/add_latency", 1)["disturbed"] = 1; },
        [](const Analysis& a) {
-         EXPECT_EQ(a.analysis["ceilings"]["ceiling/add_latency"]["disturbed"], 1);
-         EXPECT_EQ(block(a.analysis, "A", "kernel")["ceiling_disturbed"], 1);
-         EXPECT_EQ(block(a.analysis, "B", "schedule")["ceiling_disturbed"], 0);
+         EXPECT_EQ(a.figures["ceilings"]["ceiling/add_latency"]["disturbed"], 1);
+         EXPECT_EQ(block(a.figures, "A", "kernel")["ceiling_disturbed"], 1);
+         EXPECT_EQ(block(a.figures, "B", "schedule")["ceiling_disturbed"], 0);
        }},
       {"beyond a disturbed ceiling a figure is marked c, not above its ceiling",
        [](Json& r) {
@@ -208,42 +208,42 @@ TEST(Analysis, Variations) {
          entry(r, "ceiling/vector/mul_add_throughput")["disturbed"] = 1;
        },
        [](const Analysis& a) {
-         EXPECT_EQ(block(a.analysis, "C", "schedule")["ceiling_disturbed"], 1);
-         EXPECT_EQ(block(a.analysis, "C", "schedule")["above_ceiling"], 0);
-         EXPECT_TRUE(a.analysis["above_ceiling"].empty());
+         EXPECT_EQ(block(a.figures, "C", "schedule")["ceiling_disturbed"], 1);
+         EXPECT_EQ(block(a.figures, "C", "schedule")["above_ceiling"], 0);
+         EXPECT_TRUE(a.figures["above_ceiling"].empty());
        }},
       {"a disturbed slower repetition does not count: the fastest one is taken",
        [](Json& r) { entry(r, "ceiling/add_latency", 0)["disturbed"] = 1; },
-       [](const Analysis& a) { EXPECT_EQ(block(a.analysis, "A", "kernel")["ceiling_disturbed"], 0); }},
+       [](const Analysis& a) { EXPECT_EQ(block(a.figures, "A", "kernel")["ceiling_disturbed"], 0); }},
       {"a disturbed kernel", [](Json& r) { entry(r, "kernel/A", 1)["disturbed"] = 1; },
        [](const Analysis& a) {
-         EXPECT_EQ(block(a.analysis, "A", "kernel")["disturbed"], 1);
-         EXPECT_EQ(a.analysis["repetitions"]["disturbed"], 1);
+         EXPECT_EQ(block(a.figures, "A", "kernel")["disturbed"], 1);
+         EXPECT_EQ(a.figures["repetitions"]["disturbed"], 1);
        }},
       {"a ceiling 30% slower in the second half of the run has drifted",
        [](Json& r) { entry(r, "ceiling/add_latency", 1)["real_time"] = 1.43e6; },
        [](const Analysis& a) {
-         ASSERT_EQ(a.analysis["drift"]["checked"], 1);
-         const Json& drifted = a.analysis["drift"]["drifted"]["ceiling/add_latency"];
+         ASSERT_EQ(a.figures["drift"]["checked"], 1);
+         const Json& drifted = a.figures["drift"]["drifted"]["ceiling/add_latency"];
          EXPECT_DOUBLE_EQ(drifted["start_best_s"].get<double>(), 1.1e-3);
          EXPECT_NEAR(drifted["change"].get<double>(), 0.3, 1e-12);
        }},
       {"9% faster in the second half is within the drift allowed", [](Json&) {},
        [](const Analysis& a) {
-         EXPECT_EQ(a.analysis["drift"]["checked"], 1);
-         EXPECT_EQ(a.analysis["drift"]["ceilings_compared"], 1);
-         EXPECT_TRUE(a.analysis["drift"]["drifted"].empty());
+         EXPECT_EQ(a.figures["drift"]["checked"], 1);
+         EXPECT_EQ(a.figures["drift"]["ceilings_compared"], 1);
+         EXPECT_TRUE(a.figures["drift"]["drifted"].empty());
        }},
       {"without start times drift is not checked, and says why",
        [](Json& r) {
          for (Json& e : r["benchmarks"]) e.erase("started_s");
        },
        [](const Analysis& a) {
-         EXPECT_EQ(a.analysis["drift"]["checked"], 0);
-         EXPECT_NE(a.analysis["drift"]["why"].get<std::string>().find("started"), std::string::npos);
+         EXPECT_EQ(a.figures["drift"]["checked"], 0);
+         EXPECT_NE(a.figures["drift"]["why"].get<std::string>().find("started"), std::string::npos);
        }},
       {"a schedule whose result differs in one repetition", [](Json& r) { entry(r, "schedule/D")["same_bits"] = 0; },
-       [](const Analysis& a) { EXPECT_EQ(block(a.analysis, "D", "schedule")["same_bits"], 0); }},
+       [](const Analysis& a) { EXPECT_EQ(block(a.figures, "D", "schedule")["same_bits"], 0); }},
       {"a file of aggregates only takes the median",
        [](Json& r) {
          remove(r, "kernel/A");
@@ -254,12 +254,12 @@ TEST(Analysis, Variations) {
                                     {"real_time", 1.4},
                                     {"time_unit", "ms"}});
        },
-       [](const Analysis& a) { EXPECT_DOUBLE_EQ(block(a.analysis, "A", "kernel")["fraction"].get<double>(), 1.0); }},
+       [](const Analysis& a) { EXPECT_DOUBLE_EQ(block(a.figures, "A", "kernel")["fraction"].get<double>(), 1.0); }},
       {"the names of a quick run's ceilings, which carry their minimum time",
        [](Json& r) { entry(r, "ceiling/copy")["run_name"] = "ceiling/copy/min_time:0.050/real_time"; },
        [](const Analysis& a) {
          EXPECT_TRUE(a.missing_ceilings.empty());
-         EXPECT_TRUE(a.analysis["ceilings"].contains("ceiling/copy"));
+         EXPECT_TRUE(a.figures["ceilings"].contains("ceiling/copy"));
        }},
   };
   for (const Variation& v : cases) {
@@ -290,15 +290,15 @@ TEST(Analysis, OverlappedChainsAgainstBothModels) {
   // D: 2e6 points, each a chain of 13 dependent pairs; a pair's latency 1.5 ns
   add_ceiling(results, "ceiling/mul_add_latency", 1.5e-9);
   const Analysis analysis = analyse(results);
-  const Json& kernel = block(analysis.analysis, "D", "kernel");
+  const Json& kernel = block(analysis.figures, "D", "kernel");
   ASSERT_TRUE(kernel.contains("chains")) << kernel;
   EXPECT_NEAR(kernel["chains"]["one_at_a_time_s"].get<double>(), 26e6 * 1.5e-9, 1e-15);  // 39 ms
   EXPECT_NEAR(kernel["chains"]["in_flight"].get<double>(), 39e-3 / 13e-3, 1e-12);         // measured 13 ms: 3 at once
   EXPECT_EQ(kernel["chains"]["pairs_per_chain"], 13.0);
   EXPECT_EQ(kernel["bound"], "ceiling/mul_add_throughput") << "the bound stays the issue rate";
   EXPECT_DOUBLE_EQ(kernel["fraction"].get<double>(), 0.5);
-  EXPECT_FALSE(block(analysis.analysis, "A", "kernel").contains("chains")) << "one chain: its latency is the bound";
-  const std::string text = summary(results, analysis.analysis);
+  EXPECT_FALSE(block(analysis.figures, "A", "kernel").contains("chains")) << "one chain: its latency is the bound";
+  const std::string text = summary(results, analysis.figures);
   EXPECT_NE(text.find("3 chains at once"), std::string::npos) << text;
   EXPECT_NE(text.find("D's kernel: chains of 13 pairs, 3 at once: one chain at a time (mul_add_latency) would take "
                       "39 ms"),
@@ -306,7 +306,7 @@ TEST(Analysis, OverlappedChainsAgainstBothModels) {
       << text;
   // a file without the pair's latency, as older ones: no model, and no ceiling missing for it
   const Analysis older = analyse(fixture());
-  EXPECT_FALSE(block(older.analysis, "D", "kernel").contains("chains"));
+  EXPECT_FALSE(block(older.figures, "D", "kernel").contains("chains"));
   EXPECT_TRUE(older.missing_ceilings.empty());
 }
 
@@ -315,14 +315,14 @@ TEST(Analysis, OpenBLASAgainstItsOwnBound) {
     Json filtered = fixture();
     add_openblas(filtered, "openblas/dgemm", 0.125);
     const Analysis without = analyse(filtered);
-    EXPECT_FALSE(block(without.analysis, "C", "openblas").contains("fraction"));
+    EXPECT_FALSE(block(without.figures, "C", "openblas").contains("fraction"));
     EXPECT_TRUE(without.missing_ceilings.empty());
   }
   Json results = fixture();
   add_ceiling(results, "ceiling/vector/fused_throughput", 0.4e-9, 4);
   add_openblas(results, "openblas/dgemm", 0.125);
   add_openblas(results, "openblas/dnrm2", 0.625e-3);
-  const Json analysis = analyse(results).analysis;
+  const Json analysis = analyse(results).figures;
   const Expected cases[] = {
       // dgemm: C's 1e9 pairs, 4 lanes at a time, at 0.4 ns a fused vector: 0.1 s
       {"C", "openblas", "bound_s", 0.1},
@@ -349,7 +349,7 @@ TEST(Analysis, ADriftedCeilingMarksTheFiguresItBindsAndNoOther) {
   // the first half's 1.1 ns, the second's 1.43 ns: 30% slower, and A bound at 1.1 ns now
   entry(results, "ceiling/add_latency", 1)["real_time"] = 1.43e6;
   const Analysis analysis = analyse(results);
-  const Json& a = analysis.analysis;
+  const Json& a = analysis.figures;
   for (const auto& [name, kind, drifted] : {std::tuple<const char*, const char*, int>{"A", "kernel", 1},
                                             {"B", "kernel", 1},
                                             {"5B", "kernel", 1},
@@ -364,15 +364,15 @@ TEST(Analysis, ADriftedCeilingMarksTheFiguresItBindsAndNoOther) {
   const std::string text = summary(results, a);
   EXPECT_NE(text.find("1.03 ~"), std::string::npos) << "A's fraction carries it\n" << text;
   EXPECT_NE(text.find("~: that ceiling drifted by more than 10% within the run"), std::string::npos) << text;
-  EXPECT_EQ(summary(fixture(), analyse(fixture()).analysis).find('~'), std::string::npos) << "no drift, no mark";
+  EXPECT_EQ(summary(fixture(), analyse(fixture()).figures).find('~'), std::string::npos) << "no drift, no mark";
 }
 
 TEST(Analysis, TheSameFromTheFileItWasWrittenInto) {
   Json results = fixture();
-  results["analysis"] = analyse(results).analysis;
+  results["analysis"] = analyse(results).figures;
   const Json reread = Json::parse(results.dump(2));
-  EXPECT_EQ(analyse(reread).analysis, results["analysis"]);
-  EXPECT_EQ(summary(reread, analyse(reread).analysis), summary(results, results["analysis"]));
+  EXPECT_EQ(analyse(reread).figures, results["analysis"]);
+  EXPECT_EQ(summary(reread, analyse(reread).figures), summary(results, results["analysis"]));
 }
 
 TEST(Analysis, OddEntriesAreSkippedNotFatal) {
@@ -385,8 +385,8 @@ TEST(Analysis, OddEntriesAreSkippedNotFatal) {
       {{"run_name", "sweep/B/x"}, {"run_type", "iteration"}, {"real_time", 1.0}, {"time_unit", "ns"}});
   results["context"]["caches"] = "none";
   const Analysis analysis = analyse(results);
-  EXPECT_DOUBLE_EQ(block(analysis.analysis, "A", "kernel")["best_s"].get<double>(), 1.5e-3);
-  EXPECT_FALSE(analysis.analysis["sweep"].contains("sweep/B/x"));
+  EXPECT_DOUBLE_EQ(block(analysis.figures, "A", "kernel")["best_s"].get<double>(), 1.5e-3);
+  EXPECT_FALSE(analysis.figures["sweep"].contains("sweep/B/x"));
 }
 
 }  // namespace

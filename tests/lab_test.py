@@ -728,13 +728,13 @@ class FlagsAndPaths(unittest.TestCase):
         with tempfile.TemporaryDirectory() as directory:
             path = os.path.join(directory, "results.json")
             listed = run([BENCH_LAB, "--schedule_path=vax", ONE]).stderr
-            portable = listed.split("it runs ")[1].split(", ")[-1].strip()  # the last runnable: the portable path
-            result = run([BENCH_LAB, "--quick", "--schedule_path=" + portable, "--json=" + path,
+            baseline = listed.split("it runs ")[1].split(", ")[-1].strip()  # the last runnable: the baseline path
+            result = run([BENCH_LAB, "--quick", "--schedule_path=" + baseline, "--json=" + path,
                           "--benchmark_filter=ceiling/vector|ceiling/copy|schedule/D"])
             self.assertEqual(result.returncode, SUCCESS, result.stderr)
             results = reader.load(path)
-            self.assertEqual(results["context"]["schedule_path"], portable)
-            lanes = {"sse2": 2, "neon": 2, "generic": 2}[portable]
+            self.assertEqual(results["context"]["schedule_path"], baseline)
+            lanes = {"sse2": 2, "neon": 2, "generic": 2}[baseline]
             vector = [entry for entry in results["benchmarks"] if entry["name"].startswith("ceiling/vector/mul")]
             self.assertEqual(vector[0]["lanes"], lanes)
             self.assertEqual(iterations(results, "schedule/D")[0]["same_bits"], 1)

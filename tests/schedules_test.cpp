@@ -262,14 +262,14 @@ INSTANTIATE_TEST_SUITE_P(Paths, Schedules, ::testing::ValuesIn(runnable_schedule
                            return std::string(schedule_path_name(*path_info.param));
                          });
 
-TEST(SchedulePaths, TheChosenIsTheWidestAndThePortableOneIsLast) {
+TEST(SchedulePaths, TheChosenIsTheWidestAndTheBaselineOneIsLast) {
   const std::vector<const SchedulePath*> runnable = runnable_schedule_paths();
   ASSERT_FALSE(runnable.empty());
   for (const SchedulePath* path : runnable) {  // widest: no runnable path has more lanes than the chosen one
     EXPECT_GE(chosen_schedule_path().lanes, path->lanes) << schedule_path_name(*path);
   }
-  const std::string portable = schedule_path_name(*runnable.back());
-  EXPECT_TRUE(portable == "sse2" || portable == "neon" || portable == "generic") << portable;
+  const std::string baseline = schedule_path_name(*runnable.back());
+  EXPECT_TRUE(baseline == "sse2" || baseline == "neon" || baseline == "generic") << baseline;
 #if defined(__x86_64__)
   if (__builtin_cpu_supports("avx")) {
     EXPECT_GE(runnable.size(), 2u) << "a vector path beyond SSE2 runs here";

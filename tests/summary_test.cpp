@@ -22,7 +22,7 @@ TEST(Summary, TheModelErrorEdgeReadsAlikeInTheRowsAndTheAnalysis) {
                                                {1.03, "1.03 ", 0}}) {
     Json results = fixture();
     entry(results, "kernel/C")["real_time"] = 1e9 / fraction;
-    const Json analysis = analyse(results).analysis;
+    const Json analysis = analyse(results).figures;
     const std::string text = summary(results, analysis);
     SCOPED_TRACE(text);
     EXPECT_EQ(block(analysis, "C", "kernel")["above_ceiling"], above) << fraction;
@@ -41,11 +41,11 @@ TEST(Summary, TheModelErrorEdgeReadsAlikeInTheRowsAndTheAnalysis) {
 TEST(Summary, DisturbanceAdviceOnlyWhereAFigureShownIsMarked) {
   Json results = fixture();
   entry(results, "kernel/A", 0)["disturbed"] = 1;  // the slower repetition: not the figure shown
-  std::string text = summary(results, analyse(results).analysis);
+  std::string text = summary(results, analyse(results).figures);
   EXPECT_EQ(text.find("quieter machine"), std::string::npos) << text;
   EXPECT_NE(text.find("none of them a figure shown"), std::string::npos) << text;
   entry(results, "kernel/A", 1)["disturbed"] = 1;  // now the fastest too
-  text = summary(results, analyse(results).analysis);
+  text = summary(results, analyse(results).figures);
   EXPECT_NE(text.find("the figures marked d are too slow; run on a quieter machine"), std::string::npos) << text;
   EXPECT_EQ(text.find(";\n"), std::string::npos) << "no stray ; at a line's end\n" << text;
 }
@@ -54,7 +54,7 @@ TEST(Summary, ARowPerBlockWithinOneHundredColumns) {
   Json results = fixture();
   entry(results, "schedule/C")["real_time"] = 0.0625e9;  // above its ceiling
   entry(results, "kernel/A", 1)["disturbed"] = 1;
-  const std::string text = summary(results, analyse(results).analysis);
+  const std::string text = summary(results, analyse(results).figures);
   std::istringstream lines(text);
   std::set<std::string> rows;
   for (std::string line; std::getline(lines, line);) {
@@ -75,13 +75,13 @@ TEST(Summary, ARowPerBlockWithinOneHundredColumns) {
 
 TEST(Summary, TheSweepsRangeLeavesOutWhatADisturbedCeilingBounds) {
   Json results = fixture();
-  const std::string quiet = summary(results, analyse(results).analysis);
+  const std::string quiet = summary(results, analyse(results).figures);
   entry(results, "ceiling/add_latency", 1)["disturbed"] = 1;  // the fastest repetition, which binds sweep/A
   entry(results, "sweep/A/4194304")["real_time"] = 1e3;        // far above that bound
   const Analysis analysis = analyse(results);
-  const std::string text = summary(results, analysis.analysis);
-  EXPECT_EQ(analysis.analysis["sweep"]["sweep/A/4194304"]["ceiling_disturbed"], 1);
-  EXPECT_TRUE(analysis.analysis["above_ceiling"].empty());
+  const std::string text = summary(results, analysis.figures);
+  EXPECT_EQ(analysis.figures["sweep"]["sweep/A/4194304"]["ceiling_disturbed"], 1);
+  EXPECT_TRUE(analysis.figures["above_ceiling"].empty());
   EXPECT_EQ(text.find("above its ceiling"), std::string::npos) << text;
   EXPECT_NE(text.find("(1 left out, marked c: their ceiling was"), std::string::npos) << text;
   EXPECT_EQ(quiet.find("left out"), std::string::npos) << quiet;
@@ -91,7 +91,7 @@ TEST(Summary, ControlCharactersOfTheFileAreEscaped) {
   Json results = fixture();
   results["context"]["cpu_model_name"] = "evil\x1b[2J\nnew line";
   results["context"]["host_name"] = "h\x07";
-  const std::string text = summary(results, analyse(results).analysis);
+  const std::string text = summary(results, analyse(results).figures);
   EXPECT_EQ(text.find('\x1b'), std::string::npos);
   EXPECT_EQ(text.find('\x07'), std::string::npos);
   EXPECT_NE(text.find("evil\\u001b[2J\\nnew line"), std::string::npos) << text;
@@ -99,7 +99,7 @@ TEST(Summary, ControlCharactersOfTheFileAreEscaped) {
 
 TEST(Summary, ItsLinesAreThoseTheAnalysisDrew) {
   const Json results = fixture();
-  Json analysis = analyse(results).analysis;
+  Json analysis = analyse(results).figures;
   EXPECT_EQ(analysis["thresholds"],
             Json({{"disturbed_share", 0.01}, {"unstable_spread", 0.05}, {"above_ceiling_fraction", 1.05},
                   {"drift_share", 0.10}}));

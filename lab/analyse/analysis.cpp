@@ -166,7 +166,7 @@ class Analyser {
     analysis[key::core_clock] = core_clock();
     analysis[key::ceilings] = ceilings();
     Json drifted = drift(analysis[key::run_order] == "interleaved");  // first: the figures carry it
-    analysis[key::blocks] = blocks_();
+    analysis[key::blocks] = block_figures();
     analysis[key::sweep] = sweep();
     analysis[key::drift] = std::move(drifted);
     analysis[key::above_ceiling] = above_;
@@ -174,7 +174,7 @@ class Analyser {
     Analysis result;
     result.missing_ceilings.assign(missing_.begin(), missing_.end());
     analysis[key::missing_ceilings] = result.missing_ceilings;
-    result.analysis = std::move(analysis);
+    result.figures = std::move(analysis);
     return result;
   }
 
@@ -412,7 +412,7 @@ class Analyser {
     return facts;
   }
 
-  Json blocks_() {
+  Json block_figures() {
     Json all = Json::object();
     for (const BlockFacts& block : blocks()) {
       const Measured* kernel = find(block.kernel_benchmark());

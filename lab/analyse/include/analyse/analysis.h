@@ -14,7 +14,7 @@ using Json = nlohmann::ordered_json;
 extern const char analysis_model[];
 
 struct Analysis {
-  Json analysis;  // the "analysis" object of the results file
+  Json figures;  // the "analysis" object of the results file
   // The ceilings that figures in the file need and the file lacks, by name.
   std::vector<std::string> missing_ceilings;
 };

@@ -50,7 +50,7 @@ struct SchedulePath {
   double (*read_all[stream_counts])(const double* values, std::size_t count);
 };
 
-// The paths built in, widest first, the portable one last: one translation
+// The paths built in, widest first, the baseline one last: one translation
 // unit of this folder each, compiled for its instruction set, and listed by
 // the build (lab/CMakeLists.txt), which generates this array.
 extern const SchedulePath* const built_schedule_paths[];

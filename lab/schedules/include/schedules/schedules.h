@@ -25,7 +25,7 @@ struct SchedulePath;
 const SchedulePath& chosen_schedule_path();
 
 // Every path built in that this processor executes, widest first; the last is
-// the portable one, which every processor of the architecture executes.
+// the baseline one, which every processor of the architecture executes.
 std::vector<const SchedulePath*> runnable_schedule_paths();
 
 // The name of a path's instruction set: "avx512f", "avx", "sse2", "neon", "generic".

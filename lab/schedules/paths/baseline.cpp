@@ -1,4 +1,4 @@
-// The portable path: two doubles a vector, which every x86-64 processor
+// The baseline path: two doubles a vector, which every x86-64 processor
 // (SSE2) and every 64-bit Arm processor (NEON) executes, and which the
 // compiler splits into scalars elsewhere. NEON has a fused multiply-add;
 // on x86-64 it is the FMA3 extension, compiled for that function alone and
@@ -16,7 +16,7 @@ namespace {
 
 using Lanes2 = double __attribute__((vector_size(16)));
 
-struct PortableBlocking {
+struct BaselineBlocking {
   // B: 8 x 2 rows at once: per group and block of 2 columns, 2 row loads,
   // 2 multiplies by x, 2 unpacks and 2 adds into its sum.
   static constexpr std::size_t matrix_vector_groups = 8;
@@ -57,11 +57,11 @@ struct Fused {
 }  // namespace
 
 #if defined(__x86_64__)
-extern const SchedulePath portable_path = make_schedule_path<Lanes2, PortableBlocking, Fused>(
+extern const SchedulePath baseline_path = make_schedule_path<Lanes2, BaselineBlocking, Fused>(
     "sse2", [] { return true; }, [] { return __builtin_cpu_supports("fma") != 0; });
 #elif defined(__aarch64__)
-extern const SchedulePath portable_path =
-    make_schedule_path<Lanes2, PortableBlocking, Fused>("neon", [] { return true; }, [] { return true; });
+extern const SchedulePath baseline_path =
+    make_schedule_path<Lanes2, BaselineBlocking, Fused>("neon", [] { return true; }, [] { return true; });
 #else
-extern const SchedulePath portable_path = make_schedule_path<Lanes2, PortableBlocking>("generic", [] { return true; });
+extern const SchedulePath baseline_path = make_schedule_path<Lanes2, BaselineBlocking>("generic", [] { return true; });
 #endif
