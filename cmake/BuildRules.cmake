@@ -37,8 +37,8 @@ endif()
 # Every timed loop starts on a 64-byte boundary. Where the linker happens to
 # put a function decides whether a 25-byte inner loop lies inside one
 # instruction-fetch block or straddles two, and that alone moved block A's time
-# by 12-17% here. With loop heads aligned the figures belong to the kernels,
-# not to the link order. The padding lies before each loop head: no
+# by 12-17% on the AMD EPYC (Zen 5) guest of docs/results/amd-epyc-kvm. With
+# loop heads aligned the figures belong to the kernels, not to the link order. The padding lies before each loop head: no
 # instruction is added inside an inner loop, only a few no-ops on entering it
 # (once per row or column in B, C and D), negligible beside the loop itself.
 # Both compilers align loops only when optimizing, and g++'s sanitizer checks

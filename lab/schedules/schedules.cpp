@@ -71,7 +71,8 @@ std::vector<double> schedule_D(const std::vector<double>& coeff, const std::vect
   // result is first zeroed and then overwritten.
   // The destination two chunks ahead is fetched for writing while a chunk
   // computes, so that its misses overlap the arithmetic instead of stalling
-  // the append (6% of D's time here, best of 30 alternated runs).
+  // the append (6% of D's time on the Zen 3 EPYC guest of docs/results, best
+  // of 30 alternated runs).
   constexpr std::size_t chunks_ahead = 2, line = 64 / sizeof(double);
   const std::size_t chunk_points = horner_chunk_points(path);
   std::vector<double> y;

@@ -34,8 +34,9 @@ struct Avx512Blocking {
   static constexpr std::size_t depth_block = 192;
   static constexpr std::size_t row_block = 192;
   // D: 12 x 8 points at once (25 registers): 8 only just cover the 8-cycle
-  // multiply-then-add latency, and reached 0.89 of the vector ceiling here
-  // where 12 reach 0.97 (L1-resident points, alternated in one process).
+  // multiply-then-add latency, and reached 0.89 of the vector ceiling on the
+  // Emerald Rapids guest where 12 reach 0.97 (L1-resident points, alternated
+  // in one process).
   static constexpr std::size_t horner_vectors = 12;
   // The 32 registers hold the chains and their points (1.7x the speed of
   // points read at each step, L1-resident points on the Zen 5 guest).

@@ -112,7 +112,8 @@ __attribute__((noinline)) double sum_one_by_one(double total, const double* valu
 // independent sums, in Streams parts side by side: each step loads
 // Sums / Streams vectors from each part, so that the core prefetches Streams
 // places at once (one stream reads a working set in the shared L3 or in
-// memory at two thirds of what several get here). Every loop over the sums is
+// memory at two thirds of what several get on the Zen 3 EPYC guest of
+// docs/results). Every loop over the sums is
 // unrolled whole, so that each sum is a register of its own, never an array
 // in memory. The doubles past the parts' last whole steps are added one by one.
 // Exact for small whole numbers.

@@ -306,7 +306,8 @@ __attribute__((noinline)) void register_tile(const double* a, const double* b, s
 // C, the next tile's running sums, fetched for writing while this tile
 // computes: the tiles of a block run down C's rows, N doubles apart, where
 // the processor's own prefetcher does not follow, and each tile would
-// otherwise wait for its sums from L3 or memory (15-20% of C's time here).
+// otherwise wait for its sums from L3 or memory (15-20% of C's time on the
+// Zen 3 EPYC guest of docs/results).
 inline void prefetch_tile(const double* tile, std::size_t N, std::size_t rows, std::size_t columns) {
   constexpr std::size_t line = 64 / sizeof(double);
   for (std::size_t r = 0; r < rows; ++r) {
