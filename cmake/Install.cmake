@@ -95,7 +95,7 @@ endif()
 # mylib: the runtime library, and what a project builds against.
 install(TARGETS mylib_shared EXPORT mylibTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT development)
-install(FILES src/mylib.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
+install(FILES src/include/mylib/mylib.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
 install(EXPORT mylibTargets NAMESPACE mylib:: DESTINATION ${mylib_cmake_dir} COMPONENT development)
 configure_package_config_file(${package_dir}/mylibConfig.cmake.in ${PROJECT_BINARY_DIR}/mylibConfig.cmake
                               INSTALL_DESTINATION ${mylib_cmake_dir})
