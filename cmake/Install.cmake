@@ -31,10 +31,9 @@ if(BENCH_LAB)
   # the source tree.
   set(lab_scripts ${CMAKE_INSTALL_DATADIR}/bench-lab)
   install(PROGRAMS lab/plot_lab.py lab/compare_lab.py DESTINATION ${lab_scripts} COMPONENT programs)
-  install(FILES lab/benchlab/__init__.py lab/benchlab/reader.py lab/benchlab/output_file.py lab/benchlab/command_line.py
-                lab/benchlab/plot.py lab/benchlab/roofline_chart.py lab/benchlab/label_layout.py lab/benchlab/compare.py
-                lab/benchlab/exit_status.py lab/benchlab/exit_statuses.json
-          DESTINATION ${lab_scripts}/benchlab COMPONENT programs)
+  install(DIRECTORY lab/benchlab DESTINATION ${lab_scripts} COMPONENT programs
+          FILES_MATCHING PATTERN "*.py" PATTERN "*.json"
+          PATTERN "__pycache__" EXCLUDE PATTERN "contention.py" EXCLUDE PATTERN "fraction_spread.py" EXCLUDE)
   file(RELATIVE_PATH scripts_from_bin /${CMAKE_INSTALL_BINDIR} /${lab_scripts})
   foreach(command plot compare)
     file(CREATE_LINK ${scripts_from_bin}/${command}_lab.py ${PROJECT_BINARY_DIR}/bench-lab-${command} SYMBOLIC)

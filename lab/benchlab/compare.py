@@ -268,7 +268,7 @@ def ratio_limits(extents):
 
 def draw(summaries, p_values, names, labels, path):
     """The chart's pages; the paths written."""
-    from .plot import save_png  # which selects Agg first
+    from . import drawing  # which selects Agg first
     import matplotlib.pyplot as plt
     from matplotlib.lines import Line2D
     from matplotlib.ticker import FixedLocator, NullLocator
@@ -325,7 +325,7 @@ def draw(summaries, p_values, names, labels, path):
         pages = " (page %d of %d)" % (page, len(chunks)) if len(chunks) > 1 else ""
         figure.suptitle("bench-lab: %s over %s%s" % (labels[1], labels[0], pages), fontsize=10, x=0.02, ha="left")
         figure.tight_layout()
-        save_png(figure, page_path, dpi=110)
+        drawing.save_png(figure, page_path, dpi=110)
         plt.close(figure)
     return paths
 
@@ -366,9 +366,9 @@ def main(argv):
     sys.stdout.write(table.getvalue())
     sys.stdout.flush()  # a full or closed output fails here, before the chart: one line, exit 1
     if given.chart:
-        from . import plot  # which selects Agg first
-        if plot.MISSING:
-            print("compare_lab: the chart could not be drawn: %s" % plot.MISSING, file=sys.stderr)
+        from . import drawing  # matplotlib only for a chart, which selects Agg first
+        if drawing.MISSING:
+            print("compare_lab: the chart could not be drawn: %s" % drawing.MISSING, file=sys.stderr)
             return exit_status.FAILURE
         labels = (os.path.basename(given.base), os.path.basename(given.new))
         try:

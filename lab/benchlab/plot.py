@@ -15,24 +15,17 @@ The roofline (roofline_chart.py), by default beside the run chart with
 
 usage: bench-lab-plot RESULTS.json CHART.png [ROOFLINE.png]   (plot_lab.py in the source tree)
 """
-import io
 import os
 import sys
 
-from . import command_line, exit_status, output_file, reader, schema
+from . import command_line, drawing, exit_status, output_file, reader, schema
 
-try:
-    import matplotlib
-    matplotlib.use("Agg")
+if drawing.MISSING is None:
     import matplotlib.pyplot as plt
     from matplotlib.lines import Line2D
     from matplotlib.patches import Patch
 
     from . import roofline_chart
-    MISSING = None
-except ImportError as missing:
-    MISSING = ("drawing needs matplotlib, which this Python lacks (%s): install python3-matplotlib "
-               "(or run Debian's /usr/bin/python3)" % missing)
 
 GIBI = reader.GIBI
 SWEEP_RANGE = (0.03, 30.0)
@@ -203,7 +196,7 @@ def draw(results, analysis, path):
     draw_blocks(right, analysis)
     figure.suptitle("bench-lab: " + reader.machine(results), fontsize=11)
     figure.subplots_adjust(left=0.05, right=0.98, top=0.88, bottom=0.27, wspace=0.15)
-    save_png(figure, path, dpi=100)
+    drawing.save_png(figure, path, dpi=100)
     plt.close(figure)
 
 
@@ -214,7 +207,7 @@ def draw_roofline(results, analysis, results_path, path):
     axes = figure.add_axes([0.07, 0.08, 0.91, 0.86])  # fixed before the labels are placed in pixels
     layout = roofline_chart.draw(figure, axes, roofline, "The roofline of " + reader.machine(results),
                                  roofline_chart.notes(analysis))
-    save_png(figure, path, dpi=100)
+    drawing.save_png(figure, path, dpi=100)
     plt.close(figure)
     return layout
 
@@ -222,13 +215,6 @@ def draw_roofline(results, analysis, results_path, path):
 def roofline_path(chart_path):
     stem, extension = os.path.splitext(chart_path)
     return stem + "-roofline" + (extension or ".png")
-
-
-def save_png(figure, path, dpi):
-    """Drawn whole first, then written as bench-lab writes its results (output_file.py)."""
-    png = io.BytesIO()
-    figure.savefig(png, format="png", dpi=dpi)
-    output_file.write(path, png.getvalue())
 
 
 def arguments(argv):
@@ -244,8 +230,8 @@ def arguments(argv):
 
 def main(argv):
     given = arguments(argv)
-    if MISSING:
-        sys.stderr.write("plot_lab: %s\n" % MISSING)
+    if drawing.MISSING:
+        sys.stderr.write("plot_lab: %s\n" % drawing.MISSING)
         return exit_status.FAILURE
     results_path, chart_path = given.results, given.chart
     try:
