@@ -4,8 +4,7 @@ charts' arithmetic, the comparison's rows and verdicts, and the two tools,
 fraction_spread on analysed fixtures and contention against stand-ins for
 bench-lab and its competitor. The scripts as processes are lab_test.py's.
 
-Paths from the environment: BENCH_LAB (which analyses the fixture anew),
-FIXTURES; the package from PYTHONPATH."""
+Paths from the environment: FIXTURES; the package from PYTHONPATH."""
 import contextlib
 import io
 import json
@@ -14,13 +13,11 @@ import os
 import re
 import shutil
 import stat
-import subprocess
 import tempfile
 import unittest
 
-from benchlab import compare, contention, fraction_spread, plot, reader, roofline_chart, schema
+from benchlab import compare, contention, exit_status, fraction_spread, plot, reader, roofline_chart, schema
 
-BENCH_LAB = os.environ["BENCH_LAB"]
 FIXTURES = os.environ["FIXTURES"]
 BASE = os.path.join(FIXTURES, "compare-base.json")
 SMALL = os.path.join(FIXTURES, "analysis-small.json")
@@ -28,11 +25,14 @@ NAMES_HEADER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "l
                             "results_names.h")
 
 
-def analysed(directory):
-    """The small fixture with the analysis bench-lab --explain writes into it."""
-    path = os.path.join(directory, "analysed.json")
-    subprocess.run([BENCH_LAB, "--explain=" + SMALL, "--json=" + path], stdout=subprocess.DEVNULL, check=True)
-    return path
+def analysed(directory, name, blocks, drifted=None):
+    """The small fixture with an analysis of these blocks' figures, its drift
+    checked (and these ceilings drifted)."""
+    with open(SMALL) as source:
+        results = json.load(source)
+    results[schema.ANALYSIS] = {schema.BLOCKS: blocks, schema.ABOVE_CEILING: [],
+                                schema.DRIFT: {schema.CHECKED: 1, schema.DRIFTED: drifted or {}}}
+    return written(directory, name, json.dumps(results))
 
 
 def written(directory, name, text):
@@ -99,8 +99,8 @@ class RooflineArithmetic(unittest.TestCase):
 
 class Legends(unittest.TestCase):
     def test_the_marks_words_carry_the_analysiss_lines_where_it_gives_them(self):
-        words = roofline_chart.notes({schema.THRESHOLDS: {schema.DISTURBED_SHARE: 0.02, schema.ABOVE_CEILING_FRACTION: 1.1,
-                                                          schema.DRIFT_SHARE: 0.25}})
+        lines = {schema.DISTURBED_SHARE: 0.02, schema.ABOVE_CEILING_FRACTION: 1.1, schema.DRIFT_SHARE: 0.25}
+        words = roofline_chart.notes({schema.THRESHOLDS: lines})
         self.assertEqual(words["disturbed"], "disturbed: its fastest repetition lost > 2% of its time")
         self.assertEqual(words["!"], "!: above 1.10 of its bound: the model does not hold there")
         self.assertEqual(words["~"], "~: its bound's ceiling drifted by > 25% within the run")
@@ -162,24 +162,29 @@ class CacheMarks(unittest.TestCase):
 class FractionSpread(unittest.TestCase):
     def test_the_spread_of_each_figure_and_of_each_group(self):
         with tempfile.TemporaryDirectory() as directory:
-            path = analysed(directory)
+            a_kernel = {"kernel": {"fraction": 0.95}}
+            first = analysed(directory, "1.json", {"A": a_kernel, "C": {"schedule": {"fraction": 0.8}}})
+            second = analysed(directory, "2.json", {"A": a_kernel, "C": {"schedule": {"fraction": 0.9}}},
+                              drifted={"ceiling/copy": {"change": 0.2}})
             out = io.StringIO()
             with contextlib.redirect_stdout(out):
-                self.assertEqual(fraction_spread.main(["same=%s,%s" % (path, path)]), 0)
+                self.assertEqual(fraction_spread.main(["runs=%s,%s" % (first, second)]), exit_status.SUCCESS)
             lines = out.getvalue().splitlines()
-            self.assertIn("C schedule", "\n".join(lines))
-            self.assertTrue(any(line.startswith("same: spread median 0.0%") for line in lines), lines)
+            row = {line[:14].strip(): line[14:].strip() for line in lines[1:-1]}
+            self.assertEqual(row, {"A kernel": "0.95 0.95 (0%)", "C schedule": "0.80 0.90 (12%)"})
+            self.assertEqual(lines[-1], "runs: spread median 5.9%, mean 5.9%, largest 12% over 2 figures; "
+                                        "above ceiling per run [0, 0]; ceilings drifted per run [0, 1]")
 
     def test_a_file_without_analysis_is_one_line_exit_1(self):
         errors = io.StringIO()
         with contextlib.redirect_stderr(errors):
-            self.assertEqual(fraction_spread.main(["old=" + SMALL]), 1)
+            self.assertEqual(fraction_spread.main(["old=" + SMALL]), exit_status.FAILURE)
         self.assertIn("has no analysis", errors.getvalue())
 
-    def test_a_wrong_call_is_argparses_exit_2(self):
+    def test_a_wrong_call_is_refused(self):
         with contextlib.redirect_stderr(io.StringIO()), self.assertRaises(SystemExit) as ended:
             fraction_spread.main(["no-equals-sign"])
-        self.assertEqual(ended.exception.code, 2)
+        self.assertEqual(ended.exception.code, exit_status.REFUSED_CALL)
 
 
 class Contention(unittest.TestCase):
@@ -189,22 +194,22 @@ class Contention(unittest.TestCase):
         if shutil.which("taskset") is None:
             self.skipTest("no taskset")
         with tempfile.TemporaryDirectory() as directory:
-            with open(analysed(directory)) as read:
-                results = json.load(read)
-            results["analysis"]["blocks"]["C"]["openblas"] = {"name": "dgemm", "best_s": 3e-3}
-            source = written(directory, "with-dgemm.json", json.dumps(results))
-            lab = written(directory, "bench-lab", '#!/bin/sh\nfor a; do case "$a" in --json=*) cp "%s" "${a#--json=}";; '
-                                                  'esac; done\n' % source)
+            source = analysed(directory, "run.json", {"C": {"schedule": {"best_s": 2e-3, "fraction": 0.8},
+                                                            "openblas": {"name": "dgemm", "best_s": 3e-3}}})
+            lab = written(directory, "bench-lab",
+                          '#!/bin/sh\nfor a; do case "$a" in --json=*) cp "%s" "${a#--json=}";; esac; done\n' % source)
             competitor = written(directory, "competitor", "#!/bin/sh\nexec sleep 60\n")
             for program in (lab, competitor):
                 os.chmod(program, stat.S_IRWXU)
             core = str(min(os.sched_getaffinity(0)))
             out = io.StringIO()
             with contextlib.redirect_stdout(out):
-                self.assertEqual(contention.main([lab, competitor, core, core, "2", os.path.join(directory, "runs")]), 0)
+                self.assertEqual(contention.main([lab, competitor, core, core, "2", os.path.join(directory, "runs")]),
+                                 exit_status.SUCCESS)
             lines = out.getvalue().splitlines()
             self.assertEqual([line.split()[2] for line in lines[:4]], ["quiet", "beside", "quiet", "beside"])
-            self.assertIn("fraction of the vector ceiling 0.800  dgemm 3.00 ms", lines[0])
+            self.assertTrue(lines[0].endswith("C 2.00 ms  fraction of the vector ceiling 0.800  dgemm 3.00 ms"),
+                            lines[0])
             self.assertTrue(lines[4].startswith("median quiet") and lines[5].startswith("median beside"), lines)
             self.assertEqual(len(os.listdir(os.path.join(directory, "runs"))), 4)
 

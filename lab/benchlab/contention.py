@@ -8,14 +8,13 @@ run, then the median of each over the rounds.
     python3 -m benchlab.contention BENCH_LAB L3_COMPETITOR CORE COMPETITOR_CORES ROUNDS [OUT_DIR]
 
 The runs' results files are kept in OUT_DIR where given."""
-import argparse
 import os
 import statistics
 import subprocess
 import sys
 import tempfile
 
-from . import exit_status, reader, schema
+from . import command_line, exit_status, reader, schema
 
 FILTER = "schedule/C/|openblas/dgemm/|ceiling/vector/mul_add_throughput|ceiling/core_clock"
 
@@ -31,7 +30,7 @@ def measure(bench_lab, core, path):
 
 
 def arguments(argv):
-    parser = argparse.ArgumentParser(prog="benchlab.contention", description=__doc__.split("\n\n")[0])
+    parser = command_line.parser(["benchlab.contention"], __doc__.split("\n\n")[0])
     parser.add_argument("bench_lab", metavar="BENCH_LAB", help="the bench-lab program")
     parser.add_argument("competitor", metavar="L3_COMPETITOR", help="the l3-competitor program")
     parser.add_argument("core", metavar="CORE", type=int, help="the core the runs are pinned to")

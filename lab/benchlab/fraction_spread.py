@@ -10,7 +10,7 @@ import argparse
 import statistics
 import sys
 
-from . import exit_status, reader, schema
+from . import command_line, exit_status, reader, schema
 
 FIGURES = [(block, kind) for block in ("A", "B", "C", "D", "5A", "5B") for kind in (schema.KERNEL, schema.SCHEDULE)]
 
@@ -24,7 +24,7 @@ def group(text):
 
 
 def main(argv):
-    parser = argparse.ArgumentParser(prog="benchlab.fraction_spread", description=__doc__.split("\n\n")[0])
+    parser = command_line.parser(["benchlab.fraction_spread"], __doc__.split("\n\n")[0])
     parser.add_argument("groups", metavar="LABEL=FILE,...", type=group, nargs="+", help="a group of results files")
     groups = {}
     try:
