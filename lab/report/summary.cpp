@@ -200,7 +200,7 @@ std::string cycles_text(const Json& figure, const char* key, const char* unit) {
 
 std::string ceiling_text(const std::string& name, const Json& figure) {
   const double step = number(figure, key::s_per_step);
-  if (name == "ceiling/core_clock") return printed("%.3g GHz", 1e-9 / step) + ", one dependent integer addition a cycle";
+  if (name == probe::core_clock) return printed("%.3g GHz", 1e-9 / step) + ", one dependent integer addition a cycle";
   if (name.rfind("ceiling/read/", 0) == 0) {
     const double bytes = number(figure, key::working_set_bytes);
     return printed("%.1f GiB/s", number(figure, key::gibyte_per_s)) +
@@ -208,15 +208,15 @@ std::string ceiling_text(const std::string& name, const Json& figure) {
            (bytes < 1024.0 * 1024.0 ? printed("%.4g KiB", bytes / 1024.0)
                                     : printed("%.4g MiB", bytes / (1024.0 * 1024.0)));
   }
-  if (name == "ceiling/copy") return seconds_text(number(figure, key::best_s)) + " for D's points";
-  if (name == "ceiling/add_latency") {
+  if (name == probe::copy) return seconds_text(number(figure, key::best_s)) + " for D's points";
+  if (name == probe::add_latency) {
     return printed("%.3g ns", step * 1e9) + cycles_text(figure, key::cycles_per_step, "cycles") +
            " per dependent addition";
   }
-  if (name == "ceiling/mul_add_latency") {
+  if (name == probe::mul_add_latency) {
     return printed("%.3g ns", step * 1e9) + cycles_text(figure, key::cycles_per_step, "cycles") + " per dependent pair";
   }
-  if (name == "ceiling/mul_add_throughput") {
+  if (name == probe::mul_add_throughput) {
     return printed("%.3g", 1e-9 / step) + " independent pairs per ns" +
            cycles_text(figure, key::steps_per_cycle, "a cycle");
   }
