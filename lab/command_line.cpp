@@ -94,10 +94,6 @@ bool one_of(const std::string& value, std::initializer_list<const char*> allowed
   return false;
 }
 
-}  // namespace
-
-namespace {
-
 // One flag as given: its name, its value (empty for a bare --NAME, a
 // boolean's true), and how a message names it.
 struct Flag {

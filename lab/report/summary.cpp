@@ -275,7 +275,7 @@ void warnings(std::ostringstream& out, const Json& analysis, const Lines& lines)
     }
     for (const auto& [name, change] : drift[key::drifted].items()) {
       const double share = change[key::change].get<double>();
-      out << wrapped("drift (~): " + name + " was " + printed("%.0f%%", 100 * std::abs(share)) +
+      out << wrapped("drift (~): " + name + " was " + percent(std::abs(share)) +
                      (share > 0 ? " slower" : " faster") + " in the second half of the run than in the first");
     }
   } else {
