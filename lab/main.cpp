@@ -45,7 +45,8 @@
 #include "model/results_names.h"
 #include "report/results_file.h"
 #include "report/summary.h"
-#include "schedules/schedules.h"
+#include "plainbits/plainbits.h"
+#include "probes/probe_path.h"
 
 namespace {
 
@@ -89,16 +90,6 @@ void hold_to_this_core() {
 int fail(const std::string& message, int status = exit_failure) {
   std::cerr << "bench-lab: " << message << '\n';
   return status;
-}
-
-// The path named, among those this processor runs; null where none has that name.
-const SchedulePath* runnable_path(const std::string& name, std::string& runnable_names) {
-  const SchedulePath* found = nullptr;
-  for (const SchedulePath* path : runnable_schedule_paths()) {
-    if (schedule_path_name(*path) == name) found = path;
-    runnable_names += (runnable_names.empty() ? "" : ", ") + std::string(schedule_path_name(*path));
-  }
-  return found;
 }
 
 // The whole of a regular file; where it cannot be read, `why` says so.
@@ -212,27 +203,36 @@ std::string analysed(std::string text, const std::vector<std::string>& failures,
   return results.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
-// The path the schedules and the vector ceilings run on: the widest this
-// processor runs, or the one --schedule_path names (null, and why, where it
-// does not run here).
-const SchedulePath* schedule_path_of(const LabOptions& options, std::string& refused) {
-  if (!options.schedule_path) return &chosen_schedule_path();
-  std::string runnable;
-  const SchedulePath* path = runnable_path(*options.schedule_path, runnable);
-  if (path == nullptr) {
-    refused = "--schedule_path=" + *options.schedule_path + ": not a path that this processor runs; it runs " + runnable;
+// The path the schedules and the vector ceilings run on: plainbits' choice
+// (the widest this processor runs), or the one --schedule_path names, which
+// plainbits is told through its environment variable before its first call
+// (null, and why, where it does not run here).
+const ProbePath* schedule_path_of(const LabOptions& options, std::string& refused) {
+  if (options.schedule_path) {
+    std::string runnable;
+    for (const ProbePath* path : runnable_probe_paths()) runnable += (runnable.empty() ? "" : ", ") + std::string(path->name);
+    if (probe_path_named(*options.schedule_path) == nullptr) {
+      refused = "--schedule_path=" + *options.schedule_path + ": not a path that this processor runs; it runs " + runnable;
+      return nullptr;
+    }
+    setenv("PLAINBITS_PATH", options.schedule_path->c_str(), 1);
+  }
+  const ProbePath* path = probe_path_named(plainbits_path_name());
+  if (path == nullptr || (options.schedule_path && *options.schedule_path != plainbits_path_name())) {
+    refused = std::string("plainbits runs its path ") + plainbits_path_name() + ", which the lab has no probes of";
+    return nullptr;
   }
   return path;
 }
 
 // The run's context: the machine, the build, the path, OpenBLAS, the order and the caches.
-void add_context(const SchedulePath& path, const LabOptions& options, const CacheSizes& caches) {
+void add_context(const ProbePath& path, const LabOptions& options, const CacheSizes& caches) {
   for (const auto& [key, value] : machine_facts(sched_getcpu())) benchmark::AddCustomContext(key, value);
   benchmark::AddCustomContext(key::benchmark_version, BUILD_BENCHMARK_VERSION);
   benchmark::AddCustomContext(key::compiler, BUILD_COMPILER);
   benchmark::AddCustomContext(key::kernel_flags, BUILD_KERNEL_FLAGS);
   benchmark::AddCustomContext(key::schedule_flags, BUILD_SCHEDULE_FLAGS);
-  benchmark::AddCustomContext(key::schedule_path, schedule_path_name(path));
+  benchmark::AddCustomContext(key::schedule_path, path.name);
   describe_openblas();
   benchmark::AddCustomContext(key::run_order, options.interleaved ? "interleaved" : "as registered");
   if (options.short_run) benchmark::AddCustomContext(key::short_run, "1");
@@ -303,9 +303,9 @@ int main(int argc, char** argv) {
   LabOptions options;
   if (const auto invalid = parse_command_line(argc, argv, options)) return fail(*invalid, exit_refused_call);
   if (options.explain_path) return explain(*options.explain_path, options.json_path, closed_at_start);
-  if (options.help) std::cout << lab_usage(schedule_path_names()) << std::flush;
+  if (options.help) std::cout << lab_usage(probe_path_names()) << std::flush;
   std::string refused;
-  const SchedulePath* path = schedule_path_of(options, refused);
+  const ProbePath* path = schedule_path_of(options, refused);
   if (path == nullptr) return fail(refused, exit_refused_call);
 
   if (!options.list_only) options.benchmark_flags.push_back("--benchmark_list_tests=false");
@@ -324,7 +324,7 @@ int main(int argc, char** argv) {
   const CacheSizes caches = cache_sizes(sched_getcpu());
   add_context(*path, options, caches);
   register_ceilings(caches, *path, options.quick);
-  register_block_benchmarks(*path);
+  register_block_benchmarks();
   register_sweep(caches, options.quick);
 
   const std::vector<std::string> selected =

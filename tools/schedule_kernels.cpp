@@ -1,9 +1,9 @@
-// Times each runnable path's micro-kernels alone, on data that stays in the
+// Times each runnable path of plainbits' loops alone, on data that stays in the
 // caches, so that a change to a tile, a group or a blocking shows apart from
 // the memory's noise: the best of REPETITIONS calls of each.
 //
 //   schedule-kernels B ROWS COLUMNS REPETITIONS     matrix-vector (e.g. B 48 1700 2000: 650 KiB, in L2)
-//   schedule-kernels C N REPETITIONS [PATH]         N x N matrix product (e.g. C 1000 3, blocks as bench-lab's)
+//   schedule-kernels C N REPETITIONS [PATH]         N x N matrix product (e.g. C 1000 3, this machine's blocks)
 //   schedule-kernels D POINTS COEFFICIENTS REPETITIONS   Horner (e.g. D 4800 14 3000: points in L1)
 //
 // Pin it to one core (taskset -c N) and alternate the builds compared.
@@ -14,9 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "blocking.h"
 #include "data_sets.h"
-#include "schedules/schedule_path.h"
-#include "schedules/schedules.h"
+#include "dispatch.h"
+#include "path.h"
 
 namespace {
 
@@ -47,36 +48,40 @@ int main(int argc, char** argv) {
   if (argc < 4) return usage();
   const std::string kernel = argv[1];
   const std::uint32_t first = size_argument(argv[2]);
-  for (const SchedulePath* path : runnable_schedule_paths()) {  // bench's own data, as its blocks fill theirs
+  const plainbits::Path* paths[8];
+  const std::size_t count = plainbits::runnable_paths(paths);
+  for (std::size_t p = 0; p < count; ++p) {  // bench's own data, as its blocks fill theirs
+    const plainbits::Path* path = paths[p];
     double seconds = 0.0, pairs = 0.0;
     if (kernel == "B" && argc == 5) {
       const std::uint32_t columns = size_argument(argv[3]);
       const MatrixVectorData data = matrix_vector_data(first, columns);
       std::vector<double> b(first);
       seconds = best_seconds(std::atoi(argv[4]), [&] {
-        path->matrix_vector(data.A.data(), data.x.data(), b.data(), first, columns);
+        path->matrix_vector_rows(data.A.data(), columns, data.x.data(), b.data(), first, columns);
       });
       pairs = static_cast<double>(first) * columns;
     } else if (kernel == "C" && (argc == 4 || argc == 5)) {
       if (argc == 5 && std::string(argv[4]) != path->name) continue;
       const MatrixMatrixData data = matrix_matrix_data(first, first, first);
       std::vector<double> C(static_cast<std::size_t>(first) * first);
-      const MatrixMatrixScratch scratch = matrix_matrix_scratch(*path, first);
+      const plainbits::Blocking& blocking = plainbits::machine_blocking(*path);
+      std::vector<double> b_panels(blocking.columns * blocking.depth), a_panels(blocking.rows * blocking.depth);
+      const auto n = static_cast<std::ptrdiff_t>(first);
       seconds = best_seconds(std::atoi(argv[3]), [&] {
-        C.assign(C.size(), 0.0);  // each call starts from +0.0, as the schedule's result is created
-        path->matrix_matrix(data.A.data(), data.B.data(), C.data(), first, first, first, scratch.b_panels.data.get(),
-                            scratch.a_panels.data.get());
+        path->matrix_matrix({data.A.data(), n, 1}, {data.B.data(), n, 1}, C.data(), first, first, first, first,
+                            blocking, {b_panels.data(), a_panels.data()});
       });
       pairs = static_cast<double>(first) * first * first;
     } else if (kernel == "D" && argc == 5) {
-      const std::uint32_t count = size_argument(argv[3]);
-      if (count == 0) return usage();
-      const HornerData data = horner_data(count, first);
+      const std::uint32_t coefficients = size_argument(argv[3]);
+      if (coefficients == 0) return usage();
+      const HornerData data = horner_data(coefficients, first);
       std::vector<double> y(first);
       seconds = best_seconds(std::atoi(argv[4]), [&] {
-        path->horner(data.coeff.data(), count, data.x.data(), y.data(), first);
+        path->horner(data.coeff.data(), coefficients, data.x.data(), y.data(), first);
       });
-      pairs = static_cast<double>(first) * (count - 1);
+      pairs = static_cast<double>(first) * (coefficients - 1);
     } else {
       return usage();
     }

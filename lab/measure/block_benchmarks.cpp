@@ -18,8 +18,7 @@
 #include "mylib.h"
 #include "rate_counters.h"
 #include "registration.h"
-#include "schedules/schedule_path.h"
-#include "schedules/schedules.h"
+#include "plainbits/plainbits.hpp"
 #include "timed_loop.h"
 
 namespace {
@@ -131,8 +130,7 @@ Vector plain_D(const HornerData& d) { return benchmark_D(d.coeff, d.x); }
 
 }  // namespace
 
-void register_block_benchmarks(const SchedulePath& path) {
-  const SchedulePath* on = &path;
+void register_block_benchmarks() {
   add_block("A", BlockCode<DotData, double>{data_A, plain_A}, [](const DotData& d) { return scalar_cblas(d.x, d.y); });
   add_block(
       "B", BlockCode<MatrixVectorData, Vector>{data_B, plain_B},
@@ -141,7 +139,7 @@ void register_block_benchmarks(const SchedulePath& path) {
         cblas_dgemv(CblasRowMajor, CblasNoTrans, MB, NB, 1.0, d.A.data(), NB, d.x.data(), 1, 0.0, b.data(), 1);
         return b;
       },
-      [on](const MatrixVectorData& d) { return schedule_B(d.A, d.x, *on); });
+      [](const MatrixVectorData& d) { return plainbits::gemv(d.A, d.x); });
   add_block(
       "C", BlockCode<MatrixMatrixData, Vector>{data_C, plain_C},
       [](const MatrixMatrixData& d) {
@@ -150,9 +148,9 @@ void register_block_benchmarks(const SchedulePath& path) {
                     c.data(), NC);
         return c;
       },
-      [on](const MatrixMatrixData& d) { return schedule_C(d.A, d.B, MC, *on); });
+      [](const MatrixMatrixData& d) { return plainbits::gemm(d.A, d.B, MC); });
   add_block("D", BlockCode<HornerData, Vector>{data_D, plain_D}, None{},
-            [on](const HornerData& d) { return schedule_D(d.coeff, d.x, *on); });
+            [](const HornerData& d) { return plainbits::horner(d.coeff, d.x); });
   add_block("5A", BlockCode<Vector, double>{data_5A, plain_5A},
             [](const Vector& x) { return cblas_dnrm2(static_cast<blasint>(NA), x.data(), 1); });
   add_block("5B", BlockCode<DotData, double>{data_A, plain_5B});

@@ -12,10 +12,9 @@
 #include "model/results_names.h"
 #include "rate_counters.h"
 #include "registration.h"
-#include "schedules/aligned_doubles.h"
-#include "schedules/probes.h"
-#include "schedules/schedule_path.h"
-#include "schedules/schedules.h"
+#include "probes/aligned_doubles.h"
+#include "probes/probes.h"
+#include "probes/probe_path.h"
 #include "timed_loop.h"
 
 namespace {
@@ -104,10 +103,10 @@ double seconds_since(std::chrono::steady_clock::time_point start) {
 }
 
 // The fastest chain count of a vector probe, chosen at its first call.
-std::size_t fastest_chain_count(const SchedulePath& path) {
-  static std::map<const SchedulePath*, std::size_t> chosen;
+std::size_t fastest_chain_count(const ProbePath& path) {
+  static std::map<const ProbePath*, std::size_t> chosen;
   if (const auto found = chosen.find(&path); found != chosen.end()) return found->second;
-  return chosen[&path] = fastest_variant(SchedulePath::chain_counts, [&](std::size_t n) {
+  return chosen[&path] = fastest_variant(ProbePath::chain_counts, [&](std::size_t n) {
            const std::uint64_t steps = vector_steps / 4 / path.mul_add_chains[n];
            const auto start = std::chrono::steady_clock::now();
            benchmark::DoNotOptimize(path.mul_add[n](-1.0, 1.0, steps));
@@ -116,11 +115,11 @@ std::size_t fastest_chain_count(const SchedulePath& path) {
 }
 
 // The fastest stream count of the read probe at a size, chosen at its first call there.
-std::size_t fastest_stream_count(const SchedulePath& path, const AlignedDoubles& values) {
-  static std::map<std::pair<const SchedulePath*, std::size_t>, std::size_t> chosen;
+std::size_t fastest_stream_count(const ProbePath& path, const AlignedDoubles& values) {
+  static std::map<std::pair<const ProbePath*, std::size_t>, std::size_t> chosen;
   const auto key = std::make_pair(&path, values.count);
   if (const auto found = chosen.find(key); found != chosen.end()) return found->second;
-  return chosen[key] = fastest_variant(SchedulePath::stream_counts, [&](std::size_t n) {
+  return chosen[key] = fastest_variant(ProbePath::stream_counts, [&](std::size_t n) {
            const auto start = std::chrono::steady_clock::now();
            benchmark::DoNotOptimize(path.read_all[n](values.data.get(), values.count));
            return seconds_since(start);
@@ -128,7 +127,7 @@ std::size_t fastest_stream_count(const SchedulePath& path, const AlignedDoubles&
 }
 
 // Reading `bytes` with the path's widest loads, in the fastest number of streams at that size.
-void read_bandwidth_probe(benchmark::State& state, std::size_t bytes, const SchedulePath* path) {
+void read_bandwidth_probe(benchmark::State& state, std::size_t bytes, const ProbePath* path) {
   const AlignedDoubles values = aligned_ones(bytes / sizeof(double));
   const std::size_t n = fastest_stream_count(*path, values);
   run_iterations(state, [&] { benchmark::DoNotOptimize(path->read_all[n](values.data.get(), values.count)); });
@@ -140,7 +139,7 @@ void read_bandwidth_probe(benchmark::State& state, std::size_t bytes, const Sche
 
 // Independent vector multiply-then-add pairs, unfused: the issue rate that a
 // schedule may reach. A step is one pair of vectors, `lanes` pairs of doubles.
-void vector_mul_add_throughput(benchmark::State& state, const SchedulePath* path) {
+void vector_mul_add_throughput(benchmark::State& state, const ProbePath* path) {
   const std::size_t n = fastest_chain_count(*path);
   const std::uint64_t steps = vector_steps / path->mul_add_chains[n];
   run_iterations(state, [&] { benchmark::DoNotOptimize(path->mul_add[n](-1.0, 1.0, steps)); });
@@ -150,7 +149,7 @@ void vector_mul_add_throughput(benchmark::State& state, const SchedulePath* path
 }
 
 // The same fused into one rounding: what the fixed order forbids.
-void vector_fused_throughput(benchmark::State& state, const SchedulePath* path) {
+void vector_fused_throughput(benchmark::State& state, const ProbePath* path) {
   const std::uint64_t steps = vector_steps / path->fused_chains;
   run_iterations(state, [&] { benchmark::DoNotOptimize(path->fused_mul_add(0.5, 1.0, steps)); });
   set_seconds_per_step(state, vector_steps);
@@ -176,7 +175,7 @@ void copy_into_fresh_vector(benchmark::State& state) {
 
 }  // namespace
 
-void register_ceilings(const CacheSizes& caches, const SchedulePath& path, bool quick) {
+void register_ceilings(const CacheSizes& caches, const ProbePath& path, bool quick) {
   std::vector<benchmark::internal::Benchmark*> probes = {
       register_lab_benchmark(probe::core_clock, core_clock),
       register_lab_benchmark(probe::add_latency, add_latency),

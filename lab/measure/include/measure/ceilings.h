@@ -1,15 +1,16 @@
 #pragma once
 // The ceiling probes of this core: the latency and the issue rate of its
 // additions and multiply-then-add pairs, scalar and in the vectors of the
-// schedules' path, a copy, and the read bandwidth of each cache level and
+// schedules' path (plainbits', whose vectors the probe path of the same name
+// has), a copy, and the read bandwidth of each cache level and
 // at the size of each block's working set.
 #include "model/cache_levels.h"
 
-struct SchedulePath;
+struct ProbePath;
 
 // In a quick run the ceilings still run this long, so that they are warm and
 // a bound divided by them holds.
 constexpr double quick_ceiling_min_time_s = 0.05;
 
 // Registers the ceiling probes, the vector ones on the path given.
-void register_ceilings(const CacheSizes& caches, const SchedulePath& path, bool quick);
+void register_ceilings(const CacheSizes& caches, const ProbePath& path, bool quick);

@@ -1,7 +1,7 @@
 #pragma once
 // Plain loops that measure the ceilings of this core: what one dependent
 // operation costs and how many independent ones it issues. The vector
-// ceilings and the read probe are each path's (schedules/probe_loops.h).
+// ceilings and the read probe are each path's (paths/probe_loops.h).
 #include <cstddef>
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // operation after the other exactly as written.
 #include "fp_rules.h"
 #include "keep.h"
-#include "schedules/probes.h"
+#include "probes/probes.h"
 
 double add_chain(double s, double step, std::uint64_t n) {
   for (std::uint64_t i = 0; i < n; ++i) {

@@ -1,7 +1,6 @@
 #pragma once
 // Doubles in a buffer that starts on a 64-byte boundary, so that no vector
-// load crosses a cache line: the read probes' buffers and the schedules'
-// packed panels. Left uninitialized.
+// load crosses a cache line: the read probes' buffers. Left uninitialized.
 #include <cstddef>
 #include <cstdlib>
 #include <memory>

@@ -1,15 +1,33 @@
 #pragma once
-// The ceilings of one instruction set's vectors, written once like the
-// schedules' loops and compiled per instruction set beside them: how many
-// vector multiply-then-add pairs the core issues without fusing (what the
-// schedules may do), the same fused (what their fixed order forbids), and how
-// fast it reads with its widest loads.
+// The ceilings of one instruction set's vectors, written once and compiled
+// per instruction set (paths/): how many vector multiply-then-add pairs the
+// core issues without fusing (what plainbits' loops may do), the same fused
+// (what their fixed order forbids), and how fast it reads with its widest
+// loads.
 #include <cstddef>
 #include <cstdint>
 
-#include "schedule_loops.h"
+#include "probes/probe_path.h"
 
 namespace {
+
+template <class Vec>
+constexpr std::size_t lanes = sizeof(Vec) / sizeof(double);
+
+// Every lane holds value.
+template <class Vec>
+inline Vec splat(double value) {
+  Vec v;
+  for (std::size_t lane = 0; lane < lanes<Vec>; ++lane) v[lane] = value;
+  return v;
+}
+
+template <class Vec>
+inline Vec load(const double* from) {
+  Vec v;
+  __builtin_memcpy(&v, from, sizeof v);
+  return v;
+}
 
 template <class Vec>
 inline double sum_of_lanes(const Vec& v) {

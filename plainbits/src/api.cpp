@@ -1,0 +1,253 @@
+// The C API: every argument checked before anything is written, the layouts
+// and transposes brought to one row-major product, alpha and beta applied as
+// the contract states, and the loops of the active path.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "blocking.h"
+#include "dispatch.h"
+#include "fp_rules.h"
+#include "plainbits/plainbits.h"
+
+namespace plainbits {
+namespace {
+
+// Doubles on a 64-byte boundary, freed at the end of the scope; null where
+// they could not be had.
+class Scratch {
+ public:
+  explicit Scratch(std::size_t count) {
+    constexpr std::size_t alignment = 64;
+    const std::size_t bytes = (count * sizeof(double) + alignment - 1) / alignment * alignment;
+    data_ = static_cast<double*>(std::aligned_alloc(alignment, bytes == 0 ? alignment : bytes));
+  }
+  ~Scratch() { std::free(data_); }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  double* get() const { return data_; }
+
+ private:
+  double* data_ = nullptr;
+};
+
+bool valid_transpose(int trans) {
+  return trans == PLAINBITS_NO_TRANS || trans == PLAINBITS_TRANS || trans == PLAINBITS_CONJ_TRANS;
+}
+
+// The index one past the last element of `outer` runs of `inner` elements,
+// `stride` apart (0 for no elements), or false where it overflows.
+bool extent(std::int64_t outer, std::int64_t inner, std::int64_t stride, std::int64_t& end) {
+  if (outer == 0 || inner == 0) return end = 0, true;
+  std::int64_t span = 0;
+  return !__builtin_mul_overflow(outer - 1, stride, &span) && !__builtin_add_overflow(span, inner, &end);
+}
+
+// A vector of n elements `inc` apart: its extent (false where it overflows),
+// and its element i in BLAS's order.
+bool vector_extent(std::int64_t n, std::int64_t inc, std::int64_t& end) {
+  const std::int64_t step = inc < 0 ? -inc : inc;
+  return inc != INT64_MIN && extent(n, 1, step, end);
+}
+struct Elements {
+  double* first;  // element 0
+  std::ptrdiff_t inc;
+  Elements(const double* data, std::int64_t n, std::int64_t increment)
+      : first(const_cast<double*>(data) + (increment < 0 && n > 0 ? (n - 1) * -increment : 0)), inc(increment) {}
+  double& operator[](std::size_t i) const { return first[static_cast<std::ptrdiff_t>(i) * inc]; }
+};
+
+// c = fl(alpha * s) + fl(beta * c), or fl(alpha * s) where beta = 0 (c unread).
+inline double combined(double alpha, double s, double beta, double c) {
+  const double scaled = alpha * s;
+  if (beta == 0.0) return scaled;
+  const double kept = beta * c;
+  return scaled + kept;
+}
+
+// Where there are no products: c = fl(beta * c), or +0.0 where beta = 0.
+inline double without_products(double beta, double c) {
+  if (beta == 0.0) return 0.0;
+  return beta * c;
+}
+
+Strided operand(const double* data, std::int64_t ld, bool rows_contiguous) {
+  const auto stride = static_cast<std::ptrdiff_t>(ld);
+  return rows_contiguous ? Strided{data, stride, 1} : Strided{data, 1, stride};
+}
+
+// The product into C (M x N, rows ldc apart), overwritten, on the active path.
+int product(const Strided& A, const Strided& B, double* C, std::size_t ldc, std::size_t M, std::size_t N,
+            std::size_t K) {
+  const Path& path = active_path();
+  const Blocking& blocking = machine_blocking(path);
+  const std::size_t padded_columns =
+      (N < blocking.columns ? (N + path.tile_columns - 1) / path.tile_columns * path.tile_columns : blocking.columns);
+  const std::size_t padded_rows =
+      (M < blocking.rows ? (M + path.tile_rows - 1) / path.tile_rows * path.tile_rows : blocking.rows);
+  const std::size_t depth = K < blocking.depth ? K : blocking.depth;
+  Scratch b_panels(padded_columns * depth), a_panels(padded_rows * depth);
+  if (b_panels.get() == nullptr || a_panels.get() == nullptr) return PLAINBITS_ERR_NO_MEMORY;
+  path.matrix_matrix(A, B, C, ldc, M, N, K, blocking, {b_panels.get(), a_panels.get()});
+  return PLAINBITS_OK;
+}
+
+}  // namespace
+}  // namespace plainbits
+
+using namespace plainbits;
+
+extern "C" {
+
+int plainbits_dgemm(int layout, int transa, int transb, int64_t m, int64_t n, int64_t k, double alpha,
+                    const double* A, int64_t lda, const double* B, int64_t ldb, double beta, double* C,
+                    int64_t ldc) {
+  if (layout != PLAINBITS_ROW_MAJOR && layout != PLAINBITS_COL_MAJOR) return PLAINBITS_ERR_LAYOUT;
+  if (!valid_transpose(transa) || !valid_transpose(transb)) return PLAINBITS_ERR_TRANSPOSE;
+  if (m < 0 || n < 0 || k < 0) return PLAINBITS_ERR_DIMENSION;
+  const bool row_major = layout == PLAINBITS_ROW_MAJOR;
+  const bool ta = transa != PLAINBITS_NO_TRANS, tb = transb != PLAINBITS_NO_TRANS;
+  // Each matrix as stored: its rows and columns, its leading dimension
+  // spanning the row width (row-major) or the column height.
+  const std::int64_t a_rows = ta ? k : m, a_columns = ta ? m : k, b_rows = tb ? n : k, b_columns = tb ? k : n;
+  const auto least = [&](std::int64_t rows, std::int64_t columns) {
+    const std::int64_t width = row_major ? columns : rows;
+    return width > 1 ? width : 1;
+  };
+  if (lda < least(a_rows, a_columns) || ldb < least(b_rows, b_columns) || ldc < least(m, n)) {
+    return PLAINBITS_ERR_LEADING_DIMENSION;
+  }
+  std::int64_t end = 0;
+  const auto fits = [&](std::int64_t rows, std::int64_t columns, std::int64_t ld) {
+    return row_major ? extent(rows, columns, ld, end) : extent(columns, rows, ld, end);
+  };
+  if (!fits(a_rows, a_columns, lda) || !fits(b_rows, b_columns, ldb) || !fits(m, n, ldc)) {
+    return PLAINBITS_ERR_OVERFLOW;
+  }
+  if ((A == nullptr && m > 0 && k > 0) || (B == nullptr && k > 0 && n > 0) || (C == nullptr && m > 0 && n > 0)) {
+    return PLAINBITS_ERR_NULL_POINTER;
+  }
+  if (m == 0 || n == 0) return PLAINBITS_OK;
+
+  // C as row-major (M x N, rows ldc apart): C itself, or C transposed for a
+  // column-major C, whose product is B^T A^T. The same products in the same
+  // order: a(i, k) * b(k, j) is b(k, j) * a(i, k).
+  const Strided a = operand(A, lda, row_major != ta), b = operand(B, ldb, row_major != tb);
+  const Strided left = row_major ? a : Strided{b.data, b.column_stride, b.row_stride};
+  const Strided right = row_major ? b : Strided{a.data, a.column_stride, a.row_stride};
+  const auto M = static_cast<std::size_t>(row_major ? m : n), N = static_cast<std::size_t>(row_major ? n : m);
+  const auto K = static_cast<std::size_t>(k), ldc_ = static_cast<std::size_t>(ldc);
+
+  if (alpha == 0.0 || K == 0) {
+    for (std::size_t i = 0; i < M; ++i) {
+      for (std::size_t j = 0; j < N; ++j) C[i * ldc_ + j] = without_products(beta, C[i * ldc_ + j]);
+    }
+    return PLAINBITS_OK;
+  }
+  if (alpha == 1.0 && beta == 0.0) return product(left, right, C, ldc_, M, N, K);
+  Scratch sums(M * N);
+  if (sums.get() == nullptr) return PLAINBITS_ERR_NO_MEMORY;
+  if (const int status = product(left, right, sums.get(), N, M, N, K); status != PLAINBITS_OK) return status;
+  for (std::size_t i = 0; i < M; ++i) {
+    for (std::size_t j = 0; j < N; ++j) C[i * ldc_ + j] = combined(alpha, sums.get()[i * N + j], beta, C[i * ldc_ + j]);
+  }
+  return PLAINBITS_OK;
+}
+
+int plainbits_dgemv(int layout, int trans, int64_t m, int64_t n, double alpha, const double* A, int64_t lda,
+                    const double* x, int64_t incx, double beta, double* y, int64_t incy) {
+  if (layout != PLAINBITS_ROW_MAJOR && layout != PLAINBITS_COL_MAJOR) return PLAINBITS_ERR_LAYOUT;
+  if (!valid_transpose(trans)) return PLAINBITS_ERR_TRANSPOSE;
+  if (m < 0 || n < 0) return PLAINBITS_ERR_DIMENSION;
+  const bool row_major = layout == PLAINBITS_ROW_MAJOR, t = trans != PLAINBITS_NO_TRANS;
+  const std::int64_t width = row_major ? n : m;
+  if (lda < (width > 1 ? width : 1)) return PLAINBITS_ERR_LEADING_DIMENSION;
+  if (incx == 0 || incy == 0) return PLAINBITS_ERR_INCREMENT;
+  const std::int64_t x_length = t ? m : n, y_length = t ? n : m;
+  std::int64_t end = 0;
+  if (!(row_major ? extent(m, n, lda, end) : extent(n, m, lda, end)) || !vector_extent(x_length, incx, end) ||
+      !vector_extent(y_length, incy, end)) {
+    return PLAINBITS_ERR_OVERFLOW;
+  }
+  if ((A == nullptr && m > 0 && n > 0) || (x == nullptr && x_length > 0) || (y == nullptr && y_length > 0)) {
+    return PLAINBITS_ERR_NULL_POINTER;
+  }
+  const Elements ys(y, y_length, incy);
+  const auto M = static_cast<std::size_t>(y_length), N = static_cast<std::size_t>(x_length);
+  if (alpha == 0.0 || N == 0) {
+    for (std::size_t i = 0; i < M; ++i) ys[i] = without_products(beta, ys[i]);
+    return PLAINBITS_OK;
+  }
+  if (M == 0) return PLAINBITS_OK;
+  // x contiguous, and the sums written straight into y where nothing is
+  // combined with them.
+  Scratch x_copy(incx == 1 ? 0 : N);
+  const bool direct = alpha == 1.0 && beta == 0.0 && incy == 1;
+  Scratch sums(direct ? 0 : M);
+  if ((incx != 1 && x_copy.get() == nullptr) || (!direct && sums.get() == nullptr)) return PLAINBITS_ERR_NO_MEMORY;
+  const double* xs = x;
+  if (incx != 1) {
+    const Elements from(x, x_length, incx);
+    for (std::size_t j = 0; j < N; ++j) x_copy.get()[j] = from[j];
+    xs = x_copy.get();
+  }
+  double* s = direct ? y : sums.get();
+  const Path& path = active_path();
+  // y's elements run along A's rows (row-major, no transpose; column-major,
+  // transposed) or down its columns.
+  if (row_major != t) {
+    path.matrix_vector_rows(A, static_cast<std::size_t>(lda), xs, s, M, N);
+  } else {
+    path.matrix_vector_columns(A, static_cast<std::size_t>(lda), xs, s, M, N);
+  }
+  if (!direct) {
+    for (std::size_t i = 0; i < M; ++i) ys[i] = combined(alpha, s[i], beta, ys[i]);
+  }
+  return PLAINBITS_OK;
+}
+
+int plainbits_ddot(int64_t n, const double* x, int64_t incx, const double* y, int64_t incy, double* result) {
+  if (n < 0) return PLAINBITS_ERR_DIMENSION;
+  std::int64_t end = 0;
+  if (!vector_extent(n, incx, end) || !vector_extent(n, incy, end)) return PLAINBITS_ERR_OVERFLOW;
+  if (result == nullptr || (n > 0 && (x == nullptr || y == nullptr))) return PLAINBITS_ERR_NULL_POINTER;
+  // One chain of dependent additions: its order is the result, so it runs
+  // as the plain loop, bound by the addition's latency.
+  const Elements xs(x, n, incx), ys(y, n, incy);
+  double sum = 0.0;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) sum = xs[i] * ys[i] + sum;
+  *result = sum;
+  return PLAINBITS_OK;
+}
+
+int plainbits_dhorner(int64_t p, const double* coeff, int64_t n, const double* x, int64_t incx, double* y,
+                      int64_t incy) {
+  if (p < 0 || n < 0) return PLAINBITS_ERR_DIMENSION;
+  if (incy == 0) return PLAINBITS_ERR_INCREMENT;
+  std::int64_t end = 0;
+  if (!vector_extent(n, incx, end) || !vector_extent(n, incy, end)) return PLAINBITS_ERR_OVERFLOW;
+  if (n > 0 && ((coeff == nullptr && p > 0) || x == nullptr || y == nullptr)) return PLAINBITS_ERR_NULL_POINTER;
+  const auto N = static_cast<std::size_t>(n), count = static_cast<std::size_t>(p);
+  const Elements xs(x, n, incx), ys(y, n, incy);
+  if (count == 0) {
+    for (std::size_t i = 0; i < N; ++i) ys[i] = 0.0;
+    return PLAINBITS_OK;
+  }
+  const Path& path = active_path();
+  if (incx == 1 && incy == 1) {
+    path.horner(coeff, count, x, y, N);
+    return PLAINBITS_OK;
+  }
+  // Strided points a chunk at a time through buffers that stay in L1.
+  constexpr std::size_t chunk = 512;
+  alignas(64) double in[chunk], out[chunk];
+  for (std::size_t i0 = 0; i0 < N; i0 += chunk) {
+    const std::size_t points = N - i0 < chunk ? N - i0 : chunk;
+    for (std::size_t i = 0; i < points; ++i) in[i] = xs[i0 + i];
+    path.horner(coeff, count, in, out, points);
+    for (std::size_t i = 0; i < points; ++i) ys[i0 + i] = out[i];
+  }
+  return PLAINBITS_OK;
+}
+
+}  // extern "C"

@@ -1,0 +1,40 @@
+// Four doubles a vector, 16 vector registers: run where the processor has
+// AVX. Built with -mavx (plainbits/CMakeLists.txt); no fused multiply-add is
+// used.
+#include "fp_rules.h"
+#include "loops.h"
+
+namespace {
+
+using Lanes4 = double __attribute__((vector_size(32)));
+
+struct AvxConfig {
+  // gemv, rows: 3 x 4 rows at once: per group and block of 4 columns, 4
+  // half-row loads and 4 inserts, 4 multiplies by x's halves, 4 unpacks and
+  // 4 adds into its sum. Each row prefetched 64 doubles ahead.
+  static constexpr std::size_t matrix_vector_groups = 3;
+  static constexpr std::size_t matrix_vector_prefetch_ahead = 64;
+  // gemv, columns: a strip of 8 x 4 rows down the columns.
+  static constexpr std::size_t column_strip_vectors = 8;
+  static constexpr std::size_t column_prefetch_ahead = 8;
+  // gemm: a tile of 6 x 8 elements of C, all 16 registers: 12 sums, 2
+  // vectors of B, 1 broadcast of A and 1 product.
+  static constexpr std::size_t tile_rows = 6;
+  static constexpr std::size_t tile_vectors = 2;
+  // Four steps of k a turn, so that one step's loads and broadcasts overlap
+  // the last one's adds.
+  static constexpr std::size_t tile_steps_a_turn = 4;
+  // gemm's blocks where the caches are not named (32 KiB L1d, 512 KiB L2).
+  static constexpr std::size_t depth_block = 336;
+  static constexpr std::size_t column_block = 64;
+  static constexpr std::size_t row_block = 2040;
+  // Horner: 12 x 4 points at once, the points read from L1 at each step.
+  static constexpr std::size_t horner_vectors = 12;
+  static constexpr bool horner_points_reread = true;
+};
+
+}  // namespace
+
+namespace plainbits {
+extern const Path avx_path = make_path<Lanes4, AvxConfig>("avx", [] { return __builtin_cpu_supports("avx") != 0; });
+}

@@ -1,0 +1,44 @@
+// The baseline path: two doubles a vector, which every x86-64 processor
+// (SSE2) and every 64-bit Arm processor (NEON) executes, and which the
+// compiler splits into scalars elsewhere. No fused multiply-add is used.
+#include "fp_rules.h"
+#include "loops.h"
+
+namespace {
+
+using Lanes2 = double __attribute__((vector_size(16)));
+
+struct BaselineConfig {
+  // gemv, rows: 8 x 2 rows at once: per group and block of 2 columns, 2 row
+  // loads, 2 multiplies by x, 2 unpacks and 2 adds into its sum.
+  static constexpr std::size_t matrix_vector_groups = 8;
+  static constexpr std::size_t matrix_vector_prefetch_ahead = 0;
+  // gemv, columns: a strip of 8 x 2 rows down the columns.
+  static constexpr std::size_t column_strip_vectors = 8;
+  static constexpr std::size_t column_prefetch_ahead = 8;
+  // gemm: a tile of 4 x 4 elements of C: 8 sums, 2 vectors of B, 1
+  // broadcast (16 registers on x86-64).
+  static constexpr std::size_t tile_rows = 4;
+  static constexpr std::size_t tile_vectors = 2;
+  // A step of k a turn: with four, GCC 12 spills the sums of the 16 registers.
+  static constexpr std::size_t tile_steps_a_turn = 1;
+  // gemm's blocks where the caches are not named (32 KiB L1d, 512 KiB L2).
+  static constexpr std::size_t depth_block = 512;
+  static constexpr std::size_t column_block = 48;
+  static constexpr std::size_t row_block = 2048;
+  // Horner: 6 x 2 points at once.
+  static constexpr std::size_t horner_vectors = 6;
+  static constexpr bool horner_points_reread = false;
+};
+
+}  // namespace
+
+namespace plainbits {
+#if defined(__x86_64__)
+extern const Path baseline_path = make_path<Lanes2, BaselineConfig>("sse2", [] { return true; });
+#elif defined(__aarch64__)
+extern const Path baseline_path = make_path<Lanes2, BaselineConfig>("neon", [] { return true; });
+#else
+extern const Path baseline_path = make_path<Lanes2, BaselineConfig>("generic", [] { return true; });
+#endif
+}

@@ -1,0 +1,106 @@
+// Each path's loops across the edges of their blocks, with blocks small
+// enough to cross many times, and the blocking made from cache sizes.
+#include <cstdint>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "blocking.h"
+#include "reference.h"
+#include "test_data.h"
+
+namespace {
+
+using test_data::mixed;
+using test_data::same_elements;
+using test_data::Vector;
+
+using Blocks = test_data::OnEveryPath;
+
+// Row-major A (M x K) times B (K x N) through the path's product with the
+// blocking given, against the plain loops.
+void check_product(const plainbits::Path& path, std::size_t M, std::size_t N, std::size_t K,
+                   const plainbits::Blocking& blocking, std::mt19937_64& random) {
+  const Vector A = mixed(M * K, random), B = mixed(K * N, random);
+  Vector C(M * N, -1.0), expected(M * N);
+  reference::dgemm(PLAINBITS_ROW_MAJOR, PLAINBITS_NO_TRANS, PLAINBITS_NO_TRANS, static_cast<std::int64_t>(M),
+                   static_cast<std::int64_t>(N), static_cast<std::int64_t>(K), 1.0, A.data(),
+                   static_cast<std::int64_t>(K), B.data(), static_cast<std::int64_t>(N), 0.0, expected.data(),
+                   static_cast<std::int64_t>(N));
+  const std::size_t columns = (blocking.columns + path.tile_columns - 1) / path.tile_columns * path.tile_columns;
+  Vector b_panels(columns * blocking.depth), a_panels(blocking.rows * blocking.depth);
+  path.matrix_matrix({A.data(), static_cast<std::ptrdiff_t>(K), 1}, {B.data(), static_cast<std::ptrdiff_t>(N), 1},
+                     C.data(), N, M, N, K, blocking, {b_panels.data(), a_panels.data()});
+  ASSERT_TRUE(same_elements(C, expected)) << M << " x " << N << " x " << K << ", blocks " << blocking.depth << " "
+                                          << blocking.columns << " " << blocking.rows;
+}
+
+TEST_P(Blocks, ProductAcrossEveryBlockEdge) {
+  const std::size_t rows = path().tile_rows, columns = path().tile_columns;
+  const plainbits::Blocking small{16, 2 * columns, 2 * rows};
+  for (const std::size_t M : {std::size_t{1}, rows - 1, rows, rows + 1, 2 * rows, 2 * rows + 1, 5 * rows + 3}) {
+    for (const std::size_t N : {std::size_t{1}, columns - 1, columns, columns + 1, 2 * columns + 1, 5 * columns - 1}) {
+      for (const std::size_t K : {std::size_t{1}, std::size_t{3}, std::size_t{15}, std::size_t{16}, std::size_t{17}, std::size_t{49}}) {
+        check_product(path(), M, N, K, small, random);
+      }
+    }
+  }
+  // the path's blocking on this machine, across its blocks of k
+  const plainbits::Blocking& machine = plainbits::machine_blocking(path());
+  check_product(path(), rows + 1, columns + 1, 2 * machine.depth + 1, machine, random);
+}
+
+TEST_P(Blocks, HornerPointsAtEveryAlignment) {
+  const Vector coeff = mixed(7, random);
+  for (const std::size_t N : {std::size_t{1}, std::size_t{5}, std::size_t{95}, std::size_t{96}, std::size_t{97}, std::size_t{250}}) {
+    for (std::size_t offset = 0; offset < path().lanes; ++offset) {
+      Vector all = mixed(N + offset, random), y(N), expected(N);
+      for (double& e : all) e = std::ldexp(e, -std::ilogb(e));
+      path().horner(coeff.data(), coeff.size(), all.data() + offset, y.data(), N);
+      reference::dhorner(7, coeff.data(), static_cast<std::int64_t>(N), all.data() + offset, 1, expected.data(), 1);
+      ASSERT_TRUE(same_elements(y, expected)) << N << " points from double " << offset;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, Blocks, ::testing::ValuesIn(test_data::built()), test_data::path_name);
+
+TEST(Blocking, FromTheCachesThatTheProcessorNames) {
+  const plainbits::Path& path = *plainbits::built_paths[0];
+  // the Zen 5 guest's caches: 48 KiB L1d, 1 MiB L2, 32 MiB L3
+  const plainbits::Blocking zen5 = plainbits::blocking_for(path, {48 << 10, 1 << 20, 32 << 20});
+  EXPECT_EQ(zen5.depth * path.tile_rows * sizeof(double), std::size_t{48 << 10} * 2 / 3 / (8 * path.tile_rows * 8) * 8 * path.tile_rows * 8);
+  EXPECT_EQ(zen5.columns % path.tile_columns, 0u);
+  EXPECT_LE(zen5.columns * zen5.depth * sizeof(double), std::size_t{1 << 20} * 3 / 8);
+  EXPECT_LE(zen5.rows * zen5.depth * sizeof(double), plainbits::l3_cap);
+  EXPECT_EQ(zen5.rows % path.tile_rows, 0u);
+  // another L2 size needs no new constant: the block of B follows it
+  const plainbits::Blocking half = plainbits::blocking_for(path, {48 << 10, 512 << 10, 32 << 20});
+  EXPECT_LT(half.columns, zen5.columns);
+  // unknown caches: the path's own defaults; tiny ones: at least one tile
+  const plainbits::Blocking unknown = plainbits::blocking_for(path, {0, 0, 0});
+  EXPECT_EQ(unknown.depth, path.default_blocking.depth);
+  EXPECT_EQ(unknown.columns, path.default_blocking.columns);
+  EXPECT_EQ(unknown.rows, path.default_blocking.rows);
+  const plainbits::Blocking tiny = plainbits::blocking_for(path, {1024, 1024, 1024});
+  EXPECT_GE(tiny.depth, 32u);
+  EXPECT_EQ(tiny.columns, path.tile_columns);
+  EXPECT_EQ(tiny.rows, path.tile_rows);
+}
+
+TEST(Dispatch, TheWidestRunsAndTheBaselineIsLast) {
+  const plainbits::Path* paths[8];
+  const std::size_t count = plainbits::runnable_paths(paths);
+  ASSERT_GE(count, 1u);
+  for (std::size_t i = 1; i < count; ++i) EXPECT_GT(paths[i - 1]->lanes, paths[i]->lanes);
+  const std::string baseline = paths[count - 1]->name;
+  EXPECT_TRUE(baseline == "sse2" || baseline == "neon" || baseline == "generic") << baseline;
+  EXPECT_STREQ(plainbits_path_name(), paths[0]->name);
+#if defined(__x86_64__)
+  if (__builtin_cpu_supports("avx")) {
+    EXPECT_GE(count, 2u) << "a vector path beyond SSE2 runs here";
+  }
+#endif
+}
+
+}  // namespace
