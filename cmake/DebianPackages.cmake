@@ -6,6 +6,8 @@
 #   bench          the programs (component programs)
 #   libmylib0      mylib's shared library (runtime)
 #   libmylib-dev   its header, CMake package and pkg-config file (development)
+#   libplainbits0      plainbits' shared library (plainbits_runtime)
+#   libplainbits-dev   its headers, CMake package and pkg-config file (plainbits_development)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME bench)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -19,7 +21,7 @@ set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL programs runtime development)
+set(CPACK_COMPONENTS_ALL programs runtime development plainbits_runtime plainbits_development)
 
 # The release built on, in each version: 0.1-1+deb12.
 file(STRINGS /etc/debian_version debian_version LIMIT_COUNT 1)
@@ -78,19 +80,39 @@ set(CPACK_DEBIAN_DEVELOPMENT_DESCRIPTION "reference dot products and norm of ben
 The header of mylib, its CMake package (find_package(mylib), target
 mylib::mylib) and its pkg-config file (mylib.pc).")
 
+set(CPACK_DEBIAN_PLAINBITS_RUNTIME_PACKAGE_NAME libplainbits${PLAINBITS_SOVERSION})
+set(CPACK_DEBIAN_PLAINBITS_RUNTIME_PACKAGE_SECTION libs)
+# Its symbols file, made by the build from the C API's list, and the ldconfig trigger.
+set(CPACK_DEBIAN_PLAINBITS_RUNTIME_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/triggers ${PLAINBITS_SYMBOLS_FILE})
+set(CPACK_DEBIAN_PLAINBITS_RUNTIME_DESCRIPTION "the plain loop's bits for dense double kernels, on every processor
+plainbits computes matrix products, matrix-vector products, dot products
+and Horner's scheme with the bits of the plain loop: every sum in index
+order, every product rounded before it is added, no fused multiply-add.
+The result is the same on AVX-512, AVX, SSE2 and NEON, chosen at run time,
+at the speed of a BLAS. Its C API takes CBLAS's layouts and transposes.")
+
+set(CPACK_DEBIAN_PLAINBITS_DEVELOPMENT_PACKAGE_NAME libplainbits-dev)
+set(CPACK_DEBIAN_PLAINBITS_DEVELOPMENT_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_PLAINBITS_DEVELOPMENT_PACKAGE_DEPENDS "libplainbits${PLAINBITS_SOVERSION} (= ${package_version})")
+set(CPACK_DEBIAN_PLAINBITS_DEVELOPMENT_DESCRIPTION "the plain loop's bits for dense double kernels (development files)
+The headers of plainbits (plainbits/plainbits.h, its C API, and
+plainbits/plainbits.hpp, a thin C++ layer over it), its CMake package
+(find_package(plainbits), target plainbits::plainbits) and its pkg-config
+file (plainbits.pc).")
+
 # Every package's copyright and changelog, in its documentation folder. The
 # changelog and lintian's overrides are Debian's alone: EXCLUDE_FROM_ALL keeps
 # them out of a plain `cmake --install`, and CPack, which installs component
 # by component, puts them into the packages.
 string(TIMESTAMP changelog_date "%a, %d %b %Y %H:%M:%S +0000" UTC)
-foreach(component programs runtime development)
+foreach(component programs runtime development plainbits_runtime plainbits_development)
   string(TOUPPER ${component} upper)
   set(name ${CPACK_DEBIAN_${upper}_PACKAGE_NAME})
   set(doc ${PROJECT_BINARY_DIR}/packaging/${name})
   configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${doc}/changelog.Debian @ONLY)
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${name}
           COMPONENT ${component})
-  if(NOT component STREQUAL "development")
+  if(component STREQUAL "programs" OR component STREQUAL "runtime")
     install(FILES ${PROJECT_SOURCE_DIR}/packaging/lintian-overrides.${component} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
             RENAME ${name} COMPONENT ${component} EXCLUDE_FROM_ALL)
   endif()

@@ -4,6 +4,9 @@
 #   programs      bench, bench-lab, the lab's scripts, man pages, bash completion (package bench)
 #   runtime       mylib's shared library (libmylib0)
 #   development   its header, the CMake package mylib::mylib, mylib.pc (libmylib-dev)
+#   plainbits_runtime      plainbits' shared library (libplainbits0)
+#   plainbits_development  its headers, the CMake package plainbits::plainbits,
+#                          plainbits.pc (libplainbits-dev)
 #
 # The installed programs and library find the serial OpenBLAS through their
 # run path, the folder they were linked against, as in the build tree.
@@ -112,5 +115,26 @@ install(CODE "
   file(WRITE \"${PROJECT_BINARY_DIR}/mylib.pc\" \"\${pc}\")
   file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig\" TYPE FILE
        FILES \"${PROJECT_BINARY_DIR}/mylib.pc\")" COMPONENT development)
+
+# plainbits: its runtime library, and what a project builds against, a
+# CMake package (plainbits::plainbits) and plainbits.pc.
+set(plainbits_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/plainbits)
+install(TARGETS plainbits EXPORT plainbitsTargets
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT plainbits_runtime NAMELINK_COMPONENT plainbits_development
+        FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT plainbits_development)
+install(EXPORT plainbitsTargets NAMESPACE plainbits:: DESTINATION ${plainbits_cmake_dir} COMPONENT plainbits_development)
+configure_package_config_file(${package_dir}/plainbitsConfig.cmake.in ${PROJECT_BINARY_DIR}/plainbitsConfig.cmake
+                              INSTALL_DESTINATION ${plainbits_cmake_dir})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/plainbitsConfigVersion.cmake VERSION ${PLAINBITS_VERSION}
+                                 COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/plainbitsConfig.cmake ${PROJECT_BINARY_DIR}/plainbitsConfigVersion.cmake
+        DESTINATION ${plainbits_cmake_dir} COMPONENT plainbits_development)
+configure_file(${package_dir}/plainbits.pc.in ${PROJECT_BINARY_DIR}/plainbits.pc.in @ONLY)
+install(CODE "
+  file(READ \"${PROJECT_BINARY_DIR}/plainbits.pc.in\" pc)
+  string(REPLACE \"%INSTALL_PREFIX%\" \"\${CMAKE_INSTALL_PREFIX}\" pc \"\${pc}\")
+  file(WRITE \"${PROJECT_BINARY_DIR}/plainbits.pc\" \"\${pc}\")
+  file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig\" TYPE FILE
+       FILES \"${PROJECT_BINARY_DIR}/plainbits.pc\")" COMPONENT plainbits_development)
 
 include(cmake/DebianPackages.cmake)

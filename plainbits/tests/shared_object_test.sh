@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The shared object as shipped: its dynamic symbols are the C API's alone,
-# and no fused multiply-add instruction is in it, on x86-64 and on AArch64.
+# exactly those of the Debian package's symbols file, and no fused
+# multiply-add instruction is in it, on x86-64 and on AArch64.
 #
-#   shared_object_test.sh NM OBJDUMP LIBRARY
+#   shared_object_test.sh NM OBJDUMP LIBRARY SYMBOLS_FILE
 set -euo pipefail
-[ $# -eq 3 ] || { echo "usage: $0 NM OBJDUMP LIBRARY" >&2; exit 2; }
-nm=$1 objdump=$2 library=$3
+[ $# -eq 4 ] || { echo "usage: $0 NM OBJDUMP LIBRARY SYMBOLS_FILE" >&2; exit 2; }
+nm=$1 objdump=$2 library=$3 symbols=$4
 failed=0
 # (its version node, an absolute symbol, aside)
 others=$("$nm" -D --defined-only "$library" | awk '$2 != "A" { print $NF }' | grep -v '^plainbits_' || true)
@@ -13,8 +14,13 @@ if [ -n "$others" ]; then
   echo "$library exports more than the C API:" $others >&2
   failed=1
 fi
-api=$("$nm" -D --defined-only "$library" | grep -c ' T plainbits_' || true)
-[ "$api" -ge 8 ] || { echo "$library exports only $api functions of the C API" >&2; failed=1; }
+exported=$("$nm" -D --defined-only "$library" | awk '$2 == "T" { sub(/@.*/, "", $3); print $3 }' | sort)
+listed=$(sed -n 's/^ \(plainbits_[a-z0-9_]*\)@.*/\1/p' "$symbols" | sort)
+if [ "$exported" != "$listed" ]; then
+  echo "$library's functions and $symbols differ:" >&2
+  diff <(echo "$listed") <(echo "$exported") >&2 || true
+  failed=1
+fi
 # vfmadd/vfmsub/vfnmadd/vfnmsub (FMA3, AVX-512), vfmaddpd (FMA4); fmla,
 # fmls, fmadd, fmsub, fnmadd, fnmsub (AArch64).
 fused=$("$objdump" -d --no-show-raw-insn "$library" |
