@@ -84,7 +84,7 @@ set(CPACK_DEBIAN_PLAINBITS_RUNTIME_PACKAGE_NAME libplainbits${PLAINBITS_SOVERSIO
 set(CPACK_DEBIAN_PLAINBITS_RUNTIME_PACKAGE_SECTION libs)
 # Its symbols file, made by the build from the C API's list, and the ldconfig trigger.
 set(CPACK_DEBIAN_PLAINBITS_RUNTIME_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/triggers ${PLAINBITS_SYMBOLS_FILE})
-set(CPACK_DEBIAN_PLAINBITS_RUNTIME_DESCRIPTION "the plain loop's bits for dense double kernels, on every processor
+set(CPACK_DEBIAN_PLAINBITS_RUNTIME_DESCRIPTION "plain-loop bits of dense double kernels on every processor
 plainbits computes matrix products, matrix-vector products, dot products
 and Horner's scheme with the bits of the plain loop: every sum in index
 order, every product rounded before it is added, no fused multiply-add.
@@ -94,7 +94,7 @@ at the speed of a BLAS. Its C API takes CBLAS's layouts and transposes.")
 set(CPACK_DEBIAN_PLAINBITS_DEVELOPMENT_PACKAGE_NAME libplainbits-dev)
 set(CPACK_DEBIAN_PLAINBITS_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_PLAINBITS_DEVELOPMENT_PACKAGE_DEPENDS "libplainbits${PLAINBITS_SOVERSION} (= ${package_version})")
-set(CPACK_DEBIAN_PLAINBITS_DEVELOPMENT_DESCRIPTION "the plain loop's bits for dense double kernels (development files)
+set(CPACK_DEBIAN_PLAINBITS_DEVELOPMENT_DESCRIPTION "plain-loop bits of dense double kernels (development files)
 The headers of plainbits (plainbits/plainbits.h, its C API, and
 plainbits/plainbits.hpp, a thin C++ layer over it), its CMake package
 (find_package(plainbits), target plainbits::plainbits) and its pkg-config

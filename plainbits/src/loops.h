@@ -236,64 +236,71 @@ void matrix_vector_columns(const double* A, std::size_t lda, const double* x, do
   }
 }
 
-// gemm, packing A: rows i0 .. i0 + Rows - 1 of A, values k0 .. k0 + depth - 1
-// of k, k-major, so that the tile's broadcasts read one sequential stream:
-// packed[k * Rows + r] = A(i0 + r, k0 + k). Rows past the last repeat it:
-// computed, never stored. Where A's rows are contiguous, each square of
-// lanes rows by lanes values of k is loaded row by row and transposed in
-// registers, so that a vector store writes one k of lanes rows.
-template <class Vec, std::size_t Rows>
-void pack_rows(const Strided& A, std::size_t M, std::size_t k0, std::size_t depth, std::size_t i0,
-               double* packed) {
+// gemm, packing: Width lines of an operand (rows of A, columns of B), their
+// values k0 .. k0 + depth - 1 of k, k-major, so that the tile reads one
+// sequential stream: packed[k * Width + w] = element (w, k), where element
+// (w, k) lies at base[w * line_stride + k * k_stride], for the first `lines`
+// lines; the lines past them are computed, never stored. Where a line's
+// values of k are contiguous (A's rows, a transposed B's columns), each
+// square of lanes lines by lanes values of k is loaded line by line and
+// transposed in registers, so that a vector store writes one k of lanes
+// lines; where the lines are contiguous at each k (B's rows, a transposed A's
+// columns), each k is a copy.
+template <class Vec, std::size_t Width>
+void pack(const double* base, std::ptrdiff_t line_stride, std::ptrdiff_t k_stride, std::size_t lines,
+          std::size_t depth, double* packed) {
   constexpr std::size_t Lanes = lanes<Vec>;
-  const std::size_t last = M - 1;
-  if (A.column_stride != 1) {  // a transposed or strided A: element by element
-    for (std::size_t k = 0; k < depth; ++k) {
-      for (std::size_t r = 0; r < Rows; ++r) packed[k * Rows + r] = A.at(i0 + r < M ? i0 + r : last, k0 + k);
+  const auto at = [&](std::size_t w, std::size_t k) {
+    return base + static_cast<std::ptrdiff_t>(w) * line_stride + static_cast<std::ptrdiff_t>(k) * k_stride;
+  };
+  if (k_stride == 1) {
+    constexpr std::size_t Squared = Width - Width % Lanes;  // lines transposed a square at a time; the rest one by one
+    const double* line[Width];
+    for (std::size_t w = 0; w < Width; ++w) line[w] = at(w < lines ? w : lines - 1, 0);  // past the last: the last again
+    const std::size_t whole = depth - depth % Lanes;
+    for (std::size_t k = 0; k < whole; ++k) {
+      for (std::size_t w = Squared; w < Width; ++w) packed[k * Width + w] = line[w][k];
+    }
+    for (std::size_t w0 = 0; w0 < Squared; w0 += Lanes) {
+      for (std::size_t k = 0; k < whole; k += Lanes) {
+        Vec square[Lanes];
+#pragma GCC unroll 8
+        for (std::size_t w = 0; w < Lanes; ++w) square[w] = load<Vec>(line[w0 + w] + k);
+        transpose(square);
+#pragma GCC unroll 8
+        for (std::size_t c = 0; c < Lanes; ++c) store(packed + (k + c) * Width + w0, square[c]);
+      }
+    }
+    for (std::size_t k = whole; k < depth; ++k) {
+      for (std::size_t w = 0; w < Width; ++w) packed[k * Width + w] = line[w][k];
     }
     return;
   }
-  constexpr std::size_t Squared = Rows - Rows % Lanes;  // rows transposed a square at a time; the rest one by one
-  const double* row[Rows];
-  for (std::size_t r = 0; r < Rows; ++r) row[r] = A.address(i0 + r < M ? i0 + r : last, k0);
-  const std::size_t whole = depth - depth % Lanes;
-  for (std::size_t k = 0; k < whole; ++k) {
-    for (std::size_t r = Squared; r < Rows; ++r) packed[k * Rows + r] = row[r][k];
-  }
-  for (std::size_t r0 = 0; r0 < Squared; r0 += Lanes) {
-    for (std::size_t k = 0; k < whole; k += Lanes) {
-      Vec square[Lanes];
+  if (line_stride == 1 && lines == Width && Width % Lanes == 0) {
+    for (std::size_t k = 0; k < depth; ++k) {
+      const double* from = at(0, k);
 #pragma GCC unroll 8
-      for (std::size_t r = 0; r < Lanes; ++r) square[r] = load<Vec>(row[r0 + r] + k);
-      transpose(square);
-#pragma GCC unroll 8
-      for (std::size_t c = 0; c < Lanes; ++c) store(packed + (k + c) * Rows + r0, square[c]);
+      for (std::size_t w = 0; w < Width; w += Lanes) store(packed + k * Width + w, load<Vec>(from + w));
     }
+    return;
   }
-  for (std::size_t k = whole; k < depth; ++k) {
-    for (std::size_t r = 0; r < Rows; ++r) packed[k * Rows + r] = row[r][k];
+  for (std::size_t k = 0; k < depth; ++k) {
+    for (std::size_t w = 0; w < Width; ++w) packed[k * Width + w] = w < lines ? *at(w, k) : 0.0;
   }
 }
 
-// gemm, packing B: columns j0 .. j0 + Columns - 1 of B, values k0 .. k0 +
-// depth - 1 of k, k after k, a vector at a time where B's rows are
-// contiguous; zero where the matrix has fewer columns left (computed, never
-// stored).
+// gemm, packing A: rows i0 .. i0 + Rows - 1, from k0.
+template <class Vec, std::size_t Rows>
+void pack_rows(const Strided& A, std::size_t M, std::size_t k0, std::size_t depth, std::size_t i0, double* packed) {
+  pack<Vec, Rows>(A.address(i0, k0), A.row_stride, A.column_stride, M - i0 < Rows ? M - i0 : Rows, depth, packed);
+}
+
+// gemm, packing B: columns j0 .. j0 + Columns - 1, from k0.
 template <class Vec, std::size_t Columns>
 void pack_columns(const Strided& B, std::size_t N, std::size_t k0, std::size_t depth, std::size_t j0,
                   double* packed) {
-  const std::size_t columns = N - j0 < Columns ? N - j0 : Columns;
-  if (columns == Columns && B.column_stride == 1) {
-    for (std::size_t k = 0; k < depth; ++k) {
-      const double* from = B.address(k0 + k, j0);
-#pragma GCC unroll 8
-      for (std::size_t c = 0; c < Columns; c += lanes<Vec>) store(packed + k * Columns + c, load<Vec>(from + c));
-    }
-    return;
-  }
-  for (std::size_t c = 0; c < Columns; ++c) {  // a transposed B reads each column contiguously
-    for (std::size_t k = 0; k < depth; ++k) packed[k * Columns + c] = c < columns ? B.at(k0 + k, j0 + c) : 0.0;
-  }
+  pack<Vec, Columns>(B.address(k0, j0), B.column_stride, B.row_stride, N - j0 < Columns ? N - j0 : Columns, depth,
+                     packed);
 }
 
 // gemm, the register tile: Rows x (Vectors * lanes) elements of C in

@@ -1,0 +1,199 @@
+// plainbits against OpenBLAS on one core, alternated round by round in one
+// sitting, each figure also a fraction of this core's unfused vector ceiling
+// (or, for gemv and Horner, of the read or copy bound measured beside it).
+//
+//   plainbits-speed gemm ROUNDS SHAPE...      SHAPE: N, or MxNxK, optionally with a form: N:cn (column-major,
+//                                             A no transpose, B transposed): forms rn rt tn tt (row-major), cn ct tc tt
+//   plainbits-speed gemv ROUNDS N             row-major and column-major, no transpose
+//   plainbits-speed horner ROUNDS POINTS      14 coefficients, as bench's block D
+//   plainbits-speed dot ROUNDS N
+//
+// Prints one line per case: best and median of each, their ratio, and the
+// fraction. Pin it (taskset -c N); for OpenBLAS's own kernels, unset
+// OPENBLAS_CORETYPE and OPENBLAS_L2_SIZE in that command.
+#include <cblas.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "data_sets.h"
+#include "plainbits/plainbits.h"
+#include "probes/aligned_doubles.h"
+#include "probes/probe_path.h"
+
+extern "C" char* openblas_get_corename(void);
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+template <class Call>
+double seconds_of(Call call) {
+  const auto start = Clock::now();
+  call();
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+struct Spread {
+  double best, median;
+};
+Spread spread(std::vector<double> times) {
+  std::sort(times.begin(), times.end());
+  return {times.front(), times[times.size() / 2]};
+}
+
+// Unfused vector pairs a second on plainbits' path: the fastest chain count
+// of the lab's probe of the same path.
+double pairs_ceiling() {
+  const ProbePath* probes = probe_path_named(plainbits_path_name());
+  if (probes == nullptr) return 0.0;
+  double best = 0.0;
+  for (std::size_t n = 0; n < ProbePath::chain_counts; ++n) {
+    const std::uint64_t steps = 20000000 / probes->mul_add_chains[n];
+    for (int r = 0; r < 5; ++r) {
+      volatile double sink = 0.0;
+      const double s = seconds_of([&] { sink = probes->mul_add[n](-1.0, 1.0, steps); });
+      (void)sink;
+      best = std::max(best, static_cast<double>(steps * probes->mul_add_chains[n] * probes->lanes) / s);
+    }
+  }
+  return best;
+}
+
+// Bytes a second read from memory by the path's widest loads, over `bytes`.
+double read_rate(std::size_t bytes) {
+  const ProbePath* probes = probe_path_named(plainbits_path_name());
+  const AlignedDoubles values = aligned_doubles(bytes / sizeof(double));
+  for (std::size_t i = 0; i < values.count; ++i) values.data.get()[i] = 1.0;
+  double best = 0.0;
+  for (std::size_t n = 0; probes != nullptr && n < ProbePath::stream_counts; ++n) {
+    for (int r = 0; r < 5; ++r) {
+      volatile double sink = 0.0;
+      const double s = seconds_of([&] { sink = probes->read_all[n](values.data.get(), values.count); });
+      (void)sink;
+      best = std::max(best, static_cast<double>(bytes) / s);
+    }
+  }
+  return best;
+}
+
+// Rounds of a then b, alternated; prints both spreads, b's best over a's, and
+// the fraction of `bound_s` (the time at the bound) that each best reaches.
+template <class A, class B>
+void compare(const std::string& name, int rounds, double bound_s, A a, B b) {
+  std::vector<double> ta, tb;
+  a();
+  b();
+  for (int r = 0; r < rounds; ++r) {
+    ta.push_back(seconds_of(a));
+    tb.push_back(seconds_of(b));
+  }
+  const Spread sa = spread(ta), sb = spread(tb);
+  std::printf("%-28s plainbits best %9.3f ms median %9.3f ms (%.2f)   OpenBLAS best %9.3f ms median %9.3f ms (%.2f)"
+              "   plainbits/OpenBLAS %.3f\n",
+              name.c_str(), sa.best * 1e3, sa.median * 1e3, bound_s / sa.best, sb.best * 1e3, sb.median * 1e3,
+              bound_s / sb.best, sa.best / sb.best);
+  std::fflush(stdout);
+}
+
+CBLAS_TRANSPOSE cblas_trans(char t) { return t == 't' ? CblasTrans : CblasNoTrans; }
+
+void gemm(int rounds, const std::string& shape, double pairs_per_s) {
+  std::size_t m = 0, n = 0, k = 0;
+  std::string form = "rn";
+  const std::size_t colon = shape.find(':');
+  const std::string size = shape.substr(0, colon);
+  if (colon != std::string::npos) form = shape.substr(colon + 1);
+  if (std::sscanf(size.c_str(), "%zux%zux%zu", &m, &n, &k) != 3) m = n = k = std::strtoul(size.c_str(), nullptr, 10);
+  // form: layout (r, c), then A's and B's transposes in two letters (nn, nt, tn, tt), or one for both
+  const bool row = form[0] == 'r' || form[0] == 't';
+  char ta = 'n', tb = 'n';
+  if (form == "rt" || form == "ct") ta = tb = 't';
+  if (form == "tn") ta = 't';
+  if (form == "tt") ta = tb = 't';
+  if (form == "cn" || form == "rn") ta = tb = 'n';
+  if (form.size() == 3) ta = form[1], tb = form[2];
+  const auto layout = row ? PLAINBITS_ROW_MAJOR : PLAINBITS_COL_MAJOR;
+  const auto stored = [&](char t, std::size_t rows, std::size_t columns) {  // leading dimension
+    const std::size_t r = t == 't' ? columns : rows, c = t == 't' ? rows : columns;
+    return static_cast<int>(row ? c : r);
+  };
+  const int lda = stored(ta, m, k), ldb = stored(tb, k, n), ldc = row ? static_cast<int>(n) : static_cast<int>(m);
+  const std::vector<double> A = pattern_vector(static_cast<std::uint32_t>(m * k)), B = pattern_vector(static_cast<std::uint32_t>(k * n));
+  std::vector<double> C(m * n), D(m * n);
+  const auto im = static_cast<int>(m), in = static_cast<int>(n), ik = static_cast<int>(k);
+  compare("gemm " + shape, rounds, static_cast<double>(m) * static_cast<double>(n) * static_cast<double>(k) / pairs_per_s,
+          [&] {
+            plainbits_dgemm(layout, ta == 't' ? PLAINBITS_TRANS : PLAINBITS_NO_TRANS,
+                            tb == 't' ? PLAINBITS_TRANS : PLAINBITS_NO_TRANS, im, in, ik, 1.0, A.data(), lda, B.data(),
+                            ldb, 0.0, C.data(), ldc);
+          },
+          [&] {
+            cblas_dgemm(row ? CblasRowMajor : CblasColMajor, cblas_trans(ta), cblas_trans(tb), im, in, ik, 1.0,
+                        A.data(), lda, B.data(), ldb, 0.0, D.data(), ldc);
+          });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: plainbits-speed gemm|gemv|horner|dot ROUNDS SIZE...\n");
+    return 2;
+  }
+  const std::string what = argv[1];
+  const int rounds = std::atoi(argv[2]);
+  std::printf("plainbits path %s, OpenBLAS %s kernels\n", plainbits_path_name(), openblas_get_corename());
+  if (what == "gemm") {
+    const double pairs = pairs_ceiling();
+    std::printf("unfused vector pairs: %.1f per ns (fractions in parentheses are of this)\n", pairs * 1e-9);
+    for (int i = 3; i < argc; ++i) gemm(rounds, argv[i], pairs);
+    return 0;
+  }
+  const std::size_t n = std::strtoul(argv[3], nullptr, 10);
+  if (what == "gemv") {
+    const MatrixVectorData d = matrix_vector_data(static_cast<std::uint32_t>(n), static_cast<std::uint32_t>(n));
+    std::vector<double> y(n), z(n);
+    const double bound_s = static_cast<double>(n * n * sizeof(double)) / read_rate(n * n * sizeof(double));
+    std::printf("read bound of the matrix: %.3f ms (fractions in parentheses are of this)\n", bound_s * 1e3);
+    const auto in = static_cast<int>(n);
+    for (const bool row : {true, false}) {
+      compare(row ? "gemv row-major" : "gemv column-major", rounds, bound_s,
+              [&] { plainbits_dgemv(row ? 101 : 102, 111, in, in, 1.0, d.A.data(), in, d.x.data(), 1, 0.0, y.data(), 1); },
+              [&] { cblas_dgemv(row ? CblasRowMajor : CblasColMajor, CblasNoTrans, in, in, 1.0, d.A.data(), in, d.x.data(), 1, 0.0, z.data(), 1); });
+    }
+    return 0;
+  }
+  if (what == "horner") {
+    const HornerData d = horner_data(14, static_cast<std::uint32_t>(n));
+    std::vector<double> y(n), copy(n);
+    std::vector<double> times;
+    for (int r = 0; r < 10; ++r) times.push_back(seconds_of([&] { std::memcpy(copy.data(), d.x.data(), n * sizeof(double)); }));
+    const double bound_s = spread(times).best;
+    std::printf("copy bound (memcpy of the points): %.3f ms (fractions in parentheses are of this)\n", bound_s * 1e3);
+    // OpenBLAS has no Horner: the plain loop stands beside it.
+    compare("horner (right: plain loop)", rounds, bound_s,
+            [&] { plainbits_dhorner(14, d.coeff.data(), static_cast<std::int64_t>(n), d.x.data(), 1, y.data(), 1); },
+            [&] {
+              for (std::size_t i = 0; i < n; ++i) {
+                double v = d.coeff[13];
+                for (int j = 12; j >= 0; --j) v = v * d.x[i] + d.coeff[static_cast<std::size_t>(j)];
+                copy[i] = v;
+              }
+            });
+    return 0;
+  }
+  if (what == "dot") {
+    const DotData d = dot_data(static_cast<std::uint32_t>(n));
+    double r = 0.0, s = 0.0;
+    compare("dot", rounds, 0.0, [&] { plainbits_ddot(static_cast<std::int64_t>(n), d.x.data(), 1, d.y.data(), 1, &r); },
+            [&] { s = cblas_ddot(static_cast<int>(n), d.x.data(), 1, d.y.data(), 1); });
+    return 0;
+  }
+  return 2;
+}
