@@ -7,6 +7,7 @@
 #   libmylib0      mylib's shared library (runtime)
 #   libmylib-dev   its header, CMake package and pkg-config file (development)
 #   libplainbits0      plainbits' shared library (plainbits_runtime)
+#   libplainbits-blas0 plainbits behind the BLAS names (plainbits_blas_runtime)
 #   libplainbits-dev   its headers, CMake package and pkg-config file (plainbits_development)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME bench)
@@ -21,7 +22,7 @@ set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL programs runtime development plainbits_runtime plainbits_development)
+set(CPACK_COMPONENTS_ALL programs runtime development plainbits_runtime plainbits_blas_runtime plainbits_development)
 
 # The release built on, in each version: 0.1-1+deb12.
 file(STRINGS /etc/debian_version debian_version LIMIT_COUNT 1)
@@ -91,9 +92,21 @@ order, every product rounded before it is added, no fused multiply-add.
 The result is the same on AVX-512, AVX, SSE2 and NEON, chosen at run time,
 at the speed of a BLAS. Its C API takes CBLAS's layouts and transposes.")
 
+set(CPACK_DEBIAN_PLAINBITS_BLAS_RUNTIME_PACKAGE_NAME libplainbits-blas${PLAINBITS_SOVERSION})
+set(CPACK_DEBIAN_PLAINBITS_BLAS_RUNTIME_PACKAGE_SECTION libs)
+set(CPACK_DEBIAN_PLAINBITS_BLAS_RUNTIME_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/triggers
+                                                              ${PLAINBITS_BLAS_SYMBOLS_FILE})
+set(CPACK_DEBIAN_PLAINBITS_BLAS_RUNTIME_DESCRIPTION "plain-loop bits behind the BLAS names that numpy calls
+libplainbits-blas gives cblas_ddot, cblas_dgemv, cblas_dgemm, cblas_dsyrk,
+cblas_daxpy and their Fortran names the bits of plainbits, the same on every
+processor. Preloaded (LD_PRELOAD) or linked before the system's BLAS, it
+makes numpy's float64 matrix products reproducible on every machine; every
+other BLAS name, float32, complex and LAPACK stay the system's.")
+
 set(CPACK_DEBIAN_PLAINBITS_DEVELOPMENT_PACKAGE_NAME libplainbits-dev)
 set(CPACK_DEBIAN_PLAINBITS_DEVELOPMENT_PACKAGE_SECTION libdevel)
-set(CPACK_DEBIAN_PLAINBITS_DEVELOPMENT_PACKAGE_DEPENDS "libplainbits${PLAINBITS_SOVERSION} (= ${package_version})")
+set(CPACK_DEBIAN_PLAINBITS_DEVELOPMENT_PACKAGE_DEPENDS
+    "libplainbits${PLAINBITS_SOVERSION} (= ${package_version}), libplainbits-blas${PLAINBITS_SOVERSION} (= ${package_version})")
 set(CPACK_DEBIAN_PLAINBITS_DEVELOPMENT_DESCRIPTION "plain-loop bits of dense double kernels (development files)
 The headers of plainbits (plainbits/plainbits.h, its C API, and
 plainbits/plainbits.hpp, a thin C++ layer over it), its CMake package
@@ -105,7 +118,7 @@ file (plainbits.pc).")
 # them out of a plain `cmake --install`, and CPack, which installs component
 # by component, puts them into the packages.
 string(TIMESTAMP changelog_date "%a, %d %b %Y %H:%M:%S +0000" UTC)
-foreach(component programs runtime development plainbits_runtime plainbits_development)
+foreach(component programs runtime development plainbits_runtime plainbits_blas_runtime plainbits_development)
   string(TOUPPER ${component} upper)
   set(name ${CPACK_DEBIAN_${upper}_PACKAGE_NAME})
   set(doc ${PROJECT_BINARY_DIR}/packaging/${name})

@@ -5,8 +5,9 @@
 #   runtime       mylib's shared library (libmylib0)
 #   development   its header, the CMake package mylib::mylib, mylib.pc (libmylib-dev)
 #   plainbits_runtime      plainbits' shared library (libplainbits0)
+#   plainbits_blas_runtime libplainbits-blas, plainbits behind the BLAS names (libplainbits-blas0)
 #   plainbits_development  its headers, the CMake package plainbits::plainbits,
-#                          plainbits.pc (libplainbits-dev)
+#                          plainbits.pc, both libraries' links (libplainbits-dev)
 #
 # The installed programs and library find the serial OpenBLAS through their
 # run path, the folder they were linked against, as in the build tree.
@@ -122,6 +123,10 @@ set(plainbits_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/plainbits)
 install(TARGETS plainbits EXPORT plainbitsTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT plainbits_runtime NAMELINK_COMPONENT plainbits_development
         FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT plainbits_development)
+# The BLAS names, a library of their own (libplainbits-blas0), found as any
+# shared library is: preloaded, or linked before the system's BLAS.
+install(TARGETS plainbits-blas
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT plainbits_blas_runtime NAMELINK_COMPONENT plainbits_development)
 install(EXPORT plainbitsTargets NAMESPACE plainbits:: DESTINATION ${plainbits_cmake_dir} COMPONENT plainbits_development)
 configure_package_config_file(${package_dir}/plainbitsConfig.cmake.in ${PROJECT_BINARY_DIR}/plainbitsConfig.cmake
                               INSTALL_DESTINATION ${plainbits_cmake_dir})

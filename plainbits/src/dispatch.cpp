@@ -88,6 +88,7 @@ const char* plainbits_status_text(int status) {
     case PLAINBITS_ERR_NULL_POINTER: return "a null pointer to elements that exist";
     case PLAINBITS_ERR_OVERFLOW: return "sizes whose extent overflows 64 bits";
     case PLAINBITS_ERR_NO_MEMORY: return "no memory for the scratch";
+    case PLAINBITS_ERR_UPLO: return "a triangle that is neither upper (121) nor lower (122)";
     default: return "unknown status";
   }
 }

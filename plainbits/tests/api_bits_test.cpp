@@ -179,6 +179,67 @@ TEST_P(Api, GemvSpecialValues) {
   }
 }
 
+// syrk's triangle against the plain loops, and against gemm of A and A^T
+// element by element; the other triangle untouched.
+TEST_P(Api, SyrkEveryLayoutTriangleAndTranspose) {
+  for (const int layout : layouts) {
+    for (const int uplo : {PLAINBITS_UPPER, PLAINBITS_LOWER}) {
+      for (const int trans : {PLAINBITS_NO_TRANS, PLAINBITS_TRANS}) {
+        for (const auto& shape : {std::vector<std::int64_t>{1, 1}, {7, 3}, {130, 17}, {300, 41}, {5, 0}, {0, 5}}) {
+          for (const double alpha : {1.0, 0.0, -0.5}) {
+            for (const double beta : {0.0, 1.0, 0.5}) {
+              const std::int64_t n = shape[0], k = shape[1];
+              const bool t = trans != PLAINBITS_NO_TRANS;
+              const Stored A = stored(layout, t ? k : n, t ? n : k, 2, mixed(static_cast<std::size_t>(n * k + 1), random));
+              Stored C = stored(layout, n, n, 1, beta == 0.0 ? Vector{nan} : mixed(static_cast<std::size_t>(n * n + 1), random));
+              for (std::int64_t i = 0; i < n; ++i) {  // the other triangle: a value of its own, to see it kept
+                for (std::int64_t j = 0; j < n; ++j) {
+                  if (uplo == PLAINBITS_LOWER ? j > i : j < i) reference::element(layout, C.data.data(), C.ld, i, j) = 42.0;
+                }
+              }
+              Stored expected = C, product = C;
+              reference::dsyrk(layout, uplo, trans, n, k, alpha, A.data.data(), A.ld, beta, expected.data.data(), expected.ld);
+              ASSERT_EQ(plainbits_dsyrk(layout, uplo, trans, n, k, alpha, A.data.data(), A.ld, beta, C.data.data(), C.ld),
+                        PLAINBITS_OK);
+              ASSERT_TRUE(same_elements(C.data, expected.data)) << "layout " << layout << ", uplo " << uplo << ", trans "
+                                                                << trans << ", " << n << " x " << k << ", alpha "
+                                                                << alpha << ", beta " << beta;
+              // gemm of op(A) and op(A)^T gives the triangle's bits
+              ASSERT_EQ(plainbits_dgemm(layout, trans, t ? PLAINBITS_NO_TRANS : PLAINBITS_TRANS, n, n, k, alpha,
+                                        A.data.data(), A.ld, A.data.data(), A.ld, beta, product.data.data(), product.ld),
+                        PLAINBITS_OK);
+              for (std::int64_t i = 0; i < n; ++i) {
+                for (std::int64_t j = 0; j < n; ++j) {
+                  if (uplo == PLAINBITS_LOWER ? j > i : j < i) continue;
+                  ASSERT_TRUE(test_data::same(reference::element(layout, C.data.data(), C.ld, i, j),
+                                              reference::element(layout, product.data.data(), product.ld, i, j)));
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST_P(Api, AxpyOfEveryIncrement) {
+  for (const std::int64_t n : {0, 1, 9, 1000}) {
+    for (const std::int64_t incx : {1, 0, -2}) {
+      for (const std::int64_t incy : {1, -1, 3}) {
+        for (const double alpha : {1.0, 0.0, -0.75}) {
+          const auto extent = [&](std::int64_t inc) { return static_cast<std::size_t>((n > 0 ? n - 1 : 0) * (inc < 0 ? -inc : inc) + 1); };
+          const Vector x = with_specials(extent(incx), random, 30);
+          Vector y = mixed(extent(incy), random), expected = y;
+          reference::daxpy(n, alpha, x.data(), incx, expected.data(), incy);
+          ASSERT_EQ(plainbits_daxpy(n, alpha, x.data(), incx, y.data(), incy), PLAINBITS_OK);
+          ASSERT_TRUE(same_elements(y, expected)) << n << " " << incx << " " << incy << " " << alpha;
+        }
+      }
+    }
+  }
+}
+
 TEST_P(Api, DotOfEveryIncrement) {
   for (const std::int64_t n : {0, 1, 2, 7, 1000}) {
     for (const std::int64_t incx : {1, 0, -1, 3}) {

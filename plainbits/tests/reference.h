@@ -63,6 +63,32 @@ inline void dgemv(int layout, int trans, std::int64_t m, std::int64_t n, double 
   }
 }
 
+inline void dsyrk(int layout, int uplo, int trans, std::int64_t n, std::int64_t k, double alpha, const double* A,
+                  std::int64_t lda, double beta, double* C, std::int64_t ldc) {
+  auto* a = const_cast<double*>(A);
+  for (std::int64_t i = 0; i < n; ++i) {
+    for (std::int64_t j = 0; j < n; ++j) {
+      if (uplo == PLAINBITS_LOWER ? j > i : j < i) continue;
+      double s = 0.0;
+      for (std::int64_t p = 0; p < k && alpha != 0.0; ++p) {
+        const bool t = trans != PLAINBITS_NO_TRANS;
+        s = (t ? element(layout, a, lda, p, i) : element(layout, a, lda, i, p)) *
+                (t ? element(layout, a, lda, p, j) : element(layout, a, lda, j, p)) + s;
+      }
+      double& c = element(layout, C, ldc, i, j);
+      c = finished(alpha, s, beta, c, alpha != 0.0 && k > 0);
+    }
+  }
+}
+
+inline void daxpy(std::int64_t n, double alpha, const double* x, std::int64_t incx, double* y, std::int64_t incy) {
+  for (std::int64_t i = 0; i < n && alpha != 0.0; ++i) {
+    const double scaled = alpha * entry(const_cast<double*>(x), n, incx, i);
+    double& e = entry(y, n, incy, i);
+    e = scaled + e;
+  }
+}
+
 inline double ddot(std::int64_t n, const double* x, std::int64_t incx, const double* y, std::int64_t incy) {
   double s = 0.0;
   for (std::int64_t i = 0; i < n; ++i) {

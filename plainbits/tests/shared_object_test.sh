@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The shared object as shipped: its dynamic symbols are the C API's alone,
-# exactly those of the Debian package's symbols file, and no fused
+# A shared object as shipped: its dynamic symbols are exactly those of its
+# Debian package's symbols file, and no fused
 # multiply-add instruction is in it, on x86-64 and on AArch64.
 #
 #   shared_object_test.sh NM OBJDUMP LIBRARY SYMBOLS_FILE
@@ -8,17 +8,13 @@ set -euo pipefail
 [ $# -eq 4 ] || { echo "usage: $0 NM OBJDUMP LIBRARY SYMBOLS_FILE" >&2; exit 2; }
 nm=$1 objdump=$2 library=$3 symbols=$4
 failed=0
-# (its version node, an absolute symbol, aside)
-others=$("$nm" -D --defined-only "$library" | awk '$2 != "A" { print $NF }' | grep -v '^plainbits_' || true)
-if [ -n "$others" ]; then
-  echo "$library exports more than the C API:" $others >&2
-  failed=1
-fi
-exported=$("$nm" -D --defined-only "$library" | awk '$2 == "T" { sub(/@.*/, "", $3); print $3 }' | sort)
-listed=$(sed -n 's/^ \(plainbits_[a-z0-9_]*\)@.*/\1/p' "$symbols" | sort)
-if [ "$exported" != "$listed" ]; then
-  echo "$library's functions and $symbols differ:" >&2
-  diff <(echo "$listed") <(echo "$exported") >&2 || true
+# Every symbol it defines (its version node, an absolute symbol, aside)
+# against the functions its symbols file lists.
+defined=$("$nm" -D --defined-only "$library" | awk '$2 != "A" { sub(/@.*/, "", $3); print $3 }' | sort)
+listed=$(sed -n 's/^ \([a-z_][a-z0-9_]*\)@.*/\1/p' "$symbols" | sort)
+if [ -z "$listed" ] || [ "$defined" != "$listed" ]; then
+  echo "$library's symbols and $symbols differ:" >&2
+  diff <(echo "$listed") <(echo "$defined") >&2 || true
   failed=1
 fi
 # vfmadd/vfmsub/vfnmadd/vfnmsub (FMA3, AVX-512), vfmaddpd (FMA4); fmla,
@@ -31,6 +27,6 @@ if [ -n "$fused" ]; then
   failed=1
 fi
 instructions=$("$objdump" -d --no-show-raw-insn "$library" | grep -c $'^ *[0-9a-f]*:\t' || true)
-[ "$instructions" -gt 1000 ] || { echo "$objdump read only $instructions instructions of $library" >&2; failed=1; }
-[ $failed -eq 0 ] && echo "$library: the C API's symbols only, $instructions instructions, no fused multiply-add"
+[ "$instructions" -gt 100 ] || { echo "$objdump read only $instructions instructions of $library" >&2; failed=1; }
+[ $failed -eq 0 ] && echo "$library: the symbols of $symbols only, $instructions instructions, no fused multiply-add"
 exit $failed

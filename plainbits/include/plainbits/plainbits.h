@@ -25,7 +25,10 @@
  *    leading dimension. Negative increments follow BLAS's element order
  *    (element i of a vector of n at x[(n - 1 - i) * |inc|]).
  *
- * 4. dot: the sum of item 1 over x[i] * y[i]. horner: y = coeff[p-1]; then
+ * 4. syrk: every element of the triangle asked for is, bit for bit, gemm's
+ *    element of op(A) op(A)^T; the other triangle is not touched. axpy: y[i] =
+ *    fl(fl(alpha * x[i]) + y[i]), i ascending; alpha = 0 leaves y as it is.
+ *    dot: the sum of item 1 over x[i] * y[i]. horner: y = coeff[p-1]; then
  *    y = fl(fl(y * x) + coeff[j]) for j = p-2 down to 0, as bench's
  *    benchmark_D evaluates it (p = 1 gives coeff[0] bit for bit; p = 0 gives
  *    +0.0).
@@ -61,6 +64,7 @@ extern "C" {
 /* CBLAS's values, so that a CBLAS caller passes its own. */
 enum plainbits_layout { PLAINBITS_ROW_MAJOR = 101, PLAINBITS_COL_MAJOR = 102 };
 enum plainbits_transpose { PLAINBITS_NO_TRANS = 111, PLAINBITS_TRANS = 112, PLAINBITS_CONJ_TRANS = 113 };
+enum plainbits_uplo { PLAINBITS_UPPER = 121, PLAINBITS_LOWER = 122 };
 
 /* What a call returns. */
 enum plainbits_status {
@@ -72,7 +76,8 @@ enum plainbits_status {
   PLAINBITS_ERR_INCREMENT = 5,          /* 0 where it would write or BLAS refuses one */
   PLAINBITS_ERR_NULL_POINTER = 6,       /* null with a non-zero size */
   PLAINBITS_ERR_OVERFLOW = 7,           /* an extent that overflows 64 bits */
-  PLAINBITS_ERR_NO_MEMORY = 8           /* scratch could not be allocated; nothing written */
+  PLAINBITS_ERR_NO_MEMORY = 8,          /* scratch could not be allocated; nothing written */
+  PLAINBITS_ERR_UPLO = 9                /* not 121 or 122 */
 };
 
 /* The contract's version, PLAINBITS_CONTRACT_VERSION of the library that runs. */
@@ -102,6 +107,15 @@ PLAINBITS_API int plainbits_dgemm(int layout, int transa, int transb, int64_t m,
  * a transpose, the other way round with one. incx, incy not 0. */
 PLAINBITS_API int plainbits_dgemv(int layout, int trans, int64_t m, int64_t n, double alpha, const double* A,
                                   int64_t lda, const double* x, int64_t incx, double beta, double* y, int64_t incy);
+
+/* The triangle `uplo` of C = alpha * op(A) * op(A)^T + beta * C, C n x n,
+ * op(A) n x k; the other triangle is not read or written. */
+PLAINBITS_API int plainbits_dsyrk(int layout, int uplo, int trans, int64_t n, int64_t k, double alpha,
+                                  const double* A, int64_t lda, double beta, double* C, int64_t ldc);
+
+/* y = alpha * x + y, element by element, i ascending. An increment of 0
+ * repeats one element, as in BLAS. */
+PLAINBITS_API int plainbits_daxpy(int64_t n, double alpha, const double* x, int64_t incx, double* y, int64_t incy);
 
 /* *result = the sum of x[i] * y[i], i ascending (0 for n = 0). An increment
  * of 0 repeats one element, as in BLAS. */

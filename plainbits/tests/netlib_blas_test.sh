@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# netlib's BLAS test programs (Debian's libblas-test) with libplainbits-blas
+# preloaded: the Fortran programs xblat1d, xblat2d and xblat3d, and the CBLAS
+# ones xdcblat1, 2 and 3 on the reference BLAS beside them. The routines the
+# shim replaces must be answered by it, pass the computational tests and the
+# tests of error exits (xerbla called with the right routine and argument);
+# nothing may fail.
+#
+#   netlib_blas_test.sh SHIM
+set -euo pipefail
+[ $# -eq 1 ] || { echo "usage: $0 SHIM" >&2; exit 2; }
+shim=$(realpath "$1")
+programs=/usr/lib/${DEB_HOST_MULTIARCH:-$(gcc -print-multiarch)}/blas
+[ -x "$programs/xblat2d" ] || { echo "$0: no $programs/xblat2d: install libblas-test" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+failed=0
+fail() { echo "FAIL: $*" >&2; failed=1; }
+
+# run NAME [INPUT]: the program under the shim, its symbol bindings logged.
+run() {
+  local name=$1 input=${2:-/dev/null}
+  LD_LIBRARY_PATH=$programs LD_PRELOAD=$shim LD_DEBUG=bindings LD_DEBUG_OUTPUT=$work/$name.bindings \
+    "$programs/$name" < "$input" > "$work/$name.txt" 2>&1 || fail "$name exited with $?"
+  cat "$work/$name".bindings.* > "$work/$name.bindings"
+}
+answered_by_shim() {  # NAME SYMBOL...
+  local name=$1 symbol
+  shift
+  for symbol in "$@"; do
+    grep -q "to $shim \[0\]: normal symbol \`$symbol'" "$work/$name.bindings" ||
+      grep -q "libplainbits-blas.so.0 \[0\]: normal symbol \`$symbol'" "$work/$name.bindings" ||
+      fail "$name: $symbol was not answered by the shim"
+  done
+}
+passed() {  # FILE ROUTINE WHAT...
+  local file=$1 routine=$2
+  shift 2
+  for what in "$@"; do
+    grep -qE "^ *$routine +PASSED THE $what" "$file" || fail "$file: $routine did not pass the $what"
+  done
+}
+
+run xblat1d
+answered_by_shim xblat1d ddot_ daxpy_
+grep -q "FAIL" xblat1d.txt && fail "xblat1d: $(grep -m3 FAIL xblat1d.txt)"
+[ "$(grep -c -- '----- PASS -----' xblat1d.txt)" -gt 0 ] || fail "xblat1d passed nothing"
+
+run xblat2d "$programs/dblat2.in"
+answered_by_shim xblat2d dgemv_
+passed dblat2.out DGEMV "TESTS OF ERROR-EXITS" "COMPUTATIONAL TESTS"
+run xblat3d "$programs/dblat3.in"
+answered_by_shim xblat3d dgemm_ dsyrk_
+passed dblat3.out DGEMM "TESTS OF ERROR-EXITS" "COMPUTATIONAL TESTS"
+passed dblat3.out DSYRK "TESTS OF ERROR-EXITS" "COMPUTATIONAL TESTS"
+
+run xdcblat1
+answered_by_shim xdcblat1 cblas_ddot cblas_daxpy
+run xdcblat2 "$programs/din2"
+answered_by_shim xdcblat2 cblas_dgemv
+passed xdcblat2.txt cblas_dgemv "TESTS OF ERROR-EXITS" "COLUMN-MAJOR COMPUTATIONAL TESTS" "ROW-MAJOR    COMPUTATIONAL TESTS"
+run xdcblat3 "$programs/din3"
+answered_by_shim xdcblat3 cblas_dgemm cblas_dsyrk
+for routine in cblas_dgemm cblas_dsyrk; do
+  passed xdcblat3.txt $routine "TESTS OF ERROR-EXITS" "COLUMN-MAJOR COMPUTATIONAL TESTS" "ROW-MAJOR    COMPUTATIONAL TESTS"
+done
+for output in dblat2.out dblat3.out xdcblat1.txt xdcblat2.txt xdcblat3.txt; do
+  if grep -qiE "FAIL|SUSPECT|NOT DETECTED" "$output"; then fail "$output: $(grep -m3 -iE 'FAIL|SUSPECT|NOT DETECTED' "$output")"; fi
+done
+[ $failed -eq 0 ] && echo "netlib's BLAS tests: the shim's ten names answered it and passed, error exits included"
+exit $failed
