@@ -7,11 +7,15 @@
 //   plainbits-speed gemv ROUNDS N             row-major and column-major, no transpose
 //   plainbits-speed horner ROUNDS POINTS      14 coefficients, as bench's block D
 //   plainbits-speed dot ROUNDS N
+//   plainbits-speed shim ROUNDS SHIM N...     cblas_dgemm through the shim SHIM (libplainbits-blas.so.0)
+//                                             against plainbits_dgemm, N x N
 //
 // Prints one line per case: best and median of each, their ratio, and the
 // fraction. Pin it (taskset -c N); for OpenBLAS's own kernels, unset
 // OPENBLAS_CORETYPE and OPENBLAS_L2_SIZE in that command.
 #include <cblas.h>
+
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <chrono>
@@ -82,10 +86,11 @@ double read_rate(std::size_t bytes) {
   return best;
 }
 
-// Rounds of a then b, alternated; prints both spreads, b's best over a's, and
+// Rounds of a then b, alternated; prints both spreads, a's best over b's, and
 // the fraction of `bound_s` (the time at the bound) that each best reaches.
 template <class A, class B>
-void compare(const std::string& name, int rounds, double bound_s, A a, B b) {
+void compare(const std::string& name, int rounds, double bound_s, A a, B b, const char* a_name = "plainbits",
+             const char* b_name = "OpenBLAS") {
   std::vector<double> ta, tb;
   a();
   b();
@@ -94,10 +99,10 @@ void compare(const std::string& name, int rounds, double bound_s, A a, B b) {
     tb.push_back(seconds_of(b));
   }
   const Spread sa = spread(ta), sb = spread(tb);
-  std::printf("%-28s plainbits best %9.3f ms median %9.3f ms (%.2f)   OpenBLAS best %9.3f ms median %9.3f ms (%.2f)"
-              "   plainbits/OpenBLAS %.3f\n",
-              name.c_str(), sa.best * 1e3, sa.median * 1e3, bound_s / sa.best, sb.best * 1e3, sb.median * 1e3,
-              bound_s / sb.best, sa.best / sb.best);
+  std::printf("%-28s %s best %9.3f ms median %9.3f ms (%.2f)   %s best %9.3f ms median %9.3f ms (%.2f)"
+              "   %s/%s %.3f\n",
+              name.c_str(), a_name, sa.best * 1e3, sa.median * 1e3, bound_s / sa.best, b_name, sb.best * 1e3,
+              sb.median * 1e3, bound_s / sb.best, a_name, b_name, sa.best / sb.best);
   std::fflush(stdout);
 }
 
@@ -186,6 +191,27 @@ int main(int argc, char** argv) {
                 copy[i] = v;
               }
             });
+    return 0;
+  }
+  if (what == "shim") {
+    using Gemm = void (*)(int, int, int, int, int, int, double, const double*, int, const double*, int, double,
+                          double*, int);
+    void* shim = dlopen(argv[3], RTLD_NOW | RTLD_LOCAL);
+    const auto through_shim = shim == nullptr ? nullptr : reinterpret_cast<Gemm>(dlsym(shim, "cblas_dgemm"));
+    if (through_shim == nullptr) {
+      std::fprintf(stderr, "plainbits-speed: no cblas_dgemm in %s\n", argv[3]);
+      return 1;
+    }
+    for (int i = 4; i < argc; ++i) {
+      const auto size = static_cast<std::uint32_t>(std::strtoul(argv[i], nullptr, 10));
+      const int in = static_cast<int>(size);
+      const std::vector<double> A = pattern_vector(size * size), B = pattern_vector(size * size);
+      std::vector<double> C(A.size()), D(A.size());
+      compare("gemm " + std::string(argv[i]), rounds, 0.0,
+              [&] { through_shim(101, 111, 111, in, in, in, 1.0, A.data(), in, B.data(), in, 0.0, C.data(), in); },
+              [&] { plainbits_dgemm(101, 111, 111, in, in, in, 1.0, A.data(), in, B.data(), in, 0.0, D.data(), in); },
+              "shim", "plainbits");
+    }
     return 0;
   }
   if (what == "dot") {
