@@ -9,6 +9,7 @@
 #include "dispatch.h"
 #include "fp_rules.h"
 #include "plainbits/plainbits.h"
+#include "threads.h"
 
 namespace plainbits {
 namespace {
@@ -76,19 +77,81 @@ Strided operand(const double* data, std::int64_t ld, bool rows_contiguous) {
   return rows_contiguous ? Strided{data, stride, 1} : Strided{data, 1, stride};
 }
 
-// The product into C (M x N, rows ldc apart), overwritten, on the active path.
+// The first of `count` units that part p of `parts` takes, in units of `unit`.
+std::size_t part_start(std::size_t p, std::size_t parts, std::size_t count, std::size_t unit) {
+  const std::size_t units = (count + unit - 1) / unit, start = units * p / parts * unit;
+  return start < count ? start : count;
+}
+
+// Single-thread rates that estimate a call's time, for the choice to split
+// it (on the Zen 5 guest: gemm's pairs from the caches, gemv's and
+// Horner's from memory).
+constexpr double gemm_pairs_per_ns = 50.0, gemv_pairs_per_ns = 4.0, horner_pairs_per_ns = 20.0;
+
+// The product into C (M x N, rows ldc apart), overwritten, on the active
+// path, and on the threads in force where it is large enough: parts of C's
+// rows, more than threads so that a thread slowed by a neighbour takes fewer,
+// over all of B packed once beforehand by the threads together; or, for a
+// product too wide and short for that, parts of C's columns, each packing
+// what it reads. All scratch is allocated before anything is written.
 int product(const Strided& A, const Strided& B, double* C, std::size_t ldc, std::size_t M, std::size_t N,
             std::size_t K) {
   const Path& path = active_path();
   const Blocking& blocking = machine_blocking(path);
-  const std::size_t padded_columns =
-      (N < blocking.columns ? (N + path.tile_columns - 1) / path.tile_columns * path.tile_columns : blocking.columns);
-  const std::size_t padded_rows =
-      (M < blocking.rows ? (M + path.tile_rows - 1) / path.tile_rows * path.tile_rows : blocking.rows);
+  const double work_ns = static_cast<double>(M) * static_cast<double>(N) * static_cast<double>(K) / gemm_pairs_per_ns;
+  const std::size_t threads = work_ns >= minimum_parallel_work_ns() ? thread_count() : 1;
+  const std::size_t row_units = (M + path.tile_rows - 1) / path.tile_rows;
+  const std::size_t column_units = (N + path.tile_columns - 1) / path.tile_columns;
+  const auto padded = [](std::size_t n, std::size_t block, std::size_t tile) {
+    return n < block ? (n + tile - 1) / tile * tile : block;
+  };
   const std::size_t depth = K < blocking.depth ? K : blocking.depth;
-  Scratch b_panels(padded_columns * depth), a_panels(padded_rows * depth);
-  if (b_panels.get() == nullptr || a_panels.get() == nullptr) return PLAINBITS_ERR_NO_MEMORY;
-  path.matrix_matrix(A, B, C, ldc, M, N, K, blocking, {b_panels.get(), a_panels.get()});
+  if (threads > 1 && row_units >= 2 * threads) {
+    constexpr std::size_t parts_a_thread = 1;
+    const std::size_t parts = row_units < parts_a_thread * threads ? row_units : parts_a_thread * threads;
+    const std::size_t part_rows = (row_units + parts - 1) / parts * path.tile_rows;
+    const std::size_t a_size = (padded(part_rows, blocking.rows, path.tile_rows) * depth + 7) / 8 * 8;
+    const std::size_t b_size = (K * column_units * path.tile_columns + 7) / 8 * 8;
+    Scratch scratch(b_size + a_size * threads);
+    if (scratch.get() == nullptr) return PLAINBITS_ERR_NO_MEMORY;
+    double* const packed_b = scratch.get();
+    auto pack = [&](std::size_t p, std::size_t) {
+      path.pack_b(B, N, K, blocking, packed_b, part_start(p, threads, column_units, 1),
+                  part_start(p + 1, threads, column_units, 1));
+    };
+    run_parts(threads, work_ns, pack);
+    auto part = [&](std::size_t p, std::size_t worker) {  // each thread packs its parts of A into its own block
+      const std::size_t first = part_start(p, parts, M, path.tile_rows), last = part_start(p + 1, parts, M, path.tile_rows);
+      if (first == last) return;
+      const Strided a{A.address(first, 0), A.row_stride, A.column_stride};
+      path.matrix_matrix(a, B, C + first * ldc, ldc, last - first, N, K, blocking,
+                         {nullptr, scratch.get() + b_size + worker * a_size, packed_b});
+    };
+    run_parts(parts, work_ns, part);
+    return PLAINBITS_OK;
+  }
+  // Along columns where a product is too short for parts of its rows.
+  const bool by_rows = threads == 1 || row_units >= column_units;
+  const std::size_t unit = by_rows ? path.tile_rows : path.tile_columns, extent = by_rows ? M : N;
+  const std::size_t units = by_rows ? row_units : column_units;
+  const std::size_t parts = threads < units ? threads : units;
+  const std::size_t part_extent = (units + parts - 1) / parts * unit;
+  const std::size_t part_columns = by_rows ? N : part_extent, part_rows = by_rows ? part_extent : M;
+  const std::size_t b_size = padded(part_columns, blocking.columns, path.tile_columns) * depth;
+  const std::size_t a_size = padded(part_rows, blocking.rows, path.tile_rows) * depth;
+  const std::size_t per_part = (b_size + a_size + 7) / 8 * 8;  // each part's panels on a 64-byte boundary
+  Scratch scratch(per_part * parts);
+  if (scratch.get() == nullptr) return PLAINBITS_ERR_NO_MEMORY;
+  auto part = [&](std::size_t p, std::size_t) {
+    const std::size_t first = part_start(p, parts, extent, unit), last = part_start(p + 1, parts, extent, unit);
+    if (first == last) return;
+    const Strided a = by_rows ? Strided{A.address(first, 0), A.row_stride, A.column_stride} : A;
+    const Strided b = by_rows ? B : Strided{B.address(0, first), B.row_stride, B.column_stride};
+    double* const panels = scratch.get() + p * per_part;
+    path.matrix_matrix(a, b, by_rows ? C + first * ldc : C + first, ldc, by_rows ? last - first : M,
+                       by_rows ? N : last - first, K, blocking, {panels, panels + b_size});
+  };
+  run_parts(parts, work_ns, part);
   return PLAINBITS_OK;
 }
 
@@ -195,11 +258,19 @@ int plainbits_dgemv(int layout, int trans, int64_t m, int64_t n, double alpha, c
   const Path& path = active_path();
   // y's elements run along A's rows (row-major, no transpose; column-major,
   // transposed) or down its columns.
-  if (row_major != t) {
-    path.matrix_vector_rows(A, static_cast<std::size_t>(lda), xs, s, M, N);
-  } else {
-    path.matrix_vector_columns(A, static_cast<std::size_t>(lda), xs, s, M, N);
-  }
+  // Split by y's elements, in strips of 64 rows.
+  const std::size_t ld = static_cast<std::size_t>(lda), strips = (M + 63) / 64, threads = thread_count();
+  const std::size_t parts = strips < threads ? strips : threads;
+  auto part = [&](std::size_t p, std::size_t) {
+    const std::size_t first = part_start(p, parts, M, 64), last = part_start(p + 1, parts, M, 64);
+    if (first == last) return;
+    if (row_major != t) {
+      path.matrix_vector_rows(A + first * ld, ld, xs, s + first, last - first, N);
+    } else {
+      path.matrix_vector_columns(A + first, ld, xs, s + first, last - first, N);
+    }
+  };
+  run_parts(parts, static_cast<double>(M) * static_cast<double>(N) / gemv_pairs_per_ns, part);
   if (!direct) {
     for (std::size_t i = 0; i < M; ++i) ys[i] = combined(alpha, s[i], beta, ys[i]);
   }
@@ -309,19 +380,27 @@ int plainbits_dhorner(int64_t p, const double* coeff, int64_t n, const double* x
     return PLAINBITS_OK;
   }
   const Path& path = active_path();
-  if (incx == 1 && incy == 1) {
-    path.horner(coeff, count, x, y, N);
-    return PLAINBITS_OK;
-  }
-  // Strided points a chunk at a time through buffers that stay in L1.
-  constexpr std::size_t chunk = 512;
-  alignas(64) double in[chunk], out[chunk];
-  for (std::size_t i0 = 0; i0 < N; i0 += chunk) {
-    const std::size_t points = N - i0 < chunk ? N - i0 : chunk;
-    for (std::size_t i = 0; i < points; ++i) in[i] = xs[i0 + i];
-    path.horner(coeff, count, in, out, points);
-    for (std::size_t i = 0; i < points; ++i) ys[i0 + i] = out[i];
-  }
+  // Split by points, in whole chunks; strided points a chunk at a time
+  // through buffers that stay in L1.
+  constexpr std::size_t chunk = 480;
+  const std::size_t chunks = (N + chunk - 1) / chunk, threads = thread_count();
+  const std::size_t parts = chunks < threads ? chunks : threads;
+  const bool contiguous = incx == 1 && incy == 1;
+  auto part = [&](std::size_t index, std::size_t) {
+    const std::size_t first = part_start(index, parts, N, chunk), last = part_start(index + 1, parts, N, chunk);
+    if (contiguous) {
+      if (first < last) path.horner(coeff, count, x + first, y + first, last - first);
+      return;
+    }
+    alignas(64) double in[chunk], out[chunk];
+    for (std::size_t i0 = first; i0 < last; i0 += chunk) {
+      const std::size_t points = last - i0 < chunk ? last - i0 : chunk;
+      for (std::size_t i = 0; i < points; ++i) in[i] = xs[i0 + i];
+      path.horner(coeff, count, in, out, points);
+      for (std::size_t i = 0; i < points; ++i) ys[i0 + i] = out[i];
+    }
+  };
+  run_parts(parts, static_cast<double>(N) * static_cast<double>(count) / horner_pairs_per_ns, part);
   return PLAINBITS_OK;
 }
 

@@ -401,8 +401,11 @@ void matrix_matrix(const Strided& A, const Strided& B, double* C, std::size_t ld
       for (std::size_t j0 = 0; j0 < N; j0 += blocking.columns) {
         const std::size_t block_columns = N - j0 < blocking.columns ? N - j0 : blocking.columns;
         for (std::size_t c0 = 0; c0 < block_columns; c0 += Columns) {
-          pack_columns<Vec, Columns>(B, N, k0, depth, j0 + c0, scratch.b_panels + c0 * depth);
+          if (scratch.packed_b == nullptr) pack_columns<Vec, Columns>(B, N, k0, depth, j0 + c0, scratch.b_panels + c0 * depth);
         }
+        const double* b_block = scratch.packed_b == nullptr
+                                    ? scratch.b_panels
+                                    : scratch.packed_b + k0 * ((N + Columns - 1) / Columns * Columns) + j0 * depth;
         for (std::size_t r0 = 0; r0 < block_rows; r0 += Rows) {
           const std::size_t rows = block_rows - r0 < Rows ? block_rows - r0 : Rows;
           const double* panel = scratch.a_panels + r0 * depth;
@@ -419,11 +422,23 @@ void matrix_matrix(const Strided& A, const Strided& B, double* C, std::size_t ld
             }
             // Each tile of the panel fetches its share of the next panel of A.
             const double* ahead = next_panel + c0 / Columns * (Rows * depth / panel_tiles);
-            register_tile<Vec, Rows, Vectors, Unrolled>(panel, scratch.b_panels + c0 * depth, depth, tile, ldc, rows,
+            register_tile<Vec, Rows, Vectors, Unrolled>(panel, b_block + c0 * depth, depth, tile, ldc, rows,
                                               columns, k0 == 0, ahead);
           }
         }
       }
+    }
+  }
+}
+
+template <class Vec, std::size_t Columns>
+void pack_b(const Strided& B, std::size_t N, std::size_t K, const Blocking& blocking, double* packed,
+            std::size_t first_panel, std::size_t last_panel) {
+  const std::size_t padded = (N + Columns - 1) / Columns * Columns;
+  for (std::size_t k0 = 0; k0 < K; k0 += blocking.depth) {
+    const std::size_t depth = K - k0 < blocking.depth ? K - k0 : blocking.depth;
+    for (std::size_t panel = first_panel; panel < last_panel; ++panel) {
+      pack_columns<Vec, Columns>(B, N, k0, depth, panel * Columns, packed + k0 * padded + panel * Columns * depth);
     }
   }
 }
@@ -483,6 +498,7 @@ constexpr plainbits::Path make_path(const char* name, bool (*runs_here)()) {
           matrix_vector_rows<Vec, Config::matrix_vector_groups, Config::matrix_vector_prefetch_ahead>,
           matrix_vector_columns<Vec, Config::column_strip_vectors, Config::column_prefetch_ahead>,
           matrix_matrix<Vec, Config::tile_rows, Config::tile_vectors, Config::tile_steps_a_turn>,
+          pack_b<Vec, Config::tile_vectors * lanes<Vec>>,
           Config::tile_rows,
           Config::tile_vectors * lanes<Vec>,
           {Config::depth_block, Config::column_block, Config::row_block},

@@ -26,10 +26,13 @@ struct Blocking {
 };
 
 // The scratch of a product: a block of B packed (depth x columns) and a
-// block of A (rows x depth), 64-byte aligned.
+// block of A (rows x depth), 64-byte aligned; or, where packed_b is not null,
+// the whole of B packed beforehand (pack_b's layout), shared by the threads
+// that compute parts of C's rows, and no block of B.
 struct ProductScratch {
   double* b_panels;
   double* a_panels;
+  const double* packed_b = nullptr;
 };
 
 struct Path {
@@ -49,6 +52,13 @@ struct Path {
   // overwritten: C is not read. K >= 1.
   void (*matrix_matrix)(const Strided& A, const Strided& B, double* C, std::size_t ldc, std::size_t M,
                         std::size_t N, std::size_t K, const Blocking& blocking, const ProductScratch& scratch);
+  // All of B (K x N) packed, as matrix_matrix reads it: for each block of k
+  // (`depth` values), its panels of tile_columns columns one after the other,
+  // the block at packed + k0 * (N rounded up to tile_columns); here only
+  // panels first_panel .. last_panel - 1 of every block, so that threads
+  // share the packing.
+  void (*pack_b)(const Strided& B, std::size_t N, std::size_t K, const Blocking& blocking, double* packed,
+                 std::size_t first_panel, std::size_t last_panel);
   std::size_t tile_rows, tile_columns;
   // The blocking where the processor names no cache sizes, and the share of
   // each cache level that a block may take.

@@ -95,6 +95,16 @@ PLAINBITS_API const char* plainbits_path_name(void);
 /* Every path built in that this processor executes, widest first, comma-separated. */
 PLAINBITS_API const char* plainbits_runnable_paths(void);
 
+/* The threads a call may use: gemm, gemv, syrk and horner split their
+ * output (blocks of C, elements of y, points) over them, never a sum, so the
+ * bits are the same for any count; dot and axpy run on the calling thread
+ * (a dot is one chain of additions). 0 restores the default:
+ * PLAINBITS_THREADS=N from the environment, else the CPUs of the process's
+ * affinity mask. A call that finds the threads busy with another call runs
+ * on its own thread. Negative counts are refused. */
+PLAINBITS_API int plainbits_set_threads(int64_t threads);
+PLAINBITS_API int64_t plainbits_threads(void);
+
 /* A status in words, for a message; "unknown status" for any other value. */
 PLAINBITS_API const char* plainbits_status_text(int status);
 

@@ -1,0 +1,34 @@
+#pragma once
+// The library's threads: one pool, made at the first call that splits its
+// work and reused, that runs the parts of one call's output. A call splits
+// only its output (blocks of C, rows of y, points), never a sum, so the
+// bits do not depend on how many threads run it.
+#include <cstddef>
+
+namespace plainbits {
+
+// The thread count in force: plainbits_set_threads's, else PLAINBITS_THREADS,
+// else the CPUs of the process's affinity mask.
+std::size_t thread_count();
+
+// Runs part(context, 0, w) ... part(context, parts - 1, w), each once, on
+// the calling thread (w = 0) and the pool's (w = 1 ... thread_count() - 1),
+// and returns when all have run. The calling
+// thread alone runs them where `work_ns` (the call's time on one thread, as
+// its caller estimates it) is below minimum_parallel_work_ns(), where one
+// thread is in force, or where another call has the pool (a threaded caller
+// is not oversubscribed). Nothing here allocates on a call's way or throws.
+using Part = void (*)(void* context, std::size_t part, std::size_t worker);
+void run_parts(std::size_t parts, double work_ns, Part part, void* context);
+
+template <class F>
+void run_parts(std::size_t parts, double work_ns, F& part) {
+  run_parts(parts, work_ns, [](void* f, std::size_t i, std::size_t worker) { (*static_cast<F*>(f))(i, worker); }, &part);
+}
+
+// The least work split across threads: below it the pool's wake-up costs
+// more than it saves. Settable for the tests, which split small shapes.
+double minimum_parallel_work_ns();
+void set_minimum_parallel_work_ns(double work_ns);
+
+}  // namespace plainbits
