@@ -5,9 +5,14 @@
 //   schedule-kernels B ROWS COLUMNS REPETITIONS     matrix-vector (e.g. B 48 1700 2000: 650 KiB, in L2)
 //   schedule-kernels C N REPETITIONS [PATH]         N x N matrix product (e.g. C 1000 3, this machine's blocks)
 //   schedule-kernels D POINTS COEFFICIENTS REPETITIONS   Horner (e.g. D 4800 14 3000: points in L1)
+//   schedule-kernels split THREADS REPETITIONS N...     gemm, gemv and Horner of size N on one thread and
+//                                                       on THREADS, every call split: where splitting pays
 //
 // Pin it to one core (taskset -c N) and alternate the builds compared.
+#include <algorithm>
 #include <chrono>
+#include <functional>
+#include <utility>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +23,8 @@
 #include "data_sets.h"
 #include "dispatch.h"
 #include "path.h"
+#include "plainbits/plainbits.h"
+#include "threads.h"
 
 namespace {
 
@@ -44,8 +51,46 @@ std::uint32_t size_argument(const char* text) { return static_cast<std::uint32_t
 
 }  // namespace
 
+// One thread against `threads`, alternated, every call split, at each size:
+// the time each takes, and the work that plainbits estimates for the call.
+int split(int argc, char** argv) {
+  const auto threads = static_cast<std::int64_t>(std::strtol(argv[2], nullptr, 10));
+  const int repetitions = std::atoi(argv[3]);
+  plainbits::set_minimum_parallel_work_ns(0.0);
+  for (int i = 4; i < argc; ++i) {
+    const std::uint32_t n = size_argument(argv[i]);
+    const MatrixMatrixData C = matrix_matrix_data(n, n, n);
+    const MatrixVectorData B = matrix_vector_data(n * 8, n * 8);
+    const HornerData D = horner_data(14, n * n);
+    std::vector<double> out(static_cast<std::size_t>(n) * n * 64);
+    const auto in = static_cast<std::int64_t>(n);
+    const auto calls = {std::make_pair("gemm", std::function<void()>([&] {
+                          plainbits_dgemm(101, 111, 111, in, in, in, 1.0, C.A.data(), in, C.B.data(), in, 0.0, out.data(), in);
+                        })),
+                        std::make_pair("gemv", std::function<void()>([&] {
+                          plainbits_dgemv(101, 111, 8 * in, 8 * in, 1.0, B.A.data(), 8 * in, B.x.data(), 1, 0.0, out.data(), 1);
+                        })),
+                        std::make_pair("horner", std::function<void()>([&] {
+                          plainbits_dhorner(14, D.coeff.data(), in * in, D.x.data(), 1, out.data(), 1);
+                        }))};
+    for (const auto& [name, call] : calls) {
+      double alone = 1e300, split_s = 1e300;
+      for (int r = 0; r < repetitions; ++r) {
+        plainbits_set_threads(1);
+        alone = std::min(alone, best_seconds(1, call));
+        plainbits_set_threads(threads);
+        split_s = std::min(split_s, best_seconds(1, call));
+      }
+      std::printf("%-6s n %5u: 1 thread %9.2f us, %lld threads %9.2f us, %.2f times as fast\n", name, n, alone * 1e6,
+                  static_cast<long long>(threads), split_s * 1e6, alone / split_s);
+    }
+  }
+  return 0;
+}
+
 int main(int argc, char** argv) {
   if (argc < 4) return usage();
+  if (std::string(argv[1]) == "split") return split(argc, argv);
   const std::string kernel = argv[1];
   const std::uint32_t first = size_argument(argv[2]);
   const plainbits::Path* paths[8];

@@ -7,6 +7,7 @@
 #include <sched.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
@@ -22,8 +23,32 @@
 namespace plainbits {
 namespace {
 
+// A pause in a spin, which tells the core to give the pipeline to another
+// thread of it.
+inline void spin_pause() {
+#if defined(__x86_64__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
+// Spins until ready() or `spin` has passed: a thread that blocks at once
+// costs the next call its wake-up, tens of microseconds on a virtual machine
+// whose idle processors the host deschedules.
+template <class Ready>
+bool spin_until(Ready ready) {
+  constexpr auto spin = std::chrono::microseconds(100);
+  const auto until = std::chrono::steady_clock::now() + spin;
+  for (unsigned i = 1;; ++i) {
+    if (ready()) return true;
+    spin_pause();
+    if (i % 64 == 0 && std::chrono::steady_clock::now() > until) return false;
+  }
+}
+
 // Workers that wait for a call's parts, take them one by one with the
-// calling thread, and wait again.
+// calling thread, and wait again: spinning a moment first, then blocked.
 class Pool {
  public:
   // As many workers as could be started, up to `workers`.
@@ -37,7 +62,7 @@ class Pool {
   ~Pool() {
     {
       const std::lock_guard<std::mutex> lock(mutex_);
-      stop_ = true;
+      stop_.store(true);
     }
     wake_.notify_all();
     for (std::thread& thread : threads_) thread.join();
@@ -52,14 +77,14 @@ class Pool {
       context_ = context;
       parts_ = parts;
       next_.store(0);
-      running_ = threads_.size();
-      ++generation_;
+      running_.store(threads_.size());
+      generation_.fetch_add(1, std::memory_order_release);
     }
     wake_.notify_all();
     take_parts(part, context, parts, 0);
+    if (spin_until([this] { return running_.load(std::memory_order_acquire) == 0; })) return;
     std::unique_lock<std::mutex> lock(mutex_);
-    finished_.wait(lock, [this] { return running_ == 0; });
-    part_ = nullptr;
+    finished_.wait(lock, [this] { return running_.load() == 0; });
   }
 
  private:
@@ -70,35 +95,30 @@ class Pool {
   void work(std::size_t worker) {
     std::uint64_t seen = 0;
     for (;;) {
-      Part part = nullptr;
-      void* context = nullptr;
-      std::size_t parts = 0;
-      {
+      const auto called = [&] { return stop_.load() || generation_.load(std::memory_order_acquire) != seen; };
+      if (!spin_until(called)) {
         std::unique_lock<std::mutex> lock(mutex_);
-        wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
-        if (stop_) return;
-        seen = generation_;
-        part = part_;
-        context = context_;
-        parts = parts_;
+        wake_.wait(lock, called);
       }
-      take_parts(part, context, parts, worker);
-      {
+      if (stop_.load()) return;
+      seen = generation_.load(std::memory_order_acquire);
+      take_parts(part_, context_, parts_, worker);
+      if (running_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         const std::lock_guard<std::mutex> lock(mutex_);
-        --running_;
+        finished_.notify_one();
       }
-      finished_.notify_one();
     }
   }
 
   std::mutex mutex_;
   std::condition_variable wake_, finished_;
+  // The call's parts, written before its generation is published and read after it is seen.
   Part part_ = nullptr;
   void* context_ = nullptr;
-  std::size_t parts_ = 0, running_ = 0;
-  std::atomic<std::size_t> next_{0};
-  std::uint64_t generation_ = 0;
-  bool stop_ = false;
+  std::size_t parts_ = 0;
+  std::atomic<std::size_t> next_{0}, running_{0};
+  std::atomic<std::uint64_t> generation_{0};
+  std::atomic<bool> stop_{false};
   std::vector<std::thread> threads_;
 };
 
@@ -127,9 +147,10 @@ std::size_t default_count() {
 }
 
 std::atomic<std::size_t> set_count{0};  // plainbits_set_threads's; 0 for the default
-// 100 us on one thread: the pool's wake-up and the parts' own packing cost
-// several microseconds (see docs/plainbits.md for the measurement).
-std::atomic<double> minimum_work_ns{100e3};
+// 300 us on one thread: below it the hand-over to the pool's threads, tens
+// of microseconds on a virtual machine, costs more than splitting saves
+// (`schedule-kernels split`, docs/plainbits.md#threads).
+std::atomic<double> minimum_work_ns{300e3};
 
 // The pool and who has it: one call at a time; a call that finds it taken
 // runs alone. A child of fork() has none of the parent's threads: it drops

@@ -128,7 +128,8 @@ class UnderTheShim(unittest.TestCase):
         for name, x, y, product in shapes(np.random.default_rng(20261226)):
             if name.startswith(("matmul", "dot_of_matrices")) and product(x, y).size > 1:
                 differing += np.asarray(product(x, y)).tobytes() != np.asarray(plainbits_product(lib, x, y)).tobytes()
-        self.assertGreater(differing, 0, "the system's BLAS gave plainbits' bits on every product")
+        if differing == 0:  # netlib's reference BLAS sums in the plain order itself
+            self.skipTest("the system's BLAS gives the plain loop's bits too: no control here")
 
     @unittest.skipUnless("--own-tests" in sys.argv, "numpy's own tests: with --own-tests")
     def test_numpys_own_tests_of_matmul_and_dot(self):

@@ -87,7 +87,7 @@ class Threads : public test_data::OnEveryPath {
   }
   void TearDown() override {
     plainbits_set_threads(0);
-    plainbits::set_minimum_parallel_work_ns(100e3);
+    plainbits::set_minimum_parallel_work_ns(300e3);
     test_data::OnEveryPath::TearDown();
   }
 };
