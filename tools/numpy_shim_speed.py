@@ -3,7 +3,7 @@
 round by round in one process: run it under the shim to time numpy through
 it, or without to time numpy's own BLAS.
 
-  LD_PRELOAD=SHIM taskset -c N numpy_shim_speed.py LIBPLAINBITS ROUNDS SIZE...
+  LD_LIBRARY_PATH=build/release/plainbits LD_PRELOAD=SHIM taskset -c N numpy_shim_speed.py LIBPLAINBITS ROUNDS SIZE...
 
 Prints, per size, the best and median of each and numpy's best over
 plainbits'."""

@@ -6,10 +6,11 @@
 # tests of error exits (xerbla called with the right routine and argument);
 # nothing may fail.
 #
-#   netlib_blas_test.sh SHIM
+#   netlib_blas_test.sh SHIM [LIBPLAINBITS_FOLDER]   the folder where the shim finds libplainbits.so.0
 set -euo pipefail
-[ $# -eq 1 ] || { echo "usage: $0 SHIM" >&2; exit 2; }
+[ $# -ge 1 ] && [ $# -le 2 ] || { echo "usage: $0 SHIM [LIBPLAINBITS_FOLDER]" >&2; exit 2; }
 shim=$(realpath "$1")
+library_path=${2:+$(realpath "$2"):}
 programs=/usr/lib/${DEB_HOST_MULTIARCH:-$(gcc -print-multiarch)}/blas
 [ -x "$programs/xblat2d" ] || { echo "$0: no $programs/xblat2d: install libblas-test" >&2; exit 1; }
 work=$(mktemp -d)
@@ -21,7 +22,7 @@ fail() { echo "FAIL: $*" >&2; failed=1; }
 # run NAME [INPUT]: the program under the shim, its symbol bindings logged.
 run() {
   local name=$1 input=${2:-/dev/null}
-  LD_LIBRARY_PATH=$programs LD_PRELOAD=$shim LD_DEBUG=bindings LD_DEBUG_OUTPUT=$work/$name.bindings \
+  LD_LIBRARY_PATH=$library_path$programs LD_PRELOAD=$shim LD_DEBUG=bindings LD_DEBUG_OUTPUT=$work/$name.bindings \
     "$programs/$name" < "$input" > "$work/$name.txt" 2>&1 || fail "$name exited with $?"
   cat "$work/$name".bindings.* > "$work/$name.bindings"
 }

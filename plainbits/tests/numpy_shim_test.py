@@ -97,7 +97,9 @@ def child():
 
 
 def under_shim(*arguments, path=None, cwd=None):
-    environment = dict(os.environ, LD_PRELOAD=SHIM, PYTHONDONTWRITEBYTECODE="1")
+    # the shim finds libplainbits.so.0 beside the one named (the build tree's, or the system's)
+    library_path = os.path.dirname(os.path.abspath(LIBRARY)) + os.pathsep + os.environ.get("LD_LIBRARY_PATH", "")
+    environment = dict(os.environ, LD_PRELOAD=SHIM, LD_LIBRARY_PATH=library_path, PYTHONDONTWRITEBYTECODE="1")
     environment.pop("PLAINBITS_PATH", None)
     if path:
         environment["PLAINBITS_PATH"] = path
