@@ -1,0 +1,124 @@
+#!/usr/bin/python3
+"""plainbits' figures on this machine, each with the command that made it:
+gemm against OpenBLAS's own kernels over sizes, shapes and forms on one core,
+and gemm, gemv, Horner and numpy's a @ b on 1, 2, 4 and 8 cores against
+OpenBLAS's threaded build; then the charts.
+
+  build/release/lab-python tools/plainbits_figures.py BUILD_DIR OUT_DIR FIRST_CORE
+
+Writes OUT_DIR/plainbits-*.txt (each command and what it printed) and
+OUT_DIR/plainbits-sizes.png, OUT_DIR/plainbits-threads.png. Needs
+libopenblas0-pthread for the threaded OpenBLAS, and python3-numpy."""
+import os
+import re
+import subprocess
+import sys
+
+BUILD, OUT, FIRST = sys.argv[1], sys.argv[2], int(sys.argv[3])
+SPEED = os.path.join(BUILD, "plainbits-speed")
+LIBRARY = os.path.join(BUILD, "plainbits", "libplainbits.so.0")
+SHIM = os.path.join(BUILD, "plainbits", "blas", "libplainbits-blas.so.0")
+THREADED = "/usr/lib/x86_64-linux-gnu/openblas-pthread"
+NUMPY_SPEED = os.path.join(os.path.dirname(os.path.abspath(__file__)), "numpy_shim_speed.py")
+
+
+def run(log, command, **environment):
+    """Runs `command` with OpenBLAS's own kernels and `environment`, and logs both."""
+    env = {k: v for k, v in os.environ.items() if k not in ("OPENBLAS_CORETYPE", "OPENBLAS_L2_SIZE")}
+    env.update(environment)
+    shown = " ".join(f"{k}={v}" for k, v in environment.items())
+    text = subprocess.run(command, env=env, capture_output=True, text=True, check=True).stdout
+    log.write(f"$ env -u OPENBLAS_CORETYPE -u OPENBLAS_L2_SIZE {shown} {' '.join(command)}\n{text}\n")
+    log.flush()
+    return text
+
+
+def cores(count):
+    return f"{FIRST}-{FIRST + count - 1}" if count > 1 else str(FIRST)
+
+
+def best(text, who):
+    return [float(x) for x in re.findall(who + r" best +([0-9.]+) ms", text)]
+
+
+def single_core():
+    sizes = [64, 128, 256, 512, 1000, 2000, 4000]
+    fractions = {"plainbits": [], "OpenBLAS": []}
+    with open(os.path.join(OUT, "plainbits-sizes.txt"), "w") as log:
+        for n in sizes:
+            rounds = "5" if n >= 2000 else "20"
+            text = run(log, ["taskset", "-c", cores(1), SPEED, "gemm", rounds, str(n)], PLAINBITS_THREADS="1")
+            for who in fractions:
+                fractions[who].append(float(re.search(who + r" best .*?\(([0-9.]+)\)", text).group(1)))
+        run(log, ["taskset", "-c", cores(1), SPEED, "gemm", "5", "1000:rt", "1000:tn", "1000:cn", "1000:ct",
+                  "1000:cnt", "1000:rnt", "4000x64x1000", "64x4000x1000", "2000x2000x32", "1000x1000x4000"],
+            PLAINBITS_THREADS="1")
+        run(log, ["taskset", "-c", cores(1), SPEED, "gemv", "50", "1700"], PLAINBITS_THREADS="1")
+        run(log, ["taskset", "-c", cores(1), SPEED, "horner", "30", "2000000"], PLAINBITS_THREADS="1")
+        run(log, ["taskset", "-c", cores(1), SPEED, "dot", "50", "1400000"], PLAINBITS_THREADS="1")
+        run(log, ["taskset", "-c", cores(1), SPEED, "shim", "200", SHIM, "64"], PLAINBITS_THREADS="1")
+        run(log, ["taskset", "-c", cores(1), SPEED, "shim", "7", SHIM, "1000"], PLAINBITS_THREADS="1")
+    return sizes, fractions
+
+
+def threads():
+    counts = [t for t in (1, 2, 4, 8) if FIRST + t <= os.cpu_count()]
+    times = {"plainbits gemm 4000": [], "OpenBLAS gemm 4000": [], "plainbits gemv 8000": [],
+             "OpenBLAS gemv 8000": [], "plainbits horner 20M": [], "numpy 4000 shim": [], "numpy 4000 OpenBLAS": []}
+    with open(os.path.join(OUT, "plainbits-threads.txt"), "w") as log:
+        for t in counts:
+            env = {"PLAINBITS_THREADS": str(t), "OPENBLAS_NUM_THREADS": str(t), "LD_LIBRARY_PATH": THREADED}
+            text = run(log, ["taskset", "-c", cores(t), SPEED, "gemm", "3", "4000"], **env)
+            times["plainbits gemm 4000"].append(best(text, "plainbits")[0])
+            times["OpenBLAS gemm 4000"].append(best(text, "OpenBLAS")[0])
+            text = run(log, ["taskset", "-c", cores(t), SPEED, "gemv", "20", "8000"], **env)
+            times["plainbits gemv 8000"].append(best(text, "plainbits")[0])
+            times["OpenBLAS gemv 8000"].append(best(text, "OpenBLAS")[0])
+            text = run(log, ["taskset", "-c", cores(t), SPEED, "horner", "20", "20000000"], **env)
+            times["plainbits horner 20M"].append(best(text, "plainbits")[0])
+            shim_env = dict(env, LD_PRELOAD=SHIM, LD_LIBRARY_PATH=os.path.dirname(LIBRARY))
+            text = run(log, ["taskset", "-c", cores(t), sys.executable, NUMPY_SPEED, LIBRARY, "3", "2000", "4000"],
+                       **shim_env)
+            times["numpy 4000 shim"].append(float(re.findall(r"numpy a @ b best ([0-9.]+) ms", text)[-1]))
+            text = run(log, ["taskset", "-c", cores(t), sys.executable, NUMPY_SPEED, LIBRARY, "3", "2000", "4000"],
+                       **env)
+            times["numpy 4000 OpenBLAS"].append(float(re.findall(r"numpy a @ b best ([0-9.]+) ms", text)[-1]))
+    return counts, times
+
+
+def charts(sizes, fractions, counts, times):
+    import matplotlib
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+    figure, axes = plt.subplots(figsize=(7, 4))
+    for who, marker in (("plainbits", "o"), ("OpenBLAS", "s")):
+        axes.plot(sizes, fractions[who], marker=marker, label=who + (" gemm" if who == "plainbits" else " dgemm"))
+    axes.set_xscale("log")
+    axes.set_xticks(sizes, [str(n) for n in sizes])
+    axes.set_ylim(0, 1.1)
+    axes.set_xlabel("n (n x n times n x n, row-major), one core")
+    axes.set_ylabel("fraction of the unfused vector ceiling")
+    axes.legend()
+    axes.grid(alpha=0.3)
+    figure.tight_layout()
+    figure.savefig(os.path.join(OUT, "plainbits-sizes.png"), dpi=110)
+    figure, axes = plt.subplots(figsize=(7, 4))
+    for name, values in times.items():
+        axes.plot(counts, [values[0] / v for v in values], marker="o", label=name)
+    axes.plot(counts, counts, color="grey", linestyle=":", label="linear")
+    axes.set_xticks(counts)
+    axes.set_xlabel("cores (threads)")
+    axes.set_ylabel("speedup over one core")
+    axes.legend(fontsize=8)
+    axes.grid(alpha=0.3)
+    figure.tight_layout()
+    figure.savefig(os.path.join(OUT, "plainbits-threads.png"), dpi=110)
+
+
+if __name__ == "__main__":
+    os.makedirs(OUT, exist_ok=True)
+    sizes, fractions = single_core()
+    counts, times = threads()
+    charts(sizes, fractions, counts, times)
+    for name, values in times.items():
+        print(name, " ".join(f"{v:.1f}" for v in values), "ms on", counts, "cores")
