@@ -101,7 +101,8 @@ const SchedulePath* runnable_path(const std::string& name, std::string& runnable
   return found;
 }
 
-// The whole of a regular file; where it cannot be read, `why` says so.
+// The whole of a file, up to results_max_bytes however large it is or
+// endless a device; where it cannot be read, `why` says so.
 bool read_whole_file(const std::string& path, std::string& text, std::string& why) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat found {};
@@ -110,14 +111,20 @@ bool read_whole_file(const std::string& path, std::string& text, std::string& wh
     if (fd >= 0) close(fd);
     return false;
   }
-  char chunk[8192];
+  const bool too_large = S_ISREG(found.st_mode) && static_cast<std::size_t>(found.st_size) > results_max_bytes;
+  char chunk[65536];
   ssize_t got = 0;
-  while (!S_ISDIR(found.st_mode) && (got = read(fd, chunk, sizeof chunk)) != 0) {
+  while (!S_ISDIR(found.st_mode) && !too_large && text.size() <= results_max_bytes &&
+         (got = read(fd, chunk, sizeof chunk)) != 0) {
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) break;
     text.append(chunk, static_cast<std::size_t>(got));
   }
   why = S_ISDIR(found.st_mode) ? std::strerror(EISDIR) : got < 0 ? std::strerror(errno) : "";
+  if (too_large || text.size() > results_max_bytes) {
+    why = "not a bench-lab results file: it is larger than " + std::to_string(results_max_bytes >> 20) +
+          " MiB, more than any run of bench-lab writes";
+  }
   close(fd);
   return why.empty();
 }
@@ -127,12 +134,16 @@ bool read_whole_file(const std::string& path, std::string& text, std::string& wh
 int explain(const std::string& path, const std::optional<std::string>& out, const std::vector<int>& closed_at_start) {
   std::string text, why;
   if (!read_whole_file(path, text, why)) return fail("--explain=" + path + ": " + why);
+  if (const auto too_low = address_space_too_low_for(text.size())) return fail("--explain=" + path + ": " + *too_low);
   Json results;
   if (!read_lab_results(text, results, why)) return fail("--explain=" + path + ": not a bench-lab results file: " + why);
   const Analysis analysis = analyse(results);
+  results[key::analysis] = analysis.figures;
+  if (!is_lab_results(results, why)) {  // its figures out of a double's range: nothing shown that the rule refuses
+    return fail("--explain=" + path + ": not a bench-lab results file: its figures overflow: " + why);
+  }
   std::cout << summary(results, analysis.figures) << std::flush;
   if (out) {
-    results[key::analysis] = analysis.figures;
     ResultsFile file(*out, closed_at_start);
     if (!file.open() || !file.commit(results.dump(2, ' ', false, Json::error_handler_t::replace) + "\n")) {
       return exit_failure;
@@ -208,6 +219,12 @@ std::string analysed(std::string text, const std::vector<std::string>& failures,
   if (!incomplete.empty()) results[key::context][key::incomplete] = incomplete;
   const Analysis analysis = analyse(results);
   results[key::analysis] = analysis.figures;
+  std::string why;
+  if (!is_lab_results(results, why)) {  // never a file that the readers would refuse
+    std::cerr << "bench-lab: the results cannot be analysed (" << why << "); they are kept as measured\n";
+    results.erase(key::analysis);
+    return results.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  }
   shown = summary(results, analysis.figures);
   return results.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
@@ -302,7 +319,13 @@ int main(int argc, char** argv) {
   if (const auto too_low = stack_too_low()) return fail(*too_low + ": nothing was measured");
   LabOptions options;
   if (const auto invalid = parse_command_line(argc, argv, options)) return fail(*invalid, exit_refused_call);
-  if (options.explain_path) return explain(*options.explain_path, options.json_path, closed_at_start);
+  if (options.explain_path) {
+    try {
+      return explain(*options.explain_path, options.json_path, closed_at_start);
+    } catch (const std::bad_alloc&) {
+      return fail("--explain=" + *options.explain_path + ": out of memory (ulimit -v?)");
+    }
+  }
   if (options.help) std::cout << lab_usage(schedule_path_names()) << std::flush;
   std::string refused;
   const SchedulePath* path = schedule_path_of(options, refused);

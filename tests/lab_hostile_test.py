@@ -262,7 +262,9 @@ def mutations(results):
               ("benchmarks", first, "error_occurred"), ("analysis",), ("analysis", "blocks"), ("analysis", "sweep"),
               ("analysis", "roofline", "bandwidth_roofs"), ("analysis", "roofline", "schedule_roofs"),
               ("analysis", "blocks", "D", "kernel", "chains"), ("analysis", "above_ceiling"),
-              ("analysis", "thresholds"), ("analysis", "thresholds", "disturbed_share")]
+              ("analysis", "thresholds"), ("analysis", "thresholds", "disturbed_share"),
+              ("analysis", "blocks", "A", "openblas", "name"), ("analysis", "blocks", "A", "kernel", "bound"),
+              ("analysis", "roofline", "points", 0, "label"), ("analysis", "model")]
     for path in fields:
         for value_name, value in values:
             changed = json.loads(json.dumps(results))
@@ -272,6 +274,10 @@ def mutations(results):
             holder[path[-1]] = value
             text = json.dumps(changed).replace('"HUGE"', "1e400")
             yield "%s=%s" % ("/".join(map(str, path)), value_name), text
+    good = json.dumps(results)
+    yield "byte_order_mark", "\ufeff" + good
+    yield "nul_then_garbage", good + "\0garbage"
+    yield "nul_in_a_string", good.replace('"kernel_flags": "', '"kernel_flags": "\0', 1)
     yield "deep", "[" * 100000 + "]" * 100000
     yield "not_json", "{"
     yield "lone_surrogate", json.dumps(results)[:-1] + ', "x": "\\ud800"}'

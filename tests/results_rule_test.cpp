@@ -1,7 +1,7 @@
 // The rule a results file must meet to be read: each case a text that breaks
 // one part of it, and what the refusal names. The same rule in the scripts'
 // reader is checked against this one on files made from the fixture
-// (tests/lab_files_test.py).
+// (tests/lab_hostile_test.py).
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -68,6 +68,12 @@ TEST(ResultsRule, WhatIsNotALabResultsFile) {
       {R"({"context": {"kernel_flags": ""}, "benchmarks": [], "analysis": {"above_ceiling": {}}})", "\"above_ceiling\" is not a list"},
       {R"({"context": {"kernel_flags": ""}, "benchmarks": [], "analysis": {"thresholds": []}})", "\"thresholds\" is not an object"},
       {R"({"context": {"kernel_flags": ""}, "benchmarks": [], "analysis": {"thresholds": {"drift_share": 0}}})", "thresholds \"drift_share\" is not a positive number"},
+      {"\xef\xbb\xbf" + fixture_text(), "byte-order mark"},
+      {fixture_text() + std::string("\0garbage", 8), "NUL character"},
+      {R"({"context": {"kernel_flags": ""}, "benchmarks": [], "analysis": {"blocks": {"A": {"openblas": {"name": ["ddot"]}}}}})", "block A's openblas \"name\" is not a string"},
+      {R"({"context": {"kernel_flags": ""}, "benchmarks": [], "analysis": {"blocks": {"A": {"kernel": {"bound": 3}}}}})", "block A's kernel \"bound\" is not a string"},
+      {R"({"context": {"kernel_flags": ""}, "benchmarks": [], "analysis": {"model": true}})", "analysis's \"model\" is not a string"},
+      {R"({"context": {"kernel_flags": ""}, "benchmarks": [], "analysis": {"roofline": {"points": [{"label": null}]}}})", "roofline points \"label\" is not a string"},
   };
   for (const auto& [text, why] : cases) {
     SCOPED_TRACE(text.substr(0, 200));

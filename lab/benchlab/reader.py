@@ -29,6 +29,7 @@ def failed(entry):
 # The rule a results file must meet to be read, the same as bench-lab's own
 # reader (results_rule.h): a file one of them refuses, the other refuses too.
 MAX_DEPTH = 64
+MAX_BYTES = 256 << 20  # the largest run, 1000 repetitions of each benchmark, writes about 130 MB
 SHOWN_CONTEXT = (schema.CACHE_SIZES, schema.COMPILER, schema.CPU_FAMILY, schema.CPU_IMPLEMENTER, schema.CPU_MODEL,
                  schema.CPU_MODEL_NAME, schema.CPU_PART, schema.CPU_STEPPING, schema.DATE, schema.HOST_NAME,
                  schema.HYPERVISOR, schema.KERNEL_FLAGS, schema.KERNEL_RELEASE, schema.OPENBLAS_CORENAME,
@@ -45,6 +46,10 @@ POSITIVE_FIGURES = (schema.BEST_S, schema.MEDIAN_S, schema.BOUND_S, schema.FRACT
 POSITIVE_CHAINS = (schema.ONE_AT_A_TIME_S, schema.IN_FLIGHT, schema.PAIRS_PER_CHAIN)
 ROOFLINE_LISTS = (schema.BANDWIDTH_ROOFS, schema.COMPUTE_ROOFS, schema.SCHEDULE_ROOFS, schema.POINTS)
 POSITIVE_ROOFLINE = (schema.GIBYTE_PER_S, schema.GFLOPS, schema.INTENSITY)
+ANALYSIS_STRINGS = (schema.MODEL, schema.RUN_ORDER, schema.CACHE_SIZES)
+FIGURE_STRINGS = (schema.NAME, schema.BINDS, schema.BOUND, schema.FAMILY, schema.PROBE)
+ROOFLINE_STRINGS = (schema.NAME, schema.PROBE, schema.MEANING, schema.LEVEL, schema.BLOCK, schema.VARIANT, schema.LABEL)
+BYTE_ORDER_MARK = "\ufeff"
 SMALLEST_NORMAL = 2.2250738585072014e-308
 CONTROL = re.compile("[\x00-\x1f\x7f]")
 
@@ -54,10 +59,15 @@ def console_text(text):
     return CONTROL.sub(lambda match: "\\n" if match.group() == "\n" else "\\u%04x" % ord(match.group()), str(text))
 
 
+# A string, or a bracket: one pass over the text, an unterminated string
+# taken to the end at once (possessive, so nothing is scanned twice).
+NESTING_TOKEN = re.compile(r'"(?:[^"\\]++|\\.)*+(?:"|\\?\Z)|[\[\]{}]', re.DOTALL)
+
+
 def nesting(text):
     """The deepest nesting of the text's lists and objects, strings skipped."""
     depth = deepest = 0
-    for token in re.finditer(r'"(?:[^"\\]|\\.)*"|[\[\]{}]', text):
+    for token in NESTING_TOKEN.finditer(text):
         mark = token.group()
         if mark in "[{":
             depth += 1
@@ -82,21 +92,38 @@ def load(path):
         value = int(text)
         return value if abs(value) < 2**64 else number(text)
     try:
-        with open(path, encoding="utf-8") as source:
-            text = source.read()
-    except (OSError, ValueError) as error:
-        raise NotLabResults("%s: cannot be read: %s" % (path, error)) from None
-    if nesting(text) > MAX_DEPTH:
-        raise NotLabResults("%s: not a bench-lab results file: it nests deeper than %d levels" % (path, MAX_DEPTH))
-    try:
-        results = json.loads(text, parse_constant=refuse, parse_float=number, parse_int=whole)
-    except ValueError as error:
-        raise NotLabResults("%s: not a bench-lab results file: %s" % (path, error)) from None
+        text = read_text(path)
+        if text.startswith(BYTE_ORDER_MARK):
+            raise NotLabResults("%s: not a bench-lab results file: it begins with a byte-order mark, which strict "
+                                "JSON has not" % path)
+        if "\0" in text:
+            raise NotLabResults("%s: not a bench-lab results file: it holds a NUL character" % path)
+        if nesting(text) > MAX_DEPTH:
+            raise NotLabResults("%s: not a bench-lab results file: it nests deeper than %d levels" % (path, MAX_DEPTH))
+        try:
+            results = json.loads(text, parse_constant=refuse, parse_float=number, parse_int=whole)
+        except ValueError as error:
+            raise NotLabResults("%s: not a bench-lab results file: %s" % (path, error)) from None
+    except MemoryError:
+        raise NotLabResults("%s: cannot be read: out of memory (ulimit -v?)" % path) from None
     if not valid_strings(results):
         raise NotLabResults("%s: not a bench-lab results file: it is not valid JSON (a lone surrogate in a string)"
                             % path)
     check(results, path)
     return results
+
+
+def read_text(path):
+    """The file's text, read up to MAX_BYTES, however large the file or endless the device."""
+    try:
+        with open(path, "rb") as source:
+            data = source.read(MAX_BYTES + 1)
+        if len(data) > MAX_BYTES:
+            raise NotLabResults("%s: not a bench-lab results file: it is larger than %d MiB, more than any run of "
+                                "bench-lab writes" % (path, MAX_BYTES >> 20))
+        return data.decode("utf-8")
+    except (OSError, ValueError) as error:
+        raise NotLabResults("%s: cannot be read: %s" % (path, error)) from None
 
 
 def valid_strings(value):
@@ -130,14 +157,21 @@ def check(results, path):
             if key in item and not (is_number(item[key]) and item[key] > 0):
                 wrong('its analysis\'s %s "%s" is not a positive number' % (where, key))
 
+    def string_members(item, keys, where):
+        for key in keys:
+            if key in item and not isinstance(item[key], str):
+                wrong('its analysis\'s %s"%s" is not a string' % (where and where + " ", key))
+
     def figure(item, where, modelled):
-        """A figure's positive members, and those of its chains' model where it has one (a kernel's or a
-        sweep point's; a ceiling's "chains" is its probe's count of chains, a counter)."""
+        """A figure's positive and string members, and those of its chains' model where it has one (a
+        kernel's or a sweep point's; a ceiling's "chains" is its probe's count of chains, a counter)."""
         positive_members(item, POSITIVE_FIGURES, where)
+        string_members(item, FIGURE_STRINGS, where)
         if modelled and schema.CHAINS in item:
             if not isinstance(item[schema.CHAINS], dict):
                 wrong('its analysis\'s %s "chains" is not an object' % where)
             positive_members(item[schema.CHAINS], POSITIVE_CHAINS, where + "'s chains")
+            string_members(item[schema.CHAINS], FIGURE_STRINGS, where + "'s chains")
     if not isinstance(results, dict):
         wrong("it is not a JSON object")
     if not isinstance(results.get(schema.CONTEXT), dict):
@@ -169,6 +203,7 @@ def check(results, path):
         if part in analysis and not isinstance(analysis[part], dict):
             wrong('its analysis\'s "%s" is not an object' % part)
     positive_members(analysis.get(schema.THRESHOLDS, {}), THRESHOLDS, schema.THRESHOLDS)
+    string_members(analysis, ANALYSIS_STRINGS, "")
     for part in ANALYSIS_LISTS:
         if part in analysis and not isinstance(analysis[part], list):
             wrong('its analysis\'s "%s" is not a list' % part)
@@ -187,6 +222,7 @@ def check(results, path):
                     wrong("its analysis's %s is not an object" % where)
                 figure(row[part], where, True)
     roofline = analysis.get(schema.ROOFLINE, {})
+    string_members(roofline, (schema.UNITS,), "roofline")
     for part in ROOFLINE_LISTS:
         if part in roofline:
             if not isinstance(roofline[part], list):
@@ -195,6 +231,7 @@ def check(results, path):
                 if not isinstance(item, dict):
                     wrong("its analysis's roofline %s holds what is not an object" % part)
                 positive_members(item, POSITIVE_ROOFLINE, "roofline " + part)
+                string_members(item, ROOFLINE_STRINGS, "roofline " + part)
 
 
 def check_benchmark(entry, index, wrong):

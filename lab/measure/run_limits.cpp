@@ -49,3 +49,10 @@ std::optional<std::string> limit_too_low(const RunNeeds& needs) {
   }
   return std::nullopt;
 }
+
+std::optional<std::string> address_space_too_low_for(std::size_t file_bytes) {
+  const std::size_t needed = file_bytes * explain_bytes_per_file_byte;
+  if (!soft_limit(RLIMIT_AS) || address_space_for(needed)) return std::nullopt;
+  return "the address-space limit (ulimit -v) of " + kib(*soft_limit(RLIMIT_AS)) + " leaves less than the " +
+         kib(needed) + " that a results file of " + std::to_string(file_bytes) + " bytes takes to be explained";
+}
