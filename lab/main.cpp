@@ -360,7 +360,7 @@ int main(int argc, char** argv) {
   std::optional<ResultsFile> results;
   if (options.json_path) {
     results.emplace(*options.json_path, closed_at_start);
-    if (!results->open()) return exit_failure;
+    if (!results->open() || !results->room_for(results_bytes_at_least(needs))) return exit_failure;
   }
   if (needs.openblas) map_openblas_buffer();
   LabReporter reporter(selected.size(), results.has_value());

@@ -38,7 +38,7 @@ def partial_of(target):
                             "--json=" + target], stderr=subprocess.PIPE, stdout=subprocess.DEVNULL, text=True)
     for word in trace.stderr.split('"'):
         if ".bench-lab-" in word and word.endswith(".partial"):
-            return word
+            return os.path.join(os.path.dirname(target), word)  # opened by its name in the folder's descriptor
     raise unittest.SkipTest("strace could not trace bench-lab here: " + trace.stderr[-200:])
 
 

@@ -24,6 +24,10 @@ bool address_space_for(std::size_t bytes) {
 
 }  // namespace
 
+std::size_t results_bytes_at_least(const RunNeeds& needs) {
+  return results_base_bytes + needs.benchmarks * needs.repetitions * results_bytes_per_repetition;
+}
+
 std::optional<std::string> stack_too_low() {
   if (const auto stack = soft_limit(RLIMIT_STACK); stack && *stack < needed_stack_bytes) {
     return "the stack limit (ulimit -s) of " + kib(*stack) + " is below the " + kib(needed_stack_bytes) +
@@ -37,7 +41,7 @@ std::optional<std::string> limit_too_low(const RunNeeds& needs) {
     return "the open-file limit (ulimit -n) of " + std::to_string(*files) + " is below the " +
            std::to_string(needed_descriptors) + " descriptors that a run needs";
   }
-  const std::size_t results = results_base_bytes + needs.benchmarks * needs.repetitions * results_bytes_per_repetition;
+  const std::size_t results = results_bytes_at_least(needs);
   if (const auto size = soft_limit(RLIMIT_FSIZE); needs.results_file && size && *size < results) {
     return "the file-size limit (ulimit -f) of " + std::to_string(*size) + " bytes is below the " +
            std::to_string(results) + " bytes at least that the results of " + std::to_string(needs.benchmarks) +

@@ -28,6 +28,9 @@ constexpr std::size_t results_bytes_per_repetition = 1024;
 // 12.5 times the file's size in memory (--explain --json of a 38 MB file).
 constexpr std::size_t explain_bytes_per_file_byte = 14;
 
+// The least that the results of the run take.
+std::size_t results_bytes_at_least(const RunNeeds& needs);
+
 // The stack limit, where it is too low for the run, as a line naming it: checked first of all.
 std::optional<std::string> stack_too_low();
 
