@@ -142,13 +142,10 @@ int explain(const std::string& path, const std::optional<std::string>& out, cons
   if (!is_lab_results(results, why)) {  // its figures out of a double's range: nothing shown that the rule refuses
     return fail("--explain=" + path + ": not a bench-lab results file: its figures overflow: " + why);
   }
+  std::optional<ResultsFile> file;  // opened first: a refused OUT is said before any summary
+  if (out && !file.emplace(*out, closed_at_start).open()) return exit_failure;
   std::cout << summary(results, analysis.figures) << std::flush;
-  if (out) {
-    ResultsFile file(*out, closed_at_start);
-    if (!file.open() || !file.commit(results.dump(2, ' ', false, Json::error_handler_t::replace) + "\n")) {
-      return exit_failure;
-    }
-  }
+  if (file && !file->commit(results.dump(2, ' ', false, Json::error_handler_t::replace) + "\n")) return exit_failure;
   if (!analysis.missing_ceilings.empty()) {
     std::string names;
     for (const std::string& name : analysis.missing_ceilings) names += " " + name;

@@ -183,6 +183,22 @@ class StreamsAndPipes(unittest.TestCase):
             with open(out, "rb") as console:
                 self.assertEqual(console.read(8), b"\x89PNG\r\n\x1a\n")
 
+    def test_a_target_that_is_standard_input_is_refused_before_anything_is_written(self):
+        with tempfile.TemporaryDirectory() as directory:
+            with_analysis = os.path.join(directory, "fixture.json")
+            run([BENCH_LAB, "--explain=" + FIXTURE, "--json=" + with_analysis])
+            for name, command in (("run", [BENCH_LAB, "--quick", ONE, "--json=/dev/stdin"]),
+                                  ("explain", [BENCH_LAB, "--explain=" + with_analysis, "--json=/dev/stdin"]),
+                                  ("plot", [sys.executable, PLOT_LAB, with_analysis, "/dev/stdin"])):
+                with self.subTest(name):
+                    result = subprocess.run(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                            stderr=subprocess.PIPE, text=True, timeout=300)
+                    self.assertEqual(result.returncode, FAILURE, result.stderr)
+                    self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
+                    self.assertIn("/dev/stdin", result.stderr)
+                    self.assertIn("standard input", result.stderr)
+                    self.assertEqual(result.stdout, "", "refused before anything is measured or shown")
+
     def test_compare_to_a_closed_full_or_broken_output_is_one_line(self):
         base = os.path.join(os.environ["FIXTURES"], "compare-base.json")
         new = os.path.join(os.environ["FIXTURES"], "compare-new.json")

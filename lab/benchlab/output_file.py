@@ -142,6 +142,9 @@ def write(path, data):
                 return
         if stat.S_ISDIR(found.st_mode):
             raise OutputError("%s is a directory" % target)
+        if not stat.S_ISREG(found.st_mode) and os.path.samestat(found, os.fstat(0)):
+            raise OutputError("%s is the script's standard input, which would take the chart and lose it: "
+                              "give a file" % path)
     directory = os.path.dirname(target) or "."
     if found is not None and not _trusted(os.stat(directory), found.st_uid):
         raise OutputError("%s is a %s of %s in the shared directory %s, which is not written: remove it, or give "

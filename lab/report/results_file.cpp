@@ -313,6 +313,10 @@ bool ResultsFile::open() {
     return fd_ >= 0 || failed(errno);
   }
   if (exists && S_ISDIR(found.st_mode)) return failed(EISDIR);
+  struct stat input {};
+  if (exists && !S_ISREG(found.st_mode) && fstat(STDIN_FILENO, &input) == 0 && same_file(found, input)) {
+    return failed("it is bench-lab's standard input, which would take the results and lose them: give a file");
+  }
   const std::string directory = directory_of(target_);
   struct stat folder {};
   if (stat(directory.c_str(), &folder) != 0) return failed(errno);
