@@ -448,6 +448,8 @@ class RefusedInput(unittest.TestCase):
         ("explain_no_file", ["--explain=RESULTS.missing"], None, FAILURE, "No such file or directory", "kept"),
         ("explain_not_lab_results", ["--explain=RESULTS"], None, FAILURE,
          "not a bench-lab results file: it has no \"context\" object", "kept"),
+        ("filter_nested_deeply", ["--benchmark_filter=" + "(" * 20000 + "x" + ")" * 20000, "--json=RESULTS"], None,
+         REFUSED_CALL, "--benchmark_filter: a pattern of 40001 characters", "kept"),
         ("schedule_path_unknown", ["--quick", ONE, "--schedule_path=vax", "--json=RESULTS"], None, REFUSED_CALL,
          "--schedule_path=vax: not a path that this processor runs; it runs ", "kept"),
         ("out_of_memory", ["--quick", "--benchmark_filter=kernel/|ceiling/add", "--json=RESULTS"],
