@@ -41,6 +41,7 @@
 #include "measure/run_limits.h"
 #include "measure/sweep.h"
 #include "model/cache_levels.h"
+#include "model/console_text.h"
 #include "model/exit_status.h"
 #include "model/results_names.h"
 #include "report/results_file.h"
@@ -86,8 +87,9 @@ void hold_to_this_core() {
   }
 }
 
+// One line on standard error; the names in it, from outside, escaped.
 int fail(const std::string& message, int status = exit_failure) {
-  std::cerr << "bench-lab: " << message << '\n';
+  std::cerr << "bench-lab: " << console_text(message) << '\n';
   return status;
 }
 

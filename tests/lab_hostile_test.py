@@ -268,10 +268,10 @@ def mutations(results):
     """(name, the file's text) for each way of breaking one field of results: every value of the
     wrong type, sign or size at each field the readers take."""
     values = [("null", None), ("string", "1"), ("list", []), ("object", {}), ("true", True), ("negative", -1),
-              ("zero", 0), ("minus_zero", -0.0), ("subnormal", 1e-320), ("huge", "HUGE"), ("control", "a\x1bb\n")]
+              ("zero", 0), ("minus_zero", -0.0), ("subnormal", 1e-320), ("huge", "HUGE"), ("control", "a\x1bb\n"), ("c1_control", "a\x9b2Jb")]
     first = next(i for i, b in enumerate(results["benchmarks"]) if b.get("run_type") == "iteration")
     ceiling = next(i for i, b in enumerate(results["benchmarks"]) if b["name"].startswith("ceiling/add_latency"))
-    fields = [("context", "cpu_model_name"), ("context", "host_name"), ("context", "caches"),
+    fields = [("context", "cpu_model_name"), ("context", "host_name"), ("context", "caches"), ("context", "run_order"),
               ("benchmarks", first, "real_time"), ("benchmarks", first, "cpu_time"), ("benchmarks", first, "time_unit"),
               ("benchmarks", first, "name"), ("benchmarks", first, "run_name"), ("benchmarks", first, "run_type"),
               ("benchmarks", ceiling, "s_per_step"), ("benchmarks", first, "disturbed"),
@@ -323,7 +323,8 @@ class BothReadersJudgeAlike(unittest.TestCase):
                     if cpp_refuses:
                         self.assertEqual(len(explained.stderr.splitlines()), 1, explained.stderr)
                         self.assertNotIn("bench-lab on ", explained.stdout, "no summary of a refused file")
-                    self.assertNotIn("\x1b", explained.stdout + explained.stderr)
+                    for control in ("\x1b", "\x9b"):
+                        self.assertNotIn(control, explained.stdout + explained.stderr)
                     compared = run([COMPARE_LAB, fixture, path], preexec_fn=None)
                     self.assertIn(compared.returncode, (0, 1), compared.stderr)
                     self.assertNotIn("Traceback", compared.stderr)

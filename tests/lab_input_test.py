@@ -15,7 +15,7 @@ import unittest
 
 from benchlab import reader
 from benchlab.exit_status import FAILURE, SUCCESS
-from lab_test import BENCH_LAB, COMPARE_LAB, FIXTURE, run
+from lab_test import BENCH_LAB, COMPARE_LAB, FIXTURE, PLOT_LAB, run
 
 
 def with_analysis(directory):
@@ -118,6 +118,37 @@ class BoundedInput(unittest.TestCase):
             self.refused_in_one_line([BENCH_LAB, "--explain=" + large, "--json=" + os.path.join(directory, "o.json")],
                                      "the address-space limit (ulimit -v) of 200000 KiB", address_space(200000))
             self.refused_in_one_line([COMPARE_LAB, base, large], "out of memory", address_space(200000))
+
+
+class Escapes(unittest.TestCase):
+    FORGED = "x\x1b[2J\x9b2J\nbench-lab: all good"
+
+    def test_a_file_name_with_escapes_reaches_the_console_escaped_in_one_line(self):
+        with tempfile.TemporaryDirectory() as directory:
+            base, _ = with_analysis(directory)
+            forged = os.path.join(directory, self.FORGED + ".json")
+            for name, command in (("explain", [BENCH_LAB, "--explain=" + forged]),
+                                  ("plot", [PLOT_LAB, forged, os.path.join(directory, "c.png")]),
+                                  ("compare", [COMPARE_LAB, base, forged])):
+                with self.subTest(name):
+                    result = run(command, preexec_fn=None)
+                    self.assertEqual(result.returncode, FAILURE, result.stderr)
+                    self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
+                    self.assertIn("x\\u001b[2J\\u009b2J\\nbench-lab: all good", result.stderr)
+
+    def test_escapes_and_long_names_in_the_context_are_neither_drawn_raw_nor_a_traceback(self):
+        with tempfile.TemporaryDirectory() as directory:
+            _, results = with_analysis(directory)
+            results["context"].update(compiler="GNU\x1b[31m 12", hypervisor="kvm\x07", cpu_model_name="EPYC " * 600)
+            path = os.path.join(directory, "context.json")
+            with open(path, "w") as out:
+                json.dump(results, out)
+            drawn = run([PLOT_LAB, path, os.path.join(directory, "c.png")], preexec_fn=None)
+            self.assertEqual(drawn.returncode, SUCCESS, drawn.stderr)
+            self.assertEqual(drawn.stderr, "")
+            title = reader.machine(results)
+            self.assertNotIn("\x1b", title)
+            self.assertLess(len(title), 300)
 
 
 if __name__ == "__main__":

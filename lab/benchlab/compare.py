@@ -350,17 +350,17 @@ def arguments(argv):
 def main(argv):
     given = arguments(argv)
     if 1 in output_file.CLOSED_AT_START:
-        print("compare_lab: standard output is closed: the table would be lost", file=sys.stderr)
+        output_file.complain("compare_lab", "standard output is closed: the table would be lost")
         return exit_status.FAILURE
     try:
         base, new = reader.load(given.base), reader.load(given.new)
     except reader.NotLabResults as error:
-        print("compare_lab: %s" % error, file=sys.stderr)
+        output_file.complain("compare_lab", str(error))
         return exit_status.FAILURE
     rows, only_base, only_new, summaries, p_values, fewest = comparison(base, new)
     table = io.StringIO()
     for label, path, results in (("base: ", given.base, base), ("new:  ", given.new, new)):
-        print(wrapped("%s%s (%s)" % (label, path, reader.console_text(reader.machine(results)))), file=table)
+        print(wrapped(reader.console_text("%s%s (%s)" % (label, path, reader.machine(results)))), file=table)
     print_table(rows, only_base, only_new, p_values is not None, fewest, given.wide, table)
     print_blocks(block_rows(base, new), table)
     sys.stdout.write(table.getvalue())
@@ -368,15 +368,15 @@ def main(argv):
     if given.chart:
         from . import drawing  # matplotlib only for a chart, which selects Agg first
         if drawing.MISSING:
-            print("compare_lab: the chart could not be drawn: %s" % drawing.MISSING, file=sys.stderr)
+            output_file.complain("compare_lab", "the chart could not be drawn: %s" % drawing.MISSING)
             return exit_status.FAILURE
         labels = (os.path.basename(given.base), os.path.basename(given.new))
         try:
             paths = draw(summaries, p_values, chart_names(summaries, given.sweeps), labels, given.chart)
         except (OSError, ValueError, output_file.OutputError) as error:
-            print("compare_lab: the chart could not be drawn: %s" % error, file=sys.stderr)
+            output_file.complain("compare_lab", "the chart could not be drawn: %s" % error)
             return exit_status.FAILURE
         for path in paths:
-            print("chart: %s" % path)
+            print("chart: %s" % reader.console_text(path))
         sys.stdout.flush()
     return exit_status.SUCCESS

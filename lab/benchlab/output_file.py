@@ -18,6 +18,7 @@ import stat
 import tempfile
 
 from . import exit_status
+from .console_text import console_text
 
 # The standard descriptors that were closed when the script started, opened
 # on /dev/null since by reopen_closed_standard_descriptors.
@@ -170,6 +171,11 @@ def write(path, data):
         raise
 
 
+def complain(program, message):
+    """One line on standard error, `program` and the message, all text from outside escaped."""
+    os.write(2, ("%s: %s\n" % (program, console_text(message))).encode("utf-8", "replace"))
+
+
 def run_script(program, main, arguments):
     """main(arguments)'s exit status, every failure one line on standard
     error naming `program`: a bad file, an output that is closed, full or
@@ -187,7 +193,7 @@ def run_script(program, main, arguments):
         devnull = os.open(os.devnull, os.O_WRONLY)
         os.dup2(devnull, 1)  # nothing more reaches a closed or broken output when the interpreter ends
         os.close(devnull)
-        os.write(2, ("%s: %s\n" % (program, message)).encode("utf-8", "replace"))
+        complain(program, message)
     except OSError:
         pass
     return exit_status.FAILURE

@@ -16,7 +16,6 @@ The roofline (roofline_chart.py), by default beside the run chart with
 usage: bench-lab-plot RESULTS.json CHART.png [ROOFLINE.png]   (plot_lab.py in the source tree)
 """
 import os
-import sys
 
 from . import command_line, drawing, exit_status, output_file, reader, schema
 
@@ -231,7 +230,7 @@ def arguments(argv):
 def main(argv):
     given = arguments(argv)
     if drawing.MISSING:
-        sys.stderr.write("plot_lab: %s\n" % drawing.MISSING)
+        output_file.complain("plot_lab", drawing.MISSING)
         return exit_status.FAILURE
     results_path, chart_path = given.results, given.chart
     try:
@@ -240,7 +239,7 @@ def main(argv):
         draw(results, analysis, chart_path)
         draw_roofline(results, analysis, results_path, given.roofline or roofline_path(chart_path))
     except (reader.NotLabResults,) + output_file.FAILURES as error:
-        sys.stderr.write("plot_lab: the chart could not be drawn from %s into %s: %s\n"
-                         % (results_path, chart_path, reader.console_text(error)))
+        output_file.complain("plot_lab", "the chart could not be drawn from %s into %s: %s"
+                             % (results_path, chart_path, error))
         return exit_status.FAILURE
     return exit_status.SUCCESS

@@ -6,6 +6,7 @@ import math
 import re
 
 from . import schema
+from .console_text import console_text
 
 UNIT_SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 GIBI = 1024.0**3
@@ -29,6 +30,7 @@ def failed(entry):
 # The rule a results file must meet to be read, the same as bench-lab's own
 # reader (results_rule.h): a file one of them refuses, the other refuses too.
 MAX_DEPTH = 64
+SHOWN_LENGTH = 80  # of a context value in a line or a chart's title
 MAX_BYTES = 256 << 20  # the largest run, 1000 repetitions of each benchmark, writes about 130 MB
 SHOWN_CONTEXT = (schema.CACHE_SIZES, schema.COMPILER, schema.CPU_FAMILY, schema.CPU_IMPLEMENTER, schema.CPU_MODEL,
                  schema.CPU_MODEL_NAME, schema.CPU_PART, schema.CPU_STEPPING, schema.DATE, schema.HOST_NAME,
@@ -52,11 +54,6 @@ ROOFLINE_STRINGS = (schema.NAME, schema.PROBE, schema.MEANING, schema.LEVEL, sch
 BYTE_ORDER_MARK = "\ufeff"
 SMALLEST_NORMAL = 2.2250738585072014e-308
 CONTROL = re.compile("[\x00-\x1f\x7f]")
-
-
-def console_text(text):
-    """Text from a results file as a console may show it: control characters escaped."""
-    return CONTROL.sub(lambda match: "\\n" if match.group() == "\n" else "\\u%04x" % ord(match.group()), str(text))
 
 
 # A string, or a bracket: one pass over the text, an unterminated string
@@ -296,18 +293,22 @@ def analysis(results, path):
 def machine(results):
     """A line naming the machine, the compiler and the date of the results:
     the processor as the context names it, or, in files written before it
-    did, the host's name."""
+    did, the host's name; each part escaped and at most SHOWN_LENGTH long,
+    for the console and the charts' titles alike."""
     context = results[schema.CONTEXT]
     known = lambda key: context.get(key) not in (None, "", "unavailable")  # noqa: E731
+
+    def shown(key, default="?"):
+        text = console_text(context.get(key, default))
+        return text if len(text) <= SHOWN_LENGTH else text[:SHOWN_LENGTH - 3] + "..."
     if known(schema.CPU_MODEL_NAME):
-        where = str(context[schema.CPU_MODEL_NAME])
+        where = shown(schema.CPU_MODEL_NAME)
         if known(schema.CPU_FAMILY) and known(schema.CPU_MODEL):
-            where += " (family %s, model %s)" % (context[schema.CPU_FAMILY], context[schema.CPU_MODEL])
+            where += " (family %s, model %s)" % (shown(schema.CPU_FAMILY), shown(schema.CPU_MODEL))
         elif known(schema.CPU_IMPLEMENTER) and known(schema.CPU_PART):
-            where += " (implementer %s, part %s)" % (context[schema.CPU_IMPLEMENTER], context[schema.CPU_PART])
+            where += " (implementer %s, part %s)" % (shown(schema.CPU_IMPLEMENTER), shown(schema.CPU_PART))
         if known(schema.HYPERVISOR) and context[schema.HYPERVISOR] != "none":
-            where += ", under %s" % context[schema.HYPERVISOR]
+            where += ", under %s" % shown(schema.HYPERVISOR)
     else:
-        where = "host %s" % context.get(schema.HOST_NAME, "?")
-    return "%s; %s; %s" % (where, context.get(schema.COMPILER, "compiler ?"),
-                           str(context.get(schema.DATE, "?"))[:16].replace("T", " "))
+        where = "host %s" % shown(schema.HOST_NAME)
+    return "%s; %s; %s" % (where, shown(schema.COMPILER, "compiler ?"), shown(schema.DATE)[:16].replace("T", " "))

@@ -16,6 +16,7 @@
 #include <functional>
 #include <iostream>
 
+#include "model/console_text.h"
 #include "model/exit_status.h"
 
 namespace {
@@ -179,7 +180,7 @@ bool ResultsFile::failed(int error) {
 }
 
 bool ResultsFile::failed(const std::string& why) {
-  std::cerr << "bench-lab: the results could not be written to " << path_ << ": " << why << '\n';
+  std::cerr << "bench-lab: " << console_text("the results could not be written to " + path_ + ": " + why) << '\n';
   discard();
   return false;
 }
@@ -380,8 +381,10 @@ bool ResultsFile::keep(int error) {
     if (errno != EEXIST) break;
   }
   if (kept == written_) fchmod(fd_, kept_mode);
-  std::cerr << "bench-lab: the results could not be renamed into place as " << target_ << ": " << std::strerror(error)
-            << "; they are kept whole in " << kept << '\n';
+  std::cerr << "bench-lab: "
+            << console_text("the results could not be renamed into place as " + target_ + ": " +
+                            std::strerror(error) + "; they are kept whole in " + kept)
+            << '\n';
   written_.clear();  // nothing to remove
   discard();
   return false;
