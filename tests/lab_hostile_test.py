@@ -189,7 +189,8 @@ class StreamsAndPipes(unittest.TestCase):
             run([BENCH_LAB, "--explain=" + FIXTURE, "--json=" + with_analysis])
             for name, command in (("run", [BENCH_LAB, "--quick", ONE, "--json=/dev/stdin"]),
                                   ("explain", [BENCH_LAB, "--explain=" + with_analysis, "--json=/dev/stdin"]),
-                                  ("plot", [sys.executable, PLOT_LAB, with_analysis, "/dev/stdin"])):
+                                  ("plot", [sys.executable, PLOT_LAB, with_analysis, "/dev/stdin",
+                                            os.path.join(directory, "r.png")])):
                 with self.subTest(name):
                     result = subprocess.run(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                             stderr=subprocess.PIPE, text=True, timeout=300)
@@ -217,6 +218,69 @@ class StreamsAndPipes(unittest.TestCase):
                                                               .rstrip("\n")])
                 self.assertIn(message, result.stderr)
         self.assertNotIn("Traceback", broken.stderr)
+
+
+def compared_pair(directory, extra):
+    """Two results files of the fixture's, with `extra` more ceilings each: a chart of extra + 4 rows."""
+    paths = []
+    for name, scale in (("base", 1.0), ("new", 1.1)):
+        results = reader.load(os.path.join(os.environ["FIXTURES"], "compare-base.json"))
+        model = results["benchmarks"][0]
+        for index in range(extra):
+            results["benchmarks"] += [dict(model, run_name="ceiling/x%03d/real_time" % index,
+                                           real_time=(100 + index + repetition) * scale) for repetition in range(3)]
+        paths.append(os.path.join(directory, name + ".json"))
+        with open(paths[-1], "w") as out:
+            json.dump(results, out)
+    return paths
+
+
+class ChartsBesideTheirTarget(unittest.TestCase):
+    def one_line(self, result, *words):
+        self.assertEqual(result.returncode, FAILURE, result.stderr)
+        self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
+        for word in words:
+            self.assertIn(word, result.stderr)
+
+    def test_no_page_or_roofline_is_named_after_a_device(self):
+        with tempfile.TemporaryDirectory() as directory:
+            with_analysis = os.path.join(directory, "fixture.json")
+            run([BENCH_LAB, "--explain=" + FIXTURE, "--json=" + with_analysis])
+            self.one_line(run([PLOT_LAB, with_analysis, "/dev/null"], preexec_fn=None),
+                          "/dev/null is not a regular file", "name the roofline's file")
+            with open(os.path.join(directory, "out.png"), "wb") as console:
+                result = subprocess.run([sys.executable, PLOT_LAB, with_analysis, "/dev/stdout"], stdout=console,
+                                        stderr=subprocess.PIPE, text=True)
+            self.one_line(result, "/dev/stdout is not a regular file")
+            self.one_line(run([COMPARE_LAB] + compared_pair(directory, 60) + ["/dev/null"], preexec_fn=None),
+                          "/dev/null is not a regular file, and the chart has 2 pages")
+            for sibling in ("/dev/null-roofline.png", "/dev/stdout-roofline.png", "/dev/null-2.png"):
+                self.assertFalse(os.path.lexists(sibling), sibling)
+
+    def test_a_failure_after_a_first_file_names_both(self):
+        with tempfile.TemporaryDirectory() as directory:
+            with_analysis = os.path.join(directory, "fixture.json")
+            run([BENCH_LAB, "--explain=" + FIXTURE, "--json=" + with_analysis])
+            chart, roofline = os.path.join(directory, "c.png"), os.path.join(directory, "missing", "r.png")
+            self.one_line(run([PLOT_LAB, with_analysis, chart, roofline], preexec_fn=None),
+                          roofline + " could not be written", "written: " + chart)
+            os.mkdir(os.path.join(directory, "c-2.png"))  # what page 2 cannot replace
+            self.one_line(run([COMPARE_LAB] + compared_pair(directory, 60) + [chart], preexec_fn=None),
+                          os.path.join(directory, "c-2.png") + " could not be written", "written: " + chart)
+
+    def test_pages_of_an_earlier_comparison_are_removed_or_named(self):
+        with tempfile.TemporaryDirectory() as directory:
+            chart = os.path.join(directory, "c.png")
+            result = run([COMPARE_LAB] + compared_pair(directory, 110) + [chart], preexec_fn=None)
+            self.assertEqual(result.returncode, SUCCESS, result.stderr)
+            os.rename(os.path.join(directory, "c-3.png"), os.path.join(directory, "kept"))
+            os.mkdir(os.path.join(directory, "c-3.png"))  # not a page of ours to remove
+            result = run([COMPARE_LAB] + compared_pair(directory, 0) + [chart], preexec_fn=None)
+            self.assertEqual(result.returncode, SUCCESS, result.stderr)
+            self.assertIn("removed: %s-2.png, a page of an earlier comparison" % chart[:-4], result.stdout)
+            self.assertIn("left: %s-3.png, a page of an earlier comparison, not of this one" % chart[:-4],
+                          result.stdout)
+            self.assertFalse(os.path.exists(os.path.join(directory, "c-2.png")))
 
 
 def limited(resource_name, value):

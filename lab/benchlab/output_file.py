@@ -114,6 +114,23 @@ def _resolved(path):
     raise OutputError("%s: too many levels of symbolic links" % path)
 
 
+def names_a_file(path):
+    """Whether path is, or will be, a regular file that is not a standard
+    stream: one beside which other files' names may be derived from it."""
+    target, in_place = _resolved(path)
+    try:
+        found = os.stat(target)
+    except FileNotFoundError:
+        return not in_place
+    return (not in_place and stat.S_ISREG(found.st_mode)
+            and not any(fd not in CLOSED_AT_START and os.path.samestat(found, os.fstat(fd)) for fd in (1, 2)))
+
+
+def written_first(failed, error, written):
+    """The failure of `failed` after the files `written`, in one line naming them all."""
+    return "%s could not be written: %s%s" % (failed, error, "; written: " + ", ".join(written) if written else "")
+
+
 def _write_directly(path, found, data):
     if stat.S_ISFIFO(found.st_mode):
         try:
@@ -143,7 +160,7 @@ def write(path, data):
                 return
         if stat.S_ISDIR(found.st_mode):
             raise OutputError("%s is a directory" % target)
-        if not stat.S_ISREG(found.st_mode) and os.path.samestat(found, os.fstat(0)):
+        if (stat.S_ISFIFO(found.st_mode) or stat.S_ISSOCK(found.st_mode)) and os.path.samestat(found, os.fstat(0)):
             raise OutputError("%s is the script's standard input, which would take the chart and lose it: "
                               "give a file" % path)
     directory = os.path.dirname(target) or "."

@@ -232,14 +232,23 @@ def main(argv):
     if drawing.MISSING:
         output_file.complain("plot_lab", drawing.MISSING)
         return exit_status.FAILURE
-    results_path, chart_path = given.results, given.chart
+    results_path, chart_path, written = given.results, given.chart, []
     try:
         results = reader.load(results_path)
         analysis = reader.analysis(results, results_path)
+        if given.roofline is None and not output_file.names_a_file(chart_path):
+            raise output_file.OutputError("%s is not a regular file, so the roofline has no file beside it: "
+                                          "name the roofline's file after it" % chart_path)
         draw(results, analysis, chart_path)
-        draw_roofline(results, analysis, results_path, given.roofline or roofline_path(chart_path))
+        written.append(chart_path)
+        roofline = given.roofline or roofline_path(chart_path)
+        draw_roofline(results, analysis, results_path, roofline)
     except (reader.NotLabResults,) + output_file.FAILURES as error:
-        output_file.complain("plot_lab", "the chart could not be drawn from %s into %s: %s"
-                             % (results_path, chart_path, error))
+        if written:
+            output_file.complain("plot_lab", "the roofline of %s: %s" % (
+                results_path, output_file.written_first(roofline, error, written)))
+        else:
+            output_file.complain("plot_lab", "the chart could not be drawn from %s into %s: %s"
+                                 % (results_path, chart_path, error))
         return exit_status.FAILURE
     return exit_status.SUCCESS

@@ -315,7 +315,8 @@ bool ResultsFile::open() {
   }
   if (exists && S_ISDIR(found.st_mode)) return failed(EISDIR);
   struct stat input {};
-  if (exists && !S_ISREG(found.st_mode) && fstat(STDIN_FILENO, &input) == 0 && same_file(found, input)) {
+  if (exists && (S_ISFIFO(found.st_mode) || S_ISSOCK(found.st_mode)) && fstat(STDIN_FILENO, &input) == 0 &&
+      same_file(found, input)) {  // the pipe it reads: written, the results would be lost, or wait on a full pipe
     return failed("it is bench-lab's standard input, which would take the results and lose them: give a file");
   }
   const std::string directory = directory_of(target_);
