@@ -13,10 +13,12 @@ import os
 import pwd
 import resource
 import shutil
+import signal
 import stat
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 from benchlab import reader
@@ -281,6 +283,32 @@ class ChartsBesideTheirTarget(unittest.TestCase):
             self.assertIn("left: %s-3.png, a page of an earlier comparison, not of this one" % chart[:-4],
                           result.stdout)
             self.assertFalse(os.path.exists(os.path.join(directory, "c-2.png")))
+
+
+@unittest.skipUnless(shutil.which("strace"), "needs strace to slow the chart's fsync")
+class ScriptSignals(unittest.TestCase):
+    def test_a_signal_during_a_charts_write_removes_it_and_ends_in_one_line(self):
+        with tempfile.TemporaryDirectory() as directory:
+            with_analysis = os.path.join(directory, "fixture.json")
+            run([BENCH_LAB, "--explain=" + FIXTURE, "--json=" + with_analysis])
+            for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):
+                with self.subTest(signal.Signals(number).name):
+                    # Each fsync slowed by 3 s, so that the signal lands while the chart is being written.
+                    traced = subprocess.Popen(["strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=fsync", "-e",
+                                               "inject=fsync:delay_exit=3000000", sys.executable, PLOT_LAB,
+                                               with_analysis, os.path.join(directory, "c.png")],
+                                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+                    for _ in range(600):
+                        if any(name.endswith(".partial") for name in os.listdir(directory)):
+                            break
+                        time.sleep(0.05)
+                    with open("/proc/%d/task/%d/children" % (traced.pid, traced.pid)) as children:
+                        os.kill(int(children.read().split()[0]), number)
+                    _, stderr = traced.communicate(timeout=120)
+                    self.assertEqual(traced.returncode, 128 + number, stderr)
+                    self.assertEqual(stderr.splitlines(), ["plot_lab: ended by %s; no chart was left half-written"
+                                                           % signal.Signals(number).name])
+                    self.assertEqual(files_in(directory), ["fixture.json"])
 
 
 def limited(resource_name, value):

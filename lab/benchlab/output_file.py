@@ -10,10 +10,14 @@
 - Standard output or standard error, a device or a pipe with a reader is
   written directly, never replaced. A standard stream closed when the
   script started is refused.
+- Every signal that ends the script (SIGINT, SIGTERM, SIGHUP, SIGQUIT, ...)
+  removes the temporary file and exits with 128 + the signal, in one line; a
+  signal ignored at start stays ignored.
 Every refusal raises OutputError with one line that says why."""
 import errno
 import os
 import pwd
+import signal
 import stat
 import tempfile
 
@@ -23,6 +27,10 @@ from .console_text import console_text
 # The standard descriptors that were closed when the script started, opened
 # on /dev/null since by reopen_closed_standard_descriptors.
 CLOSED_AT_START = set()
+# The temporary file being written, which a signal must remove.
+_pending = []
+ENDING_SIGNALS = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT, signal.SIGALRM, signal.SIGUSR1,
+                  signal.SIGUSR2)
 
 
 class OutputError(Exception):
@@ -171,6 +179,7 @@ def write(path, data):
         _write_directly(target, found, data)
         return
     handle, partial = tempfile.mkstemp(prefix=".bench-lab-chart-", suffix=".partial", dir=directory)
+    _pending.append(partial)
     try:
         with os.fdopen(handle, "wb") as out:
             out.write(data)
@@ -186,6 +195,8 @@ def write(path, data):
     except BaseException:
         os.unlink(partial)
         raise
+    finally:
+        _pending.remove(partial)
 
 
 def complain(program, message):
@@ -193,11 +204,29 @@ def complain(program, message):
     os.write(2, ("%s: %s\n" % (program, console_text(message))).encode("utf-8", "replace"))
 
 
+def end_on_signals(program):
+    """Each ending signal, unless ignored at start, removes the temporary file and ends the script, 128 + N."""
+    def ended(number, _frame):
+        for partial in _pending:
+            try:
+                os.unlink(partial)
+            except OSError:
+                pass
+        try:
+            complain(program, "ended by %s; no chart was left half-written" % signal.Signals(number).name)
+        finally:
+            os._exit(128 + number)
+    for number in ENDING_SIGNALS:
+        if signal.getsignal(number) != signal.SIG_IGN:
+            signal.signal(number, ended)
+
+
 def run_script(program, main, arguments):
     """main(arguments)'s exit status, every failure one line on standard
     error naming `program`: a bad file, an output that is closed, full or
     gone (exit 1); main itself returns 2 for a wrong call."""
     reopen_closed_standard_descriptors()
+    end_on_signals(program)
     try:
         return main(arguments)
     except OutputError as error:
