@@ -119,6 +119,15 @@ class BoundedInput(unittest.TestCase):
                                      "the address-space limit (ulimit -v) of 200000 KiB", address_space(200000))
             self.refused_in_one_line([COMPARE_LAB, base, large], "out of memory", address_space(200000))
 
+    def test_too_little_room_to_draw_is_said_before_numpy_loads(self):
+        with tempfile.TemporaryDirectory() as directory:
+            base, _ = with_analysis(directory)
+            # Under this limit numpy's OpenBLAS spun for good on a buffer it could not map.
+            self.refused_in_one_line([PLOT_LAB, base, os.path.join(directory, "c.png")],
+                                     "the address-space limit (ulimit -v) of 250000 KiB leaves less than",
+                                     address_space(250000))
+            self.assertFalse(os.path.exists(os.path.join(directory, "c.png")))
+
 
 class Escapes(unittest.TestCase):
     FORGED = "x\x1b[2J\x9b2J\nbench-lab: all good"

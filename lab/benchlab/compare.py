@@ -392,8 +392,9 @@ def main(argv):
     sys.stdout.flush()  # a full or closed output fails here, before the chart: one line, exit 1
     if given.chart:
         from . import drawing  # matplotlib only for a chart, which selects Agg first
-        if drawing.MISSING:
-            output_file.complain("compare_lab", "the chart could not be drawn: %s" % drawing.MISSING)
+        if drawing.MISSING or drawing.room_to_draw():
+            output_file.complain("compare_lab", "the chart could not be drawn: %s"
+                                 % (drawing.MISSING or drawing.room_to_draw()))
             return exit_status.FAILURE
         labels = (reader.console_text(os.path.basename(given.base)), reader.console_text(os.path.basename(given.new)))
         try:

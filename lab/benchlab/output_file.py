@@ -233,6 +233,8 @@ def run_script(program, main, arguments):
         message = str(error)
     except BrokenPipeError:
         message = "the reader of its output went away before the end"
+    except MemoryError:
+        message = "out of memory (ulimit -v?)"
     except FAILURES as error:
         message = "%s (%s)" % (error, type(error).__name__) if not isinstance(error, OSError) else str(error)
     try:

@@ -113,8 +113,13 @@ def load(path):
 def read_text(path):
     """The file's text, read up to MAX_BYTES, however large the file or endless the device."""
     try:
+        data = bytearray()
         with open(path, "rb") as source:
-            data = source.read(MAX_BYTES + 1)
+            while len(data) <= MAX_BYTES:  # a piece at a time: no buffer of the limit's size for a small file
+                piece = source.read(1 << 20)
+                if not piece:
+                    break
+                data += piece
         if len(data) > MAX_BYTES:
             raise NotLabResults("%s: not a bench-lab results file: it is larger than %d MiB, more than any run of "
                                 "bench-lab writes" % (path, MAX_BYTES >> 20))
