@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -91,6 +92,16 @@ void hold_to_this_core() {
 int fail(const std::string& message, int status = exit_failure) {
   std::cerr << "bench-lab: " << console_text(message) << '\n';
   return status;
+}
+
+// At exit, where Google Benchmark ends the process after its help: the
+// help that could not be written (a full disk, a closed pipe) is exit 1.
+extern "C" void help_written_or_fail() {
+  std::cout.flush();
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0 || std::cout.fail()) {
+    std::cerr << "bench-lab: the help could not be written to standard output: " << std::strerror(errno) << '\n';
+    _exit(exit_failure);
+  }
 }
 
 // The path named, among those this processor runs; null where none has that name.
@@ -286,6 +297,9 @@ int finish(const LabReporter& reporter, std::optional<ResultsFile>& results, con
                                               : "no benchmark was measured: --benchmark_filter=" + options.filter +
                                                     " matches none, or is not a valid pattern";
     if (!results) {
+      if (options.list_only && console_error != 0) {
+        return fail(std::string("the list could not be written to standard output: ") + std::strerror(console_error));
+      }
       if (!options.list_only) std::cerr << "bench-lab: " << why << '\n';
       return exit_success;
     }
@@ -325,7 +339,10 @@ int main(int argc, char** argv) {
       return fail("--explain=" + *options.explain_path + ": out of memory (ulimit -v?)");
     }
   }
-  if (options.help) std::cout << lab_usage(schedule_path_names()) << std::flush;
+  if (options.help) {
+    std::cout << lab_usage(schedule_path_names()) << std::flush;
+    std::atexit(help_written_or_fail);
+  }
   std::string refused;
   const SchedulePath* path = schedule_path_of(options, refused);
   if (path == nullptr) return fail(refused, exit_refused_call);

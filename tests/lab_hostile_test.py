@@ -149,6 +149,20 @@ class AnotherUser(unittest.TestCase):
                 os.unlink(chart)
 
 
+    def test_a_chart_that_root_replaces_in_their_folder_keeps_their_owner(self):
+        theirs = os.path.join(self.shared, "theirs")
+        as_other("mkdir", theirs)
+        chart, roofline = os.path.join(theirs, "c.png"), os.path.join(theirs, "r.png")
+        as_other("sh", "-c", "umask 022; : > %s; : > %s" % (chart, roofline))
+        with_analysis = os.path.join(self.shared, "fixture.json")
+        self.assertEqual(run([BENCH_LAB, "--explain=" + FIXTURE, "--json=" + with_analysis]).returncode, SUCCESS)
+        result = run([PLOT_LAB, with_analysis, chart, roofline], preexec_fn=None)
+        self.assertEqual(result.returncode, SUCCESS, result.stderr)
+        other = pwd.getpwnam(OTHER).pw_uid
+        for path in (chart, roofline):
+            self.assertEqual((os.stat(path).st_uid, stat.S_IMODE(os.stat(path).st_mode)), (other, 0o644), path)
+
+
 def current_umask():
     mask = os.umask(0)
     os.umask(mask)

@@ -2,8 +2,8 @@
 
 - A regular file, or one that does not exist yet, is written under a
   temporary name in its own directory (made as mktemp makes one), then given
-  the old file's mode (or the usual one) and renamed into place: never half
-  a file.
+  the old file's owner (where we may) and mode (or the usual one) and
+  renamed into place: never half a file.
 - A symbolic link is followed as Linux's fs.protected_symlinks would allow:
   in a sticky world-writable directory (/tmp) only a link of ours or of the
   directory's owner. Another user's file or pipe there is refused.
@@ -186,6 +186,10 @@ def write(path, data):
             out.flush()
             os.fsync(out.fileno())
         if found is not None:
+            try:  # the old chart's owner kept where we may (root), as bench-lab keeps its results'
+                os.chown(partial, found.st_uid, found.st_gid)
+            except PermissionError:
+                pass
             os.chmod(partial, stat.S_IMODE(found.st_mode) & 0o777)
         else:
             umask = os.umask(0)
