@@ -57,6 +57,17 @@ int nesting(const std::string& text) {
   return deepest;
 }
 
+// The analyses read: those the lab writes, "bench-lab analysis N", each
+// model keeping the one before's parts.
+bool analysis_model(const Json& model) {
+  const std::string prefix = "bench-lab analysis ";
+  if (!model.is_string()) return false;
+  const std::string text = model.get<std::string>();
+  const std::string number = text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : "";
+  return !number.empty() && number.size() <= 6 && number.front() != '0' &&
+         number.find_first_not_of("0123456789") == std::string::npos;
+}
+
 bool has_control(const std::string& text) {
   for (const unsigned char c : text) {
     if (c < 0x20 || c == 0x7f) return true;
@@ -256,8 +267,14 @@ class Rule {
         }
       }
     }
-    if (!analysis.contains(key::roofline)) return true;
-    const Json& roofline = analysis[key::roofline];
+    if (analysis.contains(key::roofline) && !roofline(analysis[key::roofline])) return false;
+    if (!analysis.contains(key::model) || !analysis_model(analysis[key::model])) {
+      return wrong("its analysis's \"model\" is not \"bench-lab analysis N\": not an analysis that bench-lab wrote");
+    }
+    return true;
+  }
+
+  bool roofline(const Json& roofline) {
     if (!string_members(roofline, {key::units}, "roofline")) return false;
     for (const char* part : roofline_lists) {
       if (!roofline.contains(part)) continue;

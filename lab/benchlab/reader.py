@@ -52,6 +52,8 @@ ANALYSIS_STRINGS = (schema.MODEL, schema.RUN_ORDER, schema.CACHE_SIZES)
 FIGURE_STRINGS = (schema.NAME, schema.BINDS, schema.BOUND, schema.FAMILY, schema.PROBE)
 ROOFLINE_STRINGS = (schema.NAME, schema.PROBE, schema.MEANING, schema.LEVEL, schema.BLOCK, schema.VARIANT, schema.LABEL)
 BYTE_ORDER_MARK = "\ufeff"
+# The analyses read: those the lab writes, each model keeping the one before's parts.
+ANALYSIS_MODEL = re.compile("bench-lab analysis [1-9][0-9]{0,5}")
 SMALLEST_NORMAL = 2.2250738585072014e-308
 CONTROL = re.compile("[\x00-\x1f\x7f]")
 
@@ -234,6 +236,8 @@ def check(results, path):
                     wrong("its analysis's roofline %s holds what is not an object" % part)
                 positive_members(item, POSITIVE_ROOFLINE, "roofline " + part)
                 string_members(item, ROOFLINE_STRINGS, "roofline " + part)
+    if not (isinstance(analysis.get(schema.MODEL), str) and ANALYSIS_MODEL.fullmatch(analysis[schema.MODEL])):
+        wrong('its analysis\'s "model" is not "bench-lab analysis N": not an analysis that bench-lab wrote')
 
 
 def check_benchmark(entry, index, wrong):
