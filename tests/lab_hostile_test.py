@@ -351,6 +351,20 @@ class Limits(unittest.TestCase):
                 self.assertIn(message, result.stderr)
                 self.assertNotIn("[", result.stdout, "nothing measured")
 
+    def test_too_little_free_space_for_the_results_is_named_before_the_run(self):
+        with tempfile.TemporaryDirectory() as directory:
+            mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=32k", "tmpfs", directory],
+                                     stderr=subprocess.PIPE, text=True)
+            if mounted.returncode != 0:
+                self.skipTest("a small tmpfs cannot be mounted here: " + mounted.stderr.strip())
+            try:
+                result = run([BENCH_LAB, "--quick", "--json=" + os.path.join(directory, "r.json")])
+            finally:
+                subprocess.run(["umount", directory], check=True)
+            self.assertEqual(result.returncode, FAILURE, result.stderr)
+            self.assertIn("KiB free, less than the", result.stderr)
+            self.assertNotIn("[", result.stdout, "nothing measured")
+
     def test_a_cache_size_no_cache_has_is_refused_not_a_nan(self):
         with tempfile.TemporaryDirectory() as root:
             core = os.path.join(root, "cpu%d" % next(iter(os.sched_getaffinity(0))))

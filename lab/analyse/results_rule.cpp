@@ -108,7 +108,9 @@ class Rule {
       return wrong("it has no \"benchmarks\" list");
     }
     std::string where;
-    if (!finite_everywhere(results, where)) return wrong("it holds a number that is not finite (" + console_text(where) + ")");
+    if (!finite_everywhere(results, where)) {
+      return wrong("it holds a number that is not finite (" + console_text(where) + ")");
+    }
     if (!context(results[key::context])) return false;
     std::size_t index = 0;
     for (const Json& entry : results[key::benchmarks]) {

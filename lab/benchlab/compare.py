@@ -298,8 +298,7 @@ def draw(summaries, p_values, names, labels, path):
     low, high = ratio_limits(extents)
     ticks = [t for t in (0.1, 0.2, 0.5, 0.67, 0.8, 0.9, 1, 1.1, 1.25, 1.5, 2, 5, 10) if low <= t <= high]
     chunks = [names[start:start + ROWS_PER_PAGE] for start in range(0, len(names), ROWS_PER_PAGE)] or [[]]
-    beside = output_file.names_a_file(path)
-    if len(chunks) > 1 and not beside:
+    if len(chunks) > 1 and not output_file.names_a_file(path):
         raise output_file.OutputError("%s is not a regular file, and the chart has %d pages, which go beside it: "
                                       "name a file" % (path, len(chunks)))
     paths, written = page_paths(path, len(chunks)), []
@@ -392,9 +391,9 @@ def main(argv):
     sys.stdout.flush()  # a full or closed output fails here, before the chart: one line, exit 1
     if given.chart:
         from . import drawing  # matplotlib only for a chart, which selects Agg first
-        if drawing.MISSING or drawing.room_to_draw():
-            output_file.complain("compare_lab", "the chart could not be drawn: %s"
-                                 % (drawing.MISSING or drawing.room_to_draw()))
+        cannot_draw = drawing.MISSING or drawing.room_to_draw()
+        if cannot_draw:
+            output_file.complain("compare_lab", "the chart could not be drawn: %s" % cannot_draw)
             return exit_status.FAILURE
         labels = (reader.console_text(os.path.basename(given.base)), reader.console_text(os.path.basename(given.new)))
         try:

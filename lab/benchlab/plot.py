@@ -236,8 +236,9 @@ def main(argv):
     try:
         results = reader.load(results_path)
         analysis = reader.analysis(results, results_path)
-        if drawing.room_to_draw():  # the file read, what is left for the drawing
-            raise output_file.OutputError(drawing.room_to_draw())
+        too_little_room = drawing.room_to_draw()  # the file read, what is left for the drawing
+        if too_little_room:
+            raise output_file.OutputError(too_little_room)
         if given.roofline is None and not output_file.names_a_file(chart_path):
             raise output_file.OutputError("%s is not a regular file, so the roofline has no file beside it: "
                                           "name the roofline's file after it" % chart_path)

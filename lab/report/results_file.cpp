@@ -276,7 +276,8 @@ bool ResultsFile::open_temporary() {
   partial_name_ = std::string(".bench-lab-") + hash + ".partial";
   const std::string name = directory_of(target_) + "/" + partial_name_;
   for (int attempt = 0; attempt < 10; ++attempt) {
-    fd_ = openat(folder_fd_, partial_name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+    fd_ = openat(folder_fd_, partial_name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                 0600);
     if (fd_ < 0 && errno != EEXIST) return failed(errno);
     if (fd_ < 0 && !take_over(name)) return false;
     if (fd_ < 0) continue;
