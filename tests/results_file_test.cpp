@@ -101,18 +101,25 @@ TEST_F(ResultsFileTest, ResultsWhoseRenameFailsAreKeptUnderAVisibleName) {
   EXPECT_EQ(files(), 2u) << "the target and the kept results, no temporary file";
 }
 
-TEST_F(ResultsFileTest, ResultsKeptUnderTheTemporaryNameAreNotTakenOver) {
-  std::string partial;
-  {
-    ResultsFile file(path_);
-    ASSERT_TRUE(file.open());
-    partial = std::filesystem::directory_iterator(directory_)->path().string();
+TEST_F(ResultsFileTest, WhereNoVisibleNameIsFreeTheResultsStayUnderTheTemporaryOneAndAreNotTakenOver) {
+  ResultsFile first(path_);
+  ASSERT_TRUE(first.open());
+  const std::string partial = std::filesystem::directory_iterator(directory_)->path().string();
+  ASSERT_EQ(mkdir(path_.c_str(), 0700), 0);
+  ASSERT_EQ(mkdir((path_ + "/x").c_str(), 0700), 0);
+  for (const char* taken : {".kept", ".kept-2", ".kept-3", ".kept-4", ".kept-5", ".kept-6", ".kept-7", ".kept-8",
+                            ".kept-9"}) {
+    std::ofstream(path_ + taken) << "earlier";
   }
-  {
-    std::ofstream kept(partial);
-    kept << "{}\n";
-  }
-  chmod(partial.c_str(), 0400);  // as a run whose rename failed leaves them
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(first.commit("{}\n"));
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("they are kept whole in " + partial + "\n"), std::string::npos) << said;
+  EXPECT_EQ(read(partial), "{}\n");
+  struct stat kept {};
+  stat(partial.c_str(), &kept);
+  EXPECT_EQ(kept.st_mode & 0777, 0400u);
+  std::filesystem::remove_all(path_);  // what was in the way
   ResultsFile file(path_);
   testing::internal::CaptureStderr();
   EXPECT_FALSE(file.open());
