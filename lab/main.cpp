@@ -150,6 +150,7 @@ int explain(const std::string& path, const std::optional<std::string>& out, cons
   if (const auto too_low = address_space_too_low_for(text.size())) return fail("--explain=" + path + ": " + *too_low);
   Json results;
   if (!read_lab_results(text, results, why)) return fail("--explain=" + path + ": not a bench-lab results file: " + why);
+  std::string().swap(text);  // parsed: its memory back before the analysis and OUT's text
   const Analysis analysis = analyse(results);
   results[key::analysis] = analysis.figures;
   if (!is_lab_results(results, why)) {  // its figures out of a double's range: nothing shown that the rule refuses
