@@ -1,5 +1,7 @@
 #include "command_line.h"
 
+#include <sys/resource.h>
+
 #include <cctype>
 #include <cstdlib>
 #include <initializer_list>
@@ -212,7 +214,22 @@ Problem interleaving(const Flag& flag, Parse& parse) {
   return passed_on(flag, parse);
 }
 
+// Google Benchmark's regular expressions recurse about once a character of
+// the pattern, some 430 bytes of stack each time: a pattern is held to a
+// character per KiB of the stack (256 at the least a run takes, 8192 at
+// Linux's default), so that it is refused, never a crash.
+std::size_t longest_filter() {
+  rlimit stack{};
+  if (getrlimit(RLIMIT_STACK, &stack) != 0 || stack.rlim_cur == RLIM_INFINITY) return 8192;
+  return static_cast<std::size_t>(stack.rlim_cur / 1024);
+}
+
 Problem filter(const Flag& flag, Parse& parse) {
+  if (flag.value.size() > longest_filter()) {
+    return flag.name + ": a pattern of " + std::to_string(flag.value.size()) + " characters, more than the " +
+           std::to_string(longest_filter()) + " that the stack limit (ulimit -s) lets its matching take" +
+           (flag.passed_on ? "" : " (from the environment)");
+  }
   parse.options.filter = flag.value;
   return passed_on(flag, parse);
 }

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -41,6 +42,7 @@
 #include "measure/run_limits.h"
 #include "measure/sweep.h"
 #include "model/cache_levels.h"
+#include "model/console_text.h"
 #include "model/exit_status.h"
 #include "model/results_names.h"
 #include "report/results_file.h"
@@ -87,12 +89,24 @@ void hold_to_this_core() {
   }
 }
 
+// One line on standard error; the names in it, from outside, escaped.
 int fail(const std::string& message, int status = exit_failure) {
-  std::cerr << "bench-lab: " << message << '\n';
+  std::cerr << "bench-lab: " << console_text(message) << '\n';
   return status;
 }
 
-// The whole of a regular file; where it cannot be read, `why` says so.
+// At exit, where Google Benchmark ends the process after its help: the
+// help that could not be written (a full disk, a closed pipe) is exit 1.
+extern "C" void help_written_or_fail() {
+  std::cout.flush();
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0 || std::cout.fail()) {
+    std::cerr << "bench-lab: the help could not be written to standard output: " << std::strerror(errno) << '\n';
+    _exit(exit_failure);
+  }
+}
+
+// The whole of a file, up to results_max_bytes however large it is or
+// endless a device; where it cannot be read, `why` says so.
 bool read_whole_file(const std::string& path, std::string& text, std::string& why) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat found {};
@@ -101,14 +115,20 @@ bool read_whole_file(const std::string& path, std::string& text, std::string& wh
     if (fd >= 0) close(fd);
     return false;
   }
-  char chunk[8192];
+  const bool too_large = S_ISREG(found.st_mode) && static_cast<std::size_t>(found.st_size) > results_max_bytes;
+  char chunk[65536];
   ssize_t got = 0;
-  while (!S_ISDIR(found.st_mode) && (got = read(fd, chunk, sizeof chunk)) != 0) {
+  while (!S_ISDIR(found.st_mode) && !too_large && text.size() <= results_max_bytes &&
+         (got = read(fd, chunk, sizeof chunk)) != 0) {
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) break;
     text.append(chunk, static_cast<std::size_t>(got));
   }
   why = S_ISDIR(found.st_mode) ? std::strerror(EISDIR) : got < 0 ? std::strerror(errno) : "";
+  if (too_large || text.size() > results_max_bytes) {
+    why = "not a bench-lab results file: it is larger than " + std::to_string(results_max_bytes >> 20) +
+          " MiB, more than any run of bench-lab writes";
+  }
   close(fd);
   return why.empty();
 }
@@ -118,17 +138,19 @@ bool read_whole_file(const std::string& path, std::string& text, std::string& wh
 int explain(const std::string& path, const std::optional<std::string>& out, const std::vector<int>& closed_at_start) {
   std::string text, why;
   if (!read_whole_file(path, text, why)) return fail("--explain=" + path + ": " + why);
+  if (const auto too_low = address_space_too_low_for(text.size())) return fail("--explain=" + path + ": " + *too_low);
   Json results;
   if (!read_lab_results(text, results, why)) return fail("--explain=" + path + ": not a bench-lab results file: " + why);
+  std::string().swap(text);  // parsed: its memory back before the analysis and OUT's text
   const Analysis analysis = analyse(results);
-  std::cout << summary(results, analysis.figures) << std::flush;
-  if (out) {
-    results[key::analysis] = analysis.figures;
-    ResultsFile file(*out, closed_at_start);
-    if (!file.open() || !file.commit(results.dump(2, ' ', false, Json::error_handler_t::replace) + "\n")) {
-      return exit_failure;
-    }
+  results[key::analysis] = analysis.figures;
+  if (!is_lab_results(results, why)) {  // its figures out of a double's range: nothing shown that the rule refuses
+    return fail("--explain=" + path + ": not a bench-lab results file: its figures overflow: " + why);
   }
+  std::optional<ResultsFile> file;  // opened first: a refused OUT is said before any summary
+  if (out && !file.emplace(*out, closed_at_start).open()) return exit_failure;
+  std::cout << summary(results, analysis.figures) << std::flush;
+  if (file && !file->commit(results.dump(2, ' ', false, Json::error_handler_t::replace) + "\n")) return exit_failure;
   if (!analysis.missing_ceilings.empty()) {
     std::string names;
     for (const std::string& name : analysis.missing_ceilings) names += " " + name;
@@ -199,6 +221,12 @@ std::string analysed(std::string text, const std::vector<std::string>& failures,
   if (!incomplete.empty()) results[key::context][key::incomplete] = incomplete;
   const Analysis analysis = analyse(results);
   results[key::analysis] = analysis.figures;
+  std::string why;
+  if (!is_lab_results(results, why)) {  // never a file that the readers would refuse
+    std::cerr << "bench-lab: the results cannot be analysed (" << why << "); they are kept as measured\n";
+    results.erase(key::analysis);
+    return results.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+  }
   shown = summary(results, analysis.figures);
   return results.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
@@ -270,6 +298,9 @@ int finish(const LabReporter& reporter, std::optional<ResultsFile>& results, con
                                               : "no benchmark was measured: --benchmark_filter=" + options.filter +
                                                     " matches none, or is not a valid pattern";
     if (!results) {
+      if (options.list_only && console_error != 0) {
+        return fail(std::string("the list could not be written to standard output: ") + std::strerror(console_error));
+      }
       if (!options.list_only) std::cerr << "bench-lab: " << why << '\n';
       return exit_success;
     }
@@ -302,8 +333,17 @@ int main(int argc, char** argv) {
   if (const auto too_low = stack_too_low()) return fail(*too_low + ": nothing was measured");
   LabOptions options;
   if (const auto invalid = parse_command_line(argc, argv, options)) return fail(*invalid, exit_refused_call);
-  if (options.explain_path) return explain(*options.explain_path, options.json_path, closed_at_start);
-  if (options.help) std::cout << lab_usage(probe_path_names()) << std::flush;
+  if (options.explain_path) {
+    try {
+      return explain(*options.explain_path, options.json_path, closed_at_start);
+    } catch (const std::bad_alloc&) {
+      return fail("--explain=" + *options.explain_path + ": out of memory (ulimit -v?)");
+    }
+  }
+  if (options.help) {
+    std::cout << lab_usage(probe_path_names()) << std::flush;
+    std::atexit(help_written_or_fail);
+  }
   std::string refused;
   const ProbePath* path = schedule_path_of(options, refused);
   if (path == nullptr) return fail(refused, exit_refused_call);
@@ -337,7 +377,7 @@ int main(int argc, char** argv) {
   std::optional<ResultsFile> results;
   if (options.json_path) {
     results.emplace(*options.json_path, closed_at_start);
-    if (!results->open()) return exit_failure;
+    if (!results->open() || !results->room_for(results_bytes_at_least(needs))) return exit_failure;
   }
   if (needs.openblas) map_openblas_buffer();
   LabReporter reporter(selected.size(), results.has_value());

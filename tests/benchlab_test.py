@@ -30,7 +30,7 @@ def analysed(directory, name, blocks, drifted=None):
     checked (and these ceilings drifted)."""
     with open(SMALL) as source:
         results = json.load(source)
-    results[schema.ANALYSIS] = {schema.BLOCKS: blocks, schema.ABOVE_CEILING: [],
+    results[schema.ANALYSIS] = {schema.MODEL: "bench-lab analysis 5", schema.BLOCKS: blocks, schema.ABOVE_CEILING: [],
                                 schema.DRIFT: {schema.CHECKED: 1, schema.DRIFTED: drifted or {}}}
     return written(directory, name, json.dumps(results))
 
@@ -80,7 +80,11 @@ class Reader(unittest.TestCase):
                     self.assertIn(why, str(refused.exception))
 
     def test_console_text_escapes_what_could_move_the_cursor(self):
-        self.assertEqual(reader.console_text("a\x1b[2J\nb\x7f"), "a\\u001b[2J\\nb\\u007f")
+        for text, shown in (("a\x1b[2J\nb\x7f", "a\\u001b[2J\\nb\\u007f"), ("\x9b2J", "\\u009b2J"),
+                            ("\x1b]0;title\x07", "\\u001b]0;title\\u0007"),
+                            (os.fsdecode(b"lone \x9b byte"), "lone \\x9b byte"),
+                            ("caf\xe9 \xb5s \u20ac", "caf\xe9 \xb5s \u20ac")):
+            self.assertEqual(reader.console_text(text), shown)
 
 
 class RooflineArithmetic(unittest.TestCase):

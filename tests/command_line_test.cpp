@@ -39,6 +39,9 @@ TEST(CommandLine, RefusedFlagsNameThemselves) {
       {{"--benchmark_out_format=xml"}, "--benchmark_out_format=xml: the output format is one of"},
       {{"--benchmark_out_format=csv"}, "--benchmark_out_format=csv: the lab writes its results as JSON only"},
       {{"--benchmark_out=a.json", "--json=b.json"}, "name two results files"},
+      {{"--benchmark_filter=" + std::string(20000, '(') + "x" + std::string(20000, ')')},
+       "--benchmark_filter: a pattern of 40001 characters, more than the"},
+      {{"--benchmark_filter=" + std::string(100000, 'a')}, "that the stack limit (ulimit -s) lets its matching take"},
   };
   for (const auto& [flags, message] : cases) {
     SCOPED_TRACE(flags.front());

@@ -23,4 +23,19 @@ TEST(SecondsText, FourSignificantDigitsInTheirUnit) {
   for (const auto& [seconds, text] : cases) EXPECT_EQ(seconds_text(seconds), text);
 }
 
+TEST(ConsoleText, WhatComesFromOutsideIsEscaped) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain/name 1.json", "plain/name 1.json"},
+      {"a\x1b[2Jb", "a\\u001b[2Jb"},
+      {"line\nbench-lab: forged", "line\\nbench-lab: forged"},
+      {"bell\x07 del\x7f", "bell\\u0007 del\\u007f"},
+      {"\xc2\x9b" "2J", "\\u009b2J"},                  // U+009B, the 8-bit CSI
+      {"\x1b]0;title\x07", "\\u001b]0;title\\u0007"},  // an OSC title
+      {"lone \x9b byte", "lone \\x9b byte"},
+      {"cut \xe2\x82", "cut \\xe2\\x82"},
+      {"\xc2\xb5s, caf\xc3\xa9, \xe2\x82\xac, \xf0\x9f\x98\x80", "\xc2\xb5s, caf\xc3\xa9, \xe2\x82\xac, \xf0\x9f\x98\x80"},
+  };
+  for (const auto& [text, shown] : cases) EXPECT_EQ(console_text(text), shown) << text;
+}
+
 }  // namespace

@@ -13,10 +13,12 @@ import os
 import pwd
 import resource
 import shutil
+import signal
 import stat
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 from benchlab import reader
@@ -38,7 +40,7 @@ def partial_of(target):
                             "--json=" + target], stderr=subprocess.PIPE, stdout=subprocess.DEVNULL, text=True)
     for word in trace.stderr.split('"'):
         if ".bench-lab-" in word and word.endswith(".partial"):
-            return word
+            return os.path.join(os.path.dirname(target), word)  # opened by its name in the folder's descriptor
     raise unittest.SkipTest("strace could not trace bench-lab here: " + trace.stderr[-200:])
 
 
@@ -147,6 +149,20 @@ class AnotherUser(unittest.TestCase):
                 os.unlink(chart)
 
 
+    def test_a_chart_that_root_replaces_in_their_folder_keeps_their_owner(self):
+        theirs = os.path.join(self.shared, "theirs")
+        as_other("mkdir", theirs)
+        chart, roofline = os.path.join(theirs, "c.png"), os.path.join(theirs, "r.png")
+        as_other("sh", "-c", "umask 022; : > %s; : > %s" % (chart, roofline))
+        with_analysis = os.path.join(self.shared, "fixture.json")
+        self.assertEqual(run([BENCH_LAB, "--explain=" + FIXTURE, "--json=" + with_analysis]).returncode, SUCCESS)
+        result = run([PLOT_LAB, with_analysis, chart, roofline], preexec_fn=None)
+        self.assertEqual(result.returncode, SUCCESS, result.stderr)
+        other = pwd.getpwnam(OTHER).pw_uid
+        for path in (chart, roofline):
+            self.assertEqual((os.stat(path).st_uid, stat.S_IMODE(os.stat(path).st_mode)), (other, 0o644), path)
+
+
 def current_umask():
     mask = os.umask(0)
     os.umask(mask)
@@ -183,6 +199,23 @@ class StreamsAndPipes(unittest.TestCase):
             with open(out, "rb") as console:
                 self.assertEqual(console.read(8), b"\x89PNG\r\n\x1a\n")
 
+    def test_a_target_that_is_standard_input_is_refused_before_anything_is_written(self):
+        with tempfile.TemporaryDirectory() as directory:
+            with_analysis = os.path.join(directory, "fixture.json")
+            run([BENCH_LAB, "--explain=" + FIXTURE, "--json=" + with_analysis])
+            for name, command in (("run", [BENCH_LAB, "--quick", ONE, "--json=/dev/stdin"]),
+                                  ("explain", [BENCH_LAB, "--explain=" + with_analysis, "--json=/dev/stdin"]),
+                                  ("plot", [sys.executable, PLOT_LAB, with_analysis, "/dev/stdin",
+                                            os.path.join(directory, "r.png")])):
+                with self.subTest(name):
+                    result = subprocess.run(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                            stderr=subprocess.PIPE, text=True, timeout=300)
+                    self.assertEqual(result.returncode, FAILURE, result.stderr)
+                    self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
+                    self.assertIn("/dev/stdin", result.stderr)
+                    self.assertIn("standard input", result.stderr)
+                    self.assertEqual(result.stdout, "", "refused before anything is measured or shown")
+
     def test_compare_to_a_closed_full_or_broken_output_is_one_line(self):
         base = os.path.join(os.environ["FIXTURES"], "compare-base.json")
         new = os.path.join(os.environ["FIXTURES"], "compare-new.json")
@@ -201,6 +234,95 @@ class StreamsAndPipes(unittest.TestCase):
                                                               .rstrip("\n")])
                 self.assertIn(message, result.stderr)
         self.assertNotIn("Traceback", broken.stderr)
+
+
+def compared_pair(directory, extra):
+    """Two results files of the fixture's, with `extra` more ceilings each: a chart of extra + 4 rows."""
+    paths = []
+    for name, scale in (("base", 1.0), ("new", 1.1)):
+        results = reader.load(os.path.join(os.environ["FIXTURES"], "compare-base.json"))
+        model = results["benchmarks"][0]
+        for index in range(extra):
+            results["benchmarks"] += [dict(model, run_name="ceiling/x%03d/real_time" % index,
+                                           real_time=(100 + index + repetition) * scale) for repetition in range(3)]
+        paths.append(os.path.join(directory, name + ".json"))
+        with open(paths[-1], "w") as out:
+            json.dump(results, out)
+    return paths
+
+
+class ChartsBesideTheirTarget(unittest.TestCase):
+    def one_line(self, result, *words):
+        self.assertEqual(result.returncode, FAILURE, result.stderr)
+        self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
+        for word in words:
+            self.assertIn(word, result.stderr)
+
+    def test_no_page_or_roofline_is_named_after_a_device(self):
+        with tempfile.TemporaryDirectory() as directory:
+            with_analysis = os.path.join(directory, "fixture.json")
+            run([BENCH_LAB, "--explain=" + FIXTURE, "--json=" + with_analysis])
+            self.one_line(run([PLOT_LAB, with_analysis, "/dev/null"], preexec_fn=None),
+                          "/dev/null is not a regular file", "name the roofline's file")
+            with open(os.path.join(directory, "out.png"), "wb") as console:
+                result = subprocess.run([sys.executable, PLOT_LAB, with_analysis, "/dev/stdout"], stdout=console,
+                                        stderr=subprocess.PIPE, text=True)
+            self.one_line(result, "/dev/stdout is not a regular file")
+            self.one_line(run([COMPARE_LAB] + compared_pair(directory, 60) + ["/dev/null"], preexec_fn=None),
+                          "/dev/null is not a regular file, and the chart has 2 pages")
+            for sibling in ("/dev/null-roofline.png", "/dev/stdout-roofline.png", "/dev/null-2.png"):
+                self.assertFalse(os.path.lexists(sibling), sibling)
+
+    def test_a_failure_after_a_first_file_names_both(self):
+        with tempfile.TemporaryDirectory() as directory:
+            with_analysis = os.path.join(directory, "fixture.json")
+            run([BENCH_LAB, "--explain=" + FIXTURE, "--json=" + with_analysis])
+            chart, roofline = os.path.join(directory, "c.png"), os.path.join(directory, "missing", "r.png")
+            self.one_line(run([PLOT_LAB, with_analysis, chart, roofline], preexec_fn=None),
+                          roofline + " could not be written", "written: " + chart)
+            os.mkdir(os.path.join(directory, "c-2.png"))  # what page 2 cannot replace
+            self.one_line(run([COMPARE_LAB] + compared_pair(directory, 60) + [chart], preexec_fn=None),
+                          os.path.join(directory, "c-2.png") + " could not be written", "written: " + chart)
+
+    def test_pages_of_an_earlier_comparison_are_removed_or_named(self):
+        with tempfile.TemporaryDirectory() as directory:
+            chart = os.path.join(directory, "c.png")
+            result = run([COMPARE_LAB] + compared_pair(directory, 110) + [chart], preexec_fn=None)
+            self.assertEqual(result.returncode, SUCCESS, result.stderr)
+            os.rename(os.path.join(directory, "c-3.png"), os.path.join(directory, "kept"))
+            os.mkdir(os.path.join(directory, "c-3.png"))  # not a page of ours to remove
+            result = run([COMPARE_LAB] + compared_pair(directory, 0) + [chart], preexec_fn=None)
+            self.assertEqual(result.returncode, SUCCESS, result.stderr)
+            self.assertIn("removed: %s-2.png, a page of an earlier comparison" % chart[:-4], result.stdout)
+            self.assertIn("left: %s-3.png, a page of an earlier comparison, not of this one" % chart[:-4],
+                          result.stdout)
+            self.assertFalse(os.path.exists(os.path.join(directory, "c-2.png")))
+
+
+@unittest.skipUnless(shutil.which("strace"), "needs strace to slow the chart's fsync")
+class ScriptSignals(unittest.TestCase):
+    def test_a_signal_during_a_charts_write_removes_it_and_ends_in_one_line(self):
+        with tempfile.TemporaryDirectory() as directory:
+            with_analysis = os.path.join(directory, "fixture.json")
+            run([BENCH_LAB, "--explain=" + FIXTURE, "--json=" + with_analysis])
+            for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):
+                with self.subTest(signal.Signals(number).name):
+                    # Each fsync slowed by 3 s, so that the signal lands while the chart is being written.
+                    traced = subprocess.Popen(["strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=fsync", "-e",
+                                               "inject=fsync:delay_exit=3000000", sys.executable, PLOT_LAB,
+                                               with_analysis, os.path.join(directory, "c.png")],
+                                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+                    for _ in range(600):
+                        if any(name.endswith(".partial") for name in os.listdir(directory)):
+                            break
+                        time.sleep(0.05)
+                    with open("/proc/%d/task/%d/children" % (traced.pid, traced.pid)) as children:
+                        os.kill(int(children.read().split()[0]), number)
+                    _, stderr = traced.communicate(timeout=120)
+                    self.assertEqual(traced.returncode, 128 + number, stderr)
+                    self.assertEqual(stderr.splitlines(), ["plot_lab: ended by %s; no chart was left half-written"
+                                                           % signal.Signals(number).name])
+                    self.assertEqual(files_in(directory), ["fixture.json"])
 
 
 def limited(resource_name, value):
@@ -229,6 +351,20 @@ class Limits(unittest.TestCase):
                 self.assertIn(message, result.stderr)
                 self.assertNotIn("[", result.stdout, "nothing measured")
 
+    def test_too_little_free_space_for_the_results_is_named_before_the_run(self):
+        with tempfile.TemporaryDirectory() as directory:
+            mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=32k", "tmpfs", directory],
+                                     stderr=subprocess.PIPE, text=True)
+            if mounted.returncode != 0:
+                self.skipTest("a small tmpfs cannot be mounted here: " + mounted.stderr.strip())
+            try:
+                result = run([BENCH_LAB, "--quick", "--json=" + os.path.join(directory, "r.json")])
+            finally:
+                subprocess.run(["umount", directory], check=True)
+            self.assertEqual(result.returncode, FAILURE, result.stderr)
+            self.assertIn("KiB free, less than the", result.stderr)
+            self.assertNotIn("[", result.stdout, "nothing measured")
+
     def test_a_cache_size_no_cache_has_is_refused_not_a_nan(self):
         with tempfile.TemporaryDirectory() as root:
             core = os.path.join(root, "cpu%d" % next(iter(os.sched_getaffinity(0))))
@@ -252,17 +388,19 @@ def mutations(results):
     """(name, the file's text) for each way of breaking one field of results: every value of the
     wrong type, sign or size at each field the readers take."""
     values = [("null", None), ("string", "1"), ("list", []), ("object", {}), ("true", True), ("negative", -1),
-              ("zero", 0), ("minus_zero", -0.0), ("subnormal", 1e-320), ("huge", "HUGE"), ("control", "a\x1bb\n")]
+              ("zero", 0), ("minus_zero", -0.0), ("subnormal", 1e-320), ("huge", "HUGE"), ("control", "a\x1bb\n"), ("c1_control", "a\x9b2Jb")]
     first = next(i for i, b in enumerate(results["benchmarks"]) if b.get("run_type") == "iteration")
     ceiling = next(i for i, b in enumerate(results["benchmarks"]) if b["name"].startswith("ceiling/add_latency"))
-    fields = [("context", "cpu_model_name"), ("context", "host_name"), ("context", "caches"),
+    fields = [("context", "cpu_model_name"), ("context", "host_name"), ("context", "caches"), ("context", "run_order"),
               ("benchmarks", first, "real_time"), ("benchmarks", first, "cpu_time"), ("benchmarks", first, "time_unit"),
               ("benchmarks", first, "name"), ("benchmarks", first, "run_name"), ("benchmarks", first, "run_type"),
               ("benchmarks", ceiling, "s_per_step"), ("benchmarks", first, "disturbed"),
               ("benchmarks", first, "error_occurred"), ("analysis",), ("analysis", "blocks"), ("analysis", "sweep"),
               ("analysis", "roofline", "bandwidth_roofs"), ("analysis", "roofline", "schedule_roofs"),
               ("analysis", "blocks", "D", "kernel", "chains"), ("analysis", "above_ceiling"),
-              ("analysis", "thresholds"), ("analysis", "thresholds", "disturbed_share")]
+              ("analysis", "thresholds"), ("analysis", "thresholds", "disturbed_share"),
+              ("analysis", "blocks", "A", "openblas", "name"), ("analysis", "blocks", "A", "kernel", "bound"),
+              ("analysis", "roofline", "points", 0, "label"), ("analysis", "model")]
     for path in fields:
         for value_name, value in values:
             changed = json.loads(json.dumps(results))
@@ -272,6 +410,10 @@ def mutations(results):
             holder[path[-1]] = value
             text = json.dumps(changed).replace('"HUGE"', "1e400")
             yield "%s=%s" % ("/".join(map(str, path)), value_name), text
+    good = json.dumps(results)
+    yield "byte_order_mark", "\ufeff" + good
+    yield "nul_then_garbage", good + "\0garbage"
+    yield "nul_in_a_string", good.replace('"kernel_flags": "', '"kernel_flags": "\0', 1)
     yield "deep", "[" * 100000 + "]" * 100000
     yield "not_json", "{"
     yield "lone_surrogate", json.dumps(results)[:-1] + ', "x": "\\ud800"}'
@@ -301,7 +443,8 @@ class BothReadersJudgeAlike(unittest.TestCase):
                     if cpp_refuses:
                         self.assertEqual(len(explained.stderr.splitlines()), 1, explained.stderr)
                         self.assertNotIn("bench-lab on ", explained.stdout, "no summary of a refused file")
-                    self.assertNotIn("\x1b", explained.stdout + explained.stderr)
+                    for control in ("\x1b", "\x9b"):
+                        self.assertNotIn(control, explained.stdout + explained.stderr)
                     compared = run([COMPARE_LAB, fixture, path], preexec_fn=None)
                     self.assertIn(compared.returncode, (0, 1), compared.stderr)
                     self.assertNotIn("Traceback", compared.stderr)

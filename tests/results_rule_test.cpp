@@ -1,7 +1,7 @@
 // The rule a results file must meet to be read: each case a text that breaks
 // one part of it, and what the refusal names. The same rule in the scripts'
 // reader is checked against this one on files made from the fixture
-// (tests/lab_files_test.py).
+// (tests/lab_hostile_test.py).
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -68,6 +68,15 @@ TEST(ResultsRule, WhatIsNotALabResultsFile) {
       {R"({"context": {"kernel_flags": ""}, "benchmarks": [], "analysis": {"above_ceiling": {}}})", "\"above_ceiling\" is not a list"},
       {R"({"context": {"kernel_flags": ""}, "benchmarks": [], "analysis": {"thresholds": []}})", "\"thresholds\" is not an object"},
       {R"({"context": {"kernel_flags": ""}, "benchmarks": [], "analysis": {"thresholds": {"drift_share": 0}}})", "thresholds \"drift_share\" is not a positive number"},
+      {"\xef\xbb\xbf" + fixture_text(), "byte-order mark"},
+      {fixture_text() + std::string("\0garbage", 8), "NUL character"},
+      {R"({"context": {"kernel_flags": ""}, "benchmarks": [], "analysis": {"blocks": {"A": {"openblas": {"name": ["ddot"]}}}}})", "block A's openblas \"name\" is not a string"},
+      {R"({"context": {"kernel_flags": ""}, "benchmarks": [], "analysis": {"blocks": {"A": {"kernel": {"bound": 3}}}}})", "block A's kernel \"bound\" is not a string"},
+      {R"({"context": {"kernel_flags": ""}, "benchmarks": [], "analysis": {"model": true}})", "analysis's \"model\" is not a string"},
+      {R"({"context": {"kernel_flags": ""}, "benchmarks": [], "analysis": {"roofline": {"points": [{"label": null}]}}})", "roofline points \"label\" is not a string"},
+      {R"({"context": {"kernel_flags": ""}, "benchmarks": [], "analysis": {}})", "not an analysis that bench-lab wrote"},
+      {R"({"context": {"kernel_flags": ""}, "benchmarks": [], "analysis": {"model": "another analysis 1"}})", "\"model\" is not \"bench-lab analysis N\""},
+      {R"({"context": {"kernel_flags": ""}, "benchmarks": [], "analysis": {"model": "bench-lab analysis 01"}})", "\"model\" is not \"bench-lab analysis N\""},
   };
   for (const auto& [text, why] : cases) {
     SCOPED_TRACE(text.substr(0, 200));
@@ -84,6 +93,7 @@ TEST(ResultsRule, TheLabsOwnFilesAndWhatTheyMayHold) {
       std::string(64, '[').replace(0, 1, "{\"context\": {\"kernel_flags\": \"\"}, \"benchmarks\": [], \"x\": ") +
           std::string(63, ']') + "}",
       benchmark_with(good_timing),
+      R"({"context": {"kernel_flags": ""}, "benchmarks": [], "analysis": {"model": "bench-lab analysis 1"}})",
       benchmark_with(R"("error_occurred": true, "error_message": "out of memory")"),
       benchmark_with(R"("run_type": "aggregate", "aggregate_name": "cv", "time_unit": "ms", "real_time": 0, "cpu_time": 0, "disturbed": null)"),
       R"({"context": {"kernel_flags": "", "note": "a\u001bb", "num_cpus": 2}, "benchmarks": []})",

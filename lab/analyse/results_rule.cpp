@@ -31,6 +31,11 @@ const char* const positive_figures[] = {key::best_s,  key::median_s,     key::bo
 const char* const positive_chains[] = {key::one_at_a_time_s, key::in_flight, key::pairs_per_chain};
 const char* const roofline_lists[] = {key::bandwidth_roofs, key::compute_roofs, key::schedule_roofs, key::points};
 const char* const positive_roofline[] = {key::gibyte_per_s, key::gflops, key::intensity};
+const char* const analysis_strings[] = {key::model, key::run_order, key::cache_sizes};
+const char* const figure_strings[] = {key::name, key::binds, key::bound, key::family, key::probe};
+const char* const roofline_strings[] = {key::name,  key::probe,   key::meaning, key::level,
+                                        key::block, key::variant, key::label};
+const char byte_order_mark[] = "\xef\xbb\xbf";
 
 // The deepest nesting of the text's lists and objects, strings skipped.
 int nesting(const std::string& text) {
@@ -52,6 +57,17 @@ int nesting(const std::string& text) {
   return deepest;
 }
 
+// The analyses read: those the lab writes, "bench-lab analysis N", each
+// model keeping the one before's parts.
+bool analysis_model(const Json& model) {
+  const std::string prefix = "bench-lab analysis ";
+  if (!model.is_string()) return false;
+  const std::string text = model.get<std::string>();
+  const std::string number = text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : "";
+  return !number.empty() && number.size() <= 6 && number.front() != '0' &&
+         number.find_first_not_of("0123456789") == std::string::npos;
+}
+
 bool has_control(const std::string& text) {
   for (const unsigned char c : text) {
     if (c < 0x20 || c == 0x7f) return true;
@@ -59,11 +75,21 @@ bool has_control(const std::string& text) {
   return false;
 }
 
-bool finite_everywhere(const Json& value) {
+// Whether every number of `value` is finite; where not, `where` names the
+// first that is not by its keys (a read file holds none: its parser refuses
+// them; an analysis made from one may overflow).
+bool finite_everywhere(const Json& value, std::string& where) {
   if (value.is_number_float()) return std::isfinite(value.get<double>());
-  if (value.is_structured()) {
+  if (value.is_object()) {
+    for (const auto& [name, inner] : value.items()) {
+      if (!finite_everywhere(inner, where)) {
+        where = name + (where.empty() ? "" : " " + where);
+        return false;
+      }
+    }
+  } else if (value.is_array()) {
     for (const Json& inner : value) {
-      if (!finite_everywhere(inner)) return false;
+      if (!finite_everywhere(inner, where)) return false;
     }
   }
   return true;
@@ -81,7 +107,10 @@ class Rule {
     if (!results.contains(key::benchmarks) || !results[key::benchmarks].is_array()) {
       return wrong("it has no \"benchmarks\" list");
     }
-    if (!finite_everywhere(results)) return wrong("it holds a number that is not finite");
+    std::string where;
+    if (!finite_everywhere(results, where)) {
+      return wrong("it holds a number that is not finite (" + console_text(where) + ")");
+    }
     if (!context(results[key::context])) return false;
     std::size_t index = 0;
     for (const Json& entry : results[key::benchmarks]) {
@@ -170,6 +199,17 @@ class Rule {
     return true;
   }
 
+  template <std::size_t count>
+  bool string_members(const Json& object, const char* const (&keys)[count], const std::string& where) {
+    for (const char* key : keys) {
+      if (object.contains(key) && !object[key].is_string()) {
+        return wrong("its analysis's " + (where.empty() ? "" : console_text(where) + " ") + "\"" + key +
+                     "\" is not a string");
+      }
+    }
+    return true;
+  }
+
   bool positive_members(const Json& object, const char* const* keys, std::size_t count, const std::string& where) {
     for (std::size_t i = 0; i < count; ++i) {
       if (object.contains(keys[i]) && !(object[keys[i]].is_number() && object[keys[i]].get<double>() > 0.0)) {
@@ -179,15 +219,19 @@ class Rule {
     return true;
   }
 
-  // A figure of the analysis: its positive members, and those of its chains'
-  // model where it has one (a kernel's or a sweep point's; a ceiling's
-  // "chains" is its probe's count of chains, a counter).
+  // A figure of the analysis: its positive and string members, and those of
+  // its chains' model where it has one (a kernel's or a sweep point's; a
+  // ceiling's "chains" is its probe's count of chains, a counter).
   bool figure(const Json& figure, const std::string& where, bool modelled) {
-    if (!positive_members(figure, positive_figures, std::size(positive_figures), where)) return false;
+    if (!positive_members(figure, positive_figures, std::size(positive_figures), where) ||
+        !string_members(figure, figure_strings, where)) {
+      return false;
+    }
     if (!modelled || !figure.contains(key::chains)) return true;
     if (!figure[key::chains].is_object())
       return wrong("its analysis's " + console_text(where) + " \"chains\" is not an object");
-    return positive_members(figure[key::chains], positive_chains, std::size(positive_chains), where + "'s chains");
+    return positive_members(figure[key::chains], positive_chains, std::size(positive_chains), where + "'s chains") &&
+           string_members(figure[key::chains], figure_strings, where + "'s chains");
   }
 
   bool analysis(const Json& analysis) {
@@ -201,6 +245,7 @@ class Rule {
         !positive_members(analysis[key::thresholds], thresholds, std::size(thresholds), key::thresholds)) {
       return false;
     }
+    if (!string_members(analysis, analysis_strings, "")) return false;
     for (const char* part : analysis_lists) {
       if (analysis.contains(part) && !analysis[part].is_array()) {
         return wrong("its analysis's \"" + std::string(part) + "\" is not a list");
@@ -224,15 +269,25 @@ class Rule {
         }
       }
     }
-    if (!analysis.contains(key::roofline)) return true;
-    const Json& roofline = analysis[key::roofline];
+    if (analysis.contains(key::roofline) && !roofline(analysis[key::roofline])) return false;
+    if (!analysis.contains(key::model) || !analysis_model(analysis[key::model])) {
+      return wrong("its analysis's \"model\" is not \"bench-lab analysis N\": not an analysis that bench-lab wrote");
+    }
+    return true;
+  }
+
+  bool roofline(const Json& roofline) {
+    if (!string_members(roofline, {key::units}, "roofline")) return false;
     for (const char* part : roofline_lists) {
       if (!roofline.contains(part)) continue;
       if (!roofline[part].is_array()) return wrong("its analysis's roofline \"" + std::string(part) + "\" is not a list");
       for (const Json& item : roofline[part]) {
         const std::string where = "roofline " + std::string(part);
         if (!item.is_object()) return wrong("its analysis's " + where + " holds what is not an object");
-        if (!positive_members(item, positive_roofline, std::size(positive_roofline), where)) return false;
+        if (!positive_members(item, positive_roofline, std::size(positive_roofline), where) ||
+            !string_members(item, roofline_strings, where)) {
+          return false;
+        }
       }
     }
     return true;
@@ -246,6 +301,14 @@ class Rule {
 bool is_lab_results(const Json& results, std::string& why) { return Rule(why).results(results); }
 
 bool read_lab_results(const std::string& text, Json& results, std::string& why) {
+  if (text.rfind(byte_order_mark, 0) == 0) {
+    why = "it begins with a byte-order mark, which strict JSON has not";
+    return false;
+  }
+  if (text.find('\0') != std::string::npos) {  // where the parser would stop, as at the end
+    why = "it holds a NUL character";
+    return false;
+  }
   if (nesting(text) > results_max_depth) {
     why = "it nests deeper than " + std::to_string(results_max_depth) + " levels";
     return false;

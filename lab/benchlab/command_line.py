@@ -8,6 +8,7 @@ import os
 import sys
 
 from . import exit_status
+from .console_text import console_text
 
 
 class _Formatter(argparse.HelpFormatter):
@@ -18,7 +19,7 @@ class _Formatter(argparse.HelpFormatter):
 class _Parser(argparse.ArgumentParser):
     def error(self, message):
         self.print_usage(sys.stderr)
-        self.exit(exit_status.REFUSED_CALL, "%s: error: %s\n" % (self.prog, message))
+        self.exit(exit_status.REFUSED_CALL, "%s: error: %s\n" % (self.prog, console_text(message)))
 
 
 def parser(argv, description):

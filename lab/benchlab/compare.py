@@ -23,6 +23,7 @@ import importlib.util
 import io
 import math
 import os
+import stat
 import statistics
 import sys
 import textwrap
@@ -249,6 +250,22 @@ def page_paths(path, pages):
     return [path] + ["%s-%d%s" % (stem, page, extension or ".png") for page in range(2, pages + 1)]
 
 
+def stale_pages(path, pages):
+    """What an earlier comparison of more pages left beside path: each page
+    past `pages`, removed where it is our own regular file, or else named."""
+    lines, page = [], pages + 1
+    while os.path.lexists(page_paths(path, page)[-1]):
+        stale = page_paths(path, page)[-1]
+        found = os.lstat(stale)
+        if stat.S_ISREG(found.st_mode) and found.st_uid == os.geteuid():
+            os.unlink(stale)
+            lines.append("removed: %s, a page of an earlier comparison" % stale)
+        else:
+            lines.append("left: %s, a page of an earlier comparison, not of this one" % stale)
+        page += 1
+    return lines
+
+
 def verdict(ratio, p):
     """The marker's colour, its fill, and its legend's words."""
     if p is None:
@@ -281,7 +298,10 @@ def draw(summaries, p_values, names, labels, path):
     low, high = ratio_limits(extents)
     ticks = [t for t in (0.1, 0.2, 0.5, 0.67, 0.8, 0.9, 1, 1.1, 1.25, 1.5, 2, 5, 10) if low <= t <= high]
     chunks = [names[start:start + ROWS_PER_PAGE] for start in range(0, len(names), ROWS_PER_PAGE)] or [[]]
-    paths = page_paths(path, len(chunks))
+    if len(chunks) > 1 and not output_file.names_a_file(path):
+        raise output_file.OutputError("%s is not a regular file, and the chart has %d pages, which go beside it: "
+                                      "name a file" % (path, len(chunks)))
+    paths, written = page_paths(path, len(chunks)), []
     for page, (chunk, page_path) in enumerate(zip(chunks, paths), start=1):
         figure, axes = plt.subplots(figsize=(11, 0.24 * len(chunk) + 2.6))
         seen = {}
@@ -325,7 +345,11 @@ def draw(summaries, p_values, names, labels, path):
         pages = " (page %d of %d)" % (page, len(chunks)) if len(chunks) > 1 else ""
         figure.suptitle("bench-lab: %s over %s%s" % (labels[1], labels[0], pages), fontsize=10, x=0.02, ha="left")
         figure.tight_layout()
-        drawing.save_png(figure, page_path, dpi=110)
+        try:
+            drawing.save_png(figure, page_path, dpi=110)
+        except output_file.FAILURES as error:
+            raise output_file.OutputError(output_file.written_first(page_path, error, written)) from None
+        written.append(page_path)
         plt.close(figure)
     return paths
 
@@ -350,33 +374,37 @@ def arguments(argv):
 def main(argv):
     given = arguments(argv)
     if 1 in output_file.CLOSED_AT_START:
-        print("compare_lab: standard output is closed: the table would be lost", file=sys.stderr)
+        output_file.complain("compare_lab", "standard output is closed: the table would be lost")
         return exit_status.FAILURE
     try:
         base, new = reader.load(given.base), reader.load(given.new)
     except reader.NotLabResults as error:
-        print("compare_lab: %s" % error, file=sys.stderr)
+        output_file.complain("compare_lab", str(error))
         return exit_status.FAILURE
     rows, only_base, only_new, summaries, p_values, fewest = comparison(base, new)
     table = io.StringIO()
     for label, path, results in (("base: ", given.base, base), ("new:  ", given.new, new)):
-        print(wrapped("%s%s (%s)" % (label, path, reader.console_text(reader.machine(results)))), file=table)
+        print(wrapped(reader.console_text("%s%s (%s)" % (label, path, reader.machine(results)))), file=table)
     print_table(rows, only_base, only_new, p_values is not None, fewest, given.wide, table)
     print_blocks(block_rows(base, new), table)
     sys.stdout.write(table.getvalue())
     sys.stdout.flush()  # a full or closed output fails here, before the chart: one line, exit 1
     if given.chart:
         from . import drawing  # matplotlib only for a chart, which selects Agg first
-        if drawing.MISSING:
-            print("compare_lab: the chart could not be drawn: %s" % drawing.MISSING, file=sys.stderr)
+        cannot_draw = drawing.MISSING or drawing.room_to_draw()
+        if cannot_draw:
+            output_file.complain("compare_lab", "the chart could not be drawn: %s" % cannot_draw)
             return exit_status.FAILURE
-        labels = (os.path.basename(given.base), os.path.basename(given.new))
+        labels = (reader.console_text(os.path.basename(given.base)), reader.console_text(os.path.basename(given.new)))
         try:
             paths = draw(summaries, p_values, chart_names(summaries, given.sweeps), labels, given.chart)
         except (OSError, ValueError, output_file.OutputError) as error:
-            print("compare_lab: the chart could not be drawn: %s" % error, file=sys.stderr)
+            output_file.complain("compare_lab", "the chart could not be drawn: %s" % error)
             return exit_status.FAILURE
-        for path in paths:
-            print("chart: %s" % path)
+        lines = ["chart: %s" % path for path in paths]
+        if output_file.names_a_file(given.chart):
+            lines += stale_pages(given.chart, len(paths))
+        for line in lines:
+            print(reader.console_text(line))
         sys.stdout.flush()
     return exit_status.SUCCESS

@@ -16,7 +16,6 @@ The roofline (roofline_chart.py), by default beside the run chart with
 usage: bench-lab-plot RESULTS.json CHART.png [ROOFLINE.png]   (plot_lab.py in the source tree)
 """
 import os
-import sys
 
 from . import command_line, drawing, exit_status, output_file, reader, schema
 
@@ -231,16 +230,28 @@ def arguments(argv):
 def main(argv):
     given = arguments(argv)
     if drawing.MISSING:
-        sys.stderr.write("plot_lab: %s\n" % drawing.MISSING)
+        output_file.complain("plot_lab", drawing.MISSING)
         return exit_status.FAILURE
-    results_path, chart_path = given.results, given.chart
+    results_path, chart_path, written = given.results, given.chart, []
     try:
         results = reader.load(results_path)
         analysis = reader.analysis(results, results_path)
+        too_little_room = drawing.room_to_draw()  # the file read, what is left for the drawing
+        if too_little_room:
+            raise output_file.OutputError(too_little_room)
+        if given.roofline is None and not output_file.names_a_file(chart_path):
+            raise output_file.OutputError("%s is not a regular file, so the roofline has no file beside it: "
+                                          "name the roofline's file after it" % chart_path)
         draw(results, analysis, chart_path)
-        draw_roofline(results, analysis, results_path, given.roofline or roofline_path(chart_path))
+        written.append(chart_path)
+        roofline = given.roofline or roofline_path(chart_path)
+        draw_roofline(results, analysis, results_path, roofline)
     except (reader.NotLabResults,) + output_file.FAILURES as error:
-        sys.stderr.write("plot_lab: the chart could not be drawn from %s into %s: %s\n"
-                         % (results_path, chart_path, reader.console_text(error)))
+        if written:
+            output_file.complain("plot_lab", "the roofline of %s: %s" % (
+                results_path, output_file.written_first(roofline, error, written)))
+        else:
+            output_file.complain("plot_lab", "the chart could not be drawn from %s into %s: %s"
+                                 % (results_path, chart_path, error))
         return exit_status.FAILURE
     return exit_status.SUCCESS

@@ -6,6 +6,7 @@ import math
 import re
 
 from . import schema
+from .console_text import console_text
 
 UNIT_SECONDS = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 GIBI = 1024.0**3
@@ -29,6 +30,8 @@ def failed(entry):
 # The rule a results file must meet to be read, the same as bench-lab's own
 # reader (results_rule.h): a file one of them refuses, the other refuses too.
 MAX_DEPTH = 64
+SHOWN_LENGTH = 80  # of a context value in a line or a chart's title
+MAX_BYTES = 256 << 20  # the largest run, 1000 repetitions of each benchmark, writes about 130 MB
 SHOWN_CONTEXT = (schema.CACHE_SIZES, schema.COMPILER, schema.CPU_FAMILY, schema.CPU_IMPLEMENTER, schema.CPU_MODEL,
                  schema.CPU_MODEL_NAME, schema.CPU_PART, schema.CPU_STEPPING, schema.DATE, schema.HOST_NAME,
                  schema.HYPERVISOR, schema.KERNEL_FLAGS, schema.KERNEL_RELEASE, schema.OPENBLAS_CORENAME,
@@ -45,19 +48,25 @@ POSITIVE_FIGURES = (schema.BEST_S, schema.MEDIAN_S, schema.BOUND_S, schema.FRACT
 POSITIVE_CHAINS = (schema.ONE_AT_A_TIME_S, schema.IN_FLIGHT, schema.PAIRS_PER_CHAIN)
 ROOFLINE_LISTS = (schema.BANDWIDTH_ROOFS, schema.COMPUTE_ROOFS, schema.SCHEDULE_ROOFS, schema.POINTS)
 POSITIVE_ROOFLINE = (schema.GIBYTE_PER_S, schema.GFLOPS, schema.INTENSITY)
+ANALYSIS_STRINGS = (schema.MODEL, schema.RUN_ORDER, schema.CACHE_SIZES)
+FIGURE_STRINGS = (schema.NAME, schema.BINDS, schema.BOUND, schema.FAMILY, schema.PROBE)
+ROOFLINE_STRINGS = (schema.NAME, schema.PROBE, schema.MEANING, schema.LEVEL, schema.BLOCK, schema.VARIANT, schema.LABEL)
+BYTE_ORDER_MARK = "\ufeff"
+# The analyses read: those the lab writes, each model keeping the one before's parts.
+ANALYSIS_MODEL = re.compile("bench-lab analysis [1-9][0-9]{0,5}")
 SMALLEST_NORMAL = 2.2250738585072014e-308
 CONTROL = re.compile("[\x00-\x1f\x7f]")
 
 
-def console_text(text):
-    """Text from a results file as a console may show it: control characters escaped."""
-    return CONTROL.sub(lambda match: "\\n" if match.group() == "\n" else "\\u%04x" % ord(match.group()), str(text))
+# A string, or a bracket: one pass over the text, an unterminated string
+# taken to the end at once (possessive, so nothing is scanned twice).
+NESTING_TOKEN = re.compile(r'"(?:[^"\\]++|\\.)*+(?:"|\\?\Z)|[\[\]{}]', re.DOTALL)
 
 
 def nesting(text):
     """The deepest nesting of the text's lists and objects, strings skipped."""
     depth = deepest = 0
-    for token in re.finditer(r'"(?:[^"\\]|\\.)*"|[\[\]{}]', text):
+    for token in NESTING_TOKEN.finditer(text):
         mark = token.group()
         if mark in "[{":
             depth += 1
@@ -82,21 +91,43 @@ def load(path):
         value = int(text)
         return value if abs(value) < 2**64 else number(text)
     try:
-        with open(path, encoding="utf-8") as source:
-            text = source.read()
-    except (OSError, ValueError) as error:
-        raise NotLabResults("%s: cannot be read: %s" % (path, error)) from None
-    if nesting(text) > MAX_DEPTH:
-        raise NotLabResults("%s: not a bench-lab results file: it nests deeper than %d levels" % (path, MAX_DEPTH))
-    try:
-        results = json.loads(text, parse_constant=refuse, parse_float=number, parse_int=whole)
-    except ValueError as error:
-        raise NotLabResults("%s: not a bench-lab results file: %s" % (path, error)) from None
+        text = read_text(path)
+        if text.startswith(BYTE_ORDER_MARK):
+            raise NotLabResults("%s: not a bench-lab results file: it begins with a byte-order mark, which strict "
+                                "JSON has not" % path)
+        if "\0" in text:
+            raise NotLabResults("%s: not a bench-lab results file: it holds a NUL character" % path)
+        if nesting(text) > MAX_DEPTH:
+            raise NotLabResults("%s: not a bench-lab results file: it nests deeper than %d levels" % (path, MAX_DEPTH))
+        try:
+            results = json.loads(text, parse_constant=refuse, parse_float=number, parse_int=whole)
+        except ValueError as error:
+            raise NotLabResults("%s: not a bench-lab results file: %s" % (path, error)) from None
+    except MemoryError:
+        raise NotLabResults("%s: cannot be read: out of memory (ulimit -v?)" % path) from None
     if not valid_strings(results):
         raise NotLabResults("%s: not a bench-lab results file: it is not valid JSON (a lone surrogate in a string)"
                             % path)
     check(results, path)
     return results
+
+
+def read_text(path):
+    """The file's text, read up to MAX_BYTES, however large the file or endless the device."""
+    try:
+        data = bytearray()
+        with open(path, "rb") as source:
+            while len(data) <= MAX_BYTES:  # a piece at a time: no buffer of the limit's size for a small file
+                piece = source.read(1 << 20)
+                if not piece:
+                    break
+                data += piece
+        if len(data) > MAX_BYTES:
+            raise NotLabResults("%s: not a bench-lab results file: it is larger than %d MiB, more than any run of "
+                                "bench-lab writes" % (path, MAX_BYTES >> 20))
+        return data.decode("utf-8")
+    except (OSError, ValueError) as error:
+        raise NotLabResults("%s: cannot be read: %s" % (path, error)) from None
 
 
 def valid_strings(value):
@@ -130,14 +161,21 @@ def check(results, path):
             if key in item and not (is_number(item[key]) and item[key] > 0):
                 wrong('its analysis\'s %s "%s" is not a positive number' % (where, key))
 
+    def string_members(item, keys, where):
+        for key in keys:
+            if key in item and not isinstance(item[key], str):
+                wrong('its analysis\'s %s"%s" is not a string' % (where and where + " ", key))
+
     def figure(item, where, modelled):
-        """A figure's positive members, and those of its chains' model where it has one (a kernel's or a
-        sweep point's; a ceiling's "chains" is its probe's count of chains, a counter)."""
+        """A figure's positive and string members, and those of its chains' model where it has one (a
+        kernel's or a sweep point's; a ceiling's "chains" is its probe's count of chains, a counter)."""
         positive_members(item, POSITIVE_FIGURES, where)
+        string_members(item, FIGURE_STRINGS, where)
         if modelled and schema.CHAINS in item:
             if not isinstance(item[schema.CHAINS], dict):
                 wrong('its analysis\'s %s "chains" is not an object' % where)
             positive_members(item[schema.CHAINS], POSITIVE_CHAINS, where + "'s chains")
+            string_members(item[schema.CHAINS], FIGURE_STRINGS, where + "'s chains")
     if not isinstance(results, dict):
         wrong("it is not a JSON object")
     if not isinstance(results.get(schema.CONTEXT), dict):
@@ -169,6 +207,7 @@ def check(results, path):
         if part in analysis and not isinstance(analysis[part], dict):
             wrong('its analysis\'s "%s" is not an object' % part)
     positive_members(analysis.get(schema.THRESHOLDS, {}), THRESHOLDS, schema.THRESHOLDS)
+    string_members(analysis, ANALYSIS_STRINGS, "")
     for part in ANALYSIS_LISTS:
         if part in analysis and not isinstance(analysis[part], list):
             wrong('its analysis\'s "%s" is not a list' % part)
@@ -187,6 +226,7 @@ def check(results, path):
                     wrong("its analysis's %s is not an object" % where)
                 figure(row[part], where, True)
     roofline = analysis.get(schema.ROOFLINE, {})
+    string_members(roofline, (schema.UNITS,), "roofline")
     for part in ROOFLINE_LISTS:
         if part in roofline:
             if not isinstance(roofline[part], list):
@@ -195,6 +235,9 @@ def check(results, path):
                 if not isinstance(item, dict):
                     wrong("its analysis's roofline %s holds what is not an object" % part)
                 positive_members(item, POSITIVE_ROOFLINE, "roofline " + part)
+                string_members(item, ROOFLINE_STRINGS, "roofline " + part)
+    if not (isinstance(analysis.get(schema.MODEL), str) and ANALYSIS_MODEL.fullmatch(analysis[schema.MODEL])):
+        wrong('its analysis\'s "model" is not "bench-lab analysis N": not an analysis that bench-lab wrote')
 
 
 def check_benchmark(entry, index, wrong):
@@ -259,18 +302,22 @@ def analysis(results, path):
 def machine(results):
     """A line naming the machine, the compiler and the date of the results:
     the processor as the context names it, or, in files written before it
-    did, the host's name."""
+    did, the host's name; each part escaped and at most SHOWN_LENGTH long,
+    for the console and the charts' titles alike."""
     context = results[schema.CONTEXT]
     known = lambda key: context.get(key) not in (None, "", "unavailable")  # noqa: E731
+
+    def shown(key, default="?"):
+        text = console_text(context.get(key, default))
+        return text if len(text) <= SHOWN_LENGTH else text[:SHOWN_LENGTH - 3] + "..."
     if known(schema.CPU_MODEL_NAME):
-        where = str(context[schema.CPU_MODEL_NAME])
+        where = shown(schema.CPU_MODEL_NAME)
         if known(schema.CPU_FAMILY) and known(schema.CPU_MODEL):
-            where += " (family %s, model %s)" % (context[schema.CPU_FAMILY], context[schema.CPU_MODEL])
+            where += " (family %s, model %s)" % (shown(schema.CPU_FAMILY), shown(schema.CPU_MODEL))
         elif known(schema.CPU_IMPLEMENTER) and known(schema.CPU_PART):
-            where += " (implementer %s, part %s)" % (context[schema.CPU_IMPLEMENTER], context[schema.CPU_PART])
+            where += " (implementer %s, part %s)" % (shown(schema.CPU_IMPLEMENTER), shown(schema.CPU_PART))
         if known(schema.HYPERVISOR) and context[schema.HYPERVISOR] != "none":
-            where += ", under %s" % context[schema.HYPERVISOR]
+            where += ", under %s" % shown(schema.HYPERVISOR)
     else:
-        where = "host %s" % context.get(schema.HOST_NAME, "?")
-    return "%s; %s; %s" % (where, context.get(schema.COMPILER, "compiler ?"),
-                           str(context.get(schema.DATE, "?"))[:16].replace("T", " "))
+        where = "host %s" % shown(schema.HOST_NAME)
+    return "%s; %s; %s" % (where, shown(schema.COMPILER, "compiler ?"), shown(schema.DATE)[:16].replace("T", " "))

@@ -24,6 +24,10 @@ bool address_space_for(std::size_t bytes) {
 
 }  // namespace
 
+std::size_t results_bytes_at_least(const RunNeeds& needs) {
+  return results_base_bytes + needs.benchmarks * needs.repetitions * results_bytes_per_repetition;
+}
+
 std::optional<std::string> stack_too_low() {
   if (const auto stack = soft_limit(RLIMIT_STACK); stack && *stack < needed_stack_bytes) {
     return "the stack limit (ulimit -s) of " + kib(*stack) + " is below the " + kib(needed_stack_bytes) +
@@ -37,7 +41,7 @@ std::optional<std::string> limit_too_low(const RunNeeds& needs) {
     return "the open-file limit (ulimit -n) of " + std::to_string(*files) + " is below the " +
            std::to_string(needed_descriptors) + " descriptors that a run needs";
   }
-  const std::size_t results = results_base_bytes + needs.benchmarks * needs.repetitions * results_bytes_per_repetition;
+  const std::size_t results = results_bytes_at_least(needs);
   if (const auto size = soft_limit(RLIMIT_FSIZE); needs.results_file && size && *size < results) {
     return "the file-size limit (ulimit -f) of " + std::to_string(*size) + " bytes is below the " +
            std::to_string(results) + " bytes at least that the results of " + std::to_string(needs.benchmarks) +
@@ -48,4 +52,11 @@ std::optional<std::string> limit_too_low(const RunNeeds& needs) {
            kib(openblas_buffer_bytes) + " that OpenBLAS maps for its buffer";
   }
   return std::nullopt;
+}
+
+std::optional<std::string> address_space_too_low_for(std::size_t file_bytes) {
+  const std::size_t needed = file_bytes * explain_bytes_per_file_byte;
+  if (!soft_limit(RLIMIT_AS) || address_space_for(needed)) return std::nullopt;
+  return "the address-space limit (ulimit -v) of " + kib(*soft_limit(RLIMIT_AS)) + " leaves less than the " +
+         kib(needed) + " that a results file of " + std::to_string(file_bytes) + " bytes takes to be explained";
 }

@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/file.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,22 +16,29 @@
 #include <functional>
 #include <iostream>
 
+#include "model/console_text.h"
 #include "model/exit_status.h"
 
 namespace {
 
-// The temporary file a signal must remove; a plain array, readable in a handler.
-char pending_temporary[PATH_MAX];
+// The temporary file a signal must remove, by its name in its folder's
+// descriptor (the folder may have moved); plain data, readable in a handler.
+char pending_temporary[NAME_MAX + 1];
+int pending_folder = -1;
+
+void remove_pending() {
+  if (pending_temporary[0] != '\0') unlinkat(pending_folder, pending_temporary, 0);
+}
 
 extern "C" void remove_pending_and_exit(int signal_number) {
-  if (pending_temporary[0] != '\0') unlink(pending_temporary);
+  remove_pending();
   _exit(exit_signal + signal_number);
 }
 
 // A fault of the program itself: the temporary file goes, then the signal's
 // own action (a core dump, say) ends the process as it would have.
 extern "C" void remove_pending_and_fault(int signal_number) {
-  if (pending_temporary[0] != '\0') unlink(pending_temporary);
+  remove_pending();
   signal(signal_number, SIG_DFL);
   raise(signal_number);
 }
@@ -53,8 +61,9 @@ void handle_unless_ignored(int signal_number, void (*handler)(int), int flags) {
   sigaction(signal_number, &action, nullptr);
 }
 
-void remove_on_signals(const std::string& temporary) {
-  if (temporary.size() >= sizeof pending_temporary) return;  // never that long: its directory passed PATH_MAX
+void remove_on_signals(int folder, const std::string& temporary) {
+  if (temporary.size() >= sizeof pending_temporary) return;  // never that long: a name of 36 characters
+  pending_folder = folder;
   std::memcpy(pending_temporary, temporary.c_str(), temporary.size() + 1);
   // A stack of its own, so that an overflowed stack still removes the file.
   static char fault_stack[64 * 1024];
@@ -160,7 +169,10 @@ bool write_all(int fd, const std::string& text) {
 ResultsFile::ResultsFile(std::string path, std::vector<int> closed_at_start)
     : path_(std::move(path)), closed_at_start_(std::move(closed_at_start)) {}
 
-ResultsFile::~ResultsFile() { discard(); }
+ResultsFile::~ResultsFile() {
+  discard();
+  if (folder_fd_ >= 0) close(folder_fd_);
+}
 
 bool ResultsFile::failed(int error) {
   if (error == EFBIG) return failed("the file-size limit (ulimit -f) is too low for the results");
@@ -168,7 +180,7 @@ bool ResultsFile::failed(int error) {
 }
 
 bool ResultsFile::failed(const std::string& why) {
-  std::cerr << "bench-lab: the results could not be written to " << path_ << ": " << why << '\n';
+  std::cerr << "bench-lab: " << console_text("the results could not be written to " + path_ + ": " + why) << '\n';
   discard();
   return false;
 }
@@ -234,10 +246,16 @@ bool ResultsFile::open_directly(const struct stat& found) {
 // own regular file with one link is taken over; fd_ stays -1 where the name
 // went away meanwhile.
 bool ResultsFile::take_over(const std::string& name) {
-  const int fd = ::open(name.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int fd = openat(folder_fd_, partial_name_.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   struct stat found {};
   if (fd < 0 && errno == ENOENT) return true;
-  const bool known = fd >= 0 ? fstat(fd, &found) == 0 : lstat(name.c_str(), &found) == 0;
+  const bool known =
+      fd >= 0 ? fstat(fd, &found) == 0 : fstatat(folder_fd_, partial_name_.c_str(), &found, AT_SYMLINK_NOFOLLOW) == 0;
+  if (known && S_ISREG(found.st_mode) && found.st_uid == geteuid() && (found.st_mode & 0777) == kept_mode) {
+    if (fd >= 0) close(fd);
+    return failed("its temporary file " + name + " holds the complete results of an earlier run, which could not "
+                  "be renamed into place: move them where they belong, or give another file");
+  }
   if (fd >= 0 && known && S_ISREG(found.st_mode) && found.st_uid == geteuid() && found.st_nlink == 1) {
     fd_ = fd;
     return (blocking(fd_) && fchmod(fd_, 0600) == 0) || failed(errno);
@@ -255,9 +273,11 @@ bool ResultsFile::take_over(const std::string& name) {
 bool ResultsFile::open_temporary() {
   char hash[17];
   std::snprintf(hash, sizeof hash, "%016zx", std::hash<std::string>{}(name_of(target_)));
-  const std::string name = directory_of(target_) + "/.bench-lab-" + hash + ".partial";
+  partial_name_ = std::string(".bench-lab-") + hash + ".partial";
+  const std::string name = directory_of(target_) + "/" + partial_name_;
   for (int attempt = 0; attempt < 10; ++attempt) {
-    fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+    fd_ = openat(folder_fd_, partial_name_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                 0600);
     if (fd_ < 0 && errno != EEXIST) return failed(errno);
     if (fd_ < 0 && !take_over(name)) return false;
     if (fd_ < 0) continue;
@@ -272,9 +292,10 @@ bool ResultsFile::open_temporary() {
     }
     // Still the file of that name, not one that a finished run has just renamed into place.
     struct stat locked {}, named {};
-    if (fstat(fd_, &locked) == 0 && lstat(name.c_str(), &named) == 0 && same_file(locked, named)) {
+    if (fstat(fd_, &locked) == 0 && fstatat(folder_fd_, partial_name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        same_file(locked, named)) {
       written_ = name;
-      remove_on_signals(written_);
+      remove_on_signals(folder_fd_, partial_name_);
       return ftruncate(fd_, 0) == 0 || failed(errno);
     }
     close(fd_);
@@ -294,6 +315,11 @@ bool ResultsFile::open() {
     return fd_ >= 0 || failed(errno);
   }
   if (exists && S_ISDIR(found.st_mode)) return failed(EISDIR);
+  struct stat input {};
+  if (exists && (S_ISFIFO(found.st_mode) || S_ISSOCK(found.st_mode)) && fstat(STDIN_FILENO, &input) == 0 &&
+      same_file(found, input)) {  // the pipe it reads: written, the results would be lost, or wait on a full pipe
+    return failed("it is bench-lab's standard input, which would take the results and lose them: give a file");
+  }
   const std::string directory = directory_of(target_);
   struct stat folder {};
   if (stat(directory.c_str(), &folder) != 0) return failed(errno);
@@ -311,6 +337,9 @@ bool ResultsFile::open() {
   const long name_max = pathconf(directory.c_str(), _PC_NAME_MAX);
   if (name_max > 0 && name_of(target_).size() > static_cast<std::size_t>(name_max)) return failed(ENAMETOOLONG);
   if (target_.size() >= PATH_MAX) return failed(ENAMETOOLONG);
+  // The folder held by its descriptor: a folder moved during the run still receives the file.
+  folder_fd_ = ::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (folder_fd_ < 0) return failed(errno);
   replaces_ = exists;
   old_ = found;
   return open_temporary();
@@ -330,7 +359,7 @@ bool ResultsFile::commit(const std::string& text) {
       umask(umask_bits);
       fchmod(fd_, 0666 & ~umask_bits);
     }
-    if (std::rename(written_.c_str(), target_.c_str()) != 0) return failed(errno);
+    if (renameat(folder_fd_, partial_name_.c_str(), folder_fd_, name_of(target_).c_str()) != 0) return keep(errno);
   }
   written_.clear();  // in place: nothing to remove any more
   nothing_pending();
@@ -340,8 +369,41 @@ bool ResultsFile::commit(const std::string& text) {
   return true;
 }
 
+// The final rename failed: the complete results stay, under a visible name
+// beside the target where the folder takes one, or else under the temporary
+// name, read-only, so that no later run takes them over.
+bool ResultsFile::keep(int error) {
+  std::string kept = written_;
+  for (int attempt = 1; attempt <= 9; ++attempt) {
+    const std::string name = name_of(target_) + ".kept" + (attempt > 1 ? "-" + std::to_string(attempt) : "");
+    if (renameat2(folder_fd_, partial_name_.c_str(), folder_fd_, name.c_str(), RENAME_NOREPLACE) == 0) {
+      kept = directory_of(target_) + "/" + name;
+      break;
+    }
+    if (errno != EEXIST) break;
+  }
+  if (kept == written_) fchmod(fd_, kept_mode);
+  std::cerr << "bench-lab: "
+            << console_text("the results could not be renamed into place as " + target_ + ": " +
+                            std::strerror(error) + "; they are kept whole in " + kept)
+            << '\n';
+  written_.clear();  // nothing to remove
+  discard();
+  return false;
+}
+
+bool ResultsFile::room_for(std::size_t bytes) {
+  struct statvfs file_system {};
+  if (written_.empty() || written_ == target_ || fstatvfs(fd_, &file_system) != 0) return true;
+  const unsigned long long blocks = geteuid() == 0 ? file_system.f_bfree : file_system.f_bavail;
+  const unsigned long long free_bytes = blocks * file_system.f_frsize;
+  if (free_bytes >= bytes) return true;
+  return failed("its file system has " + std::to_string(free_bytes / 1024) + " KiB free, less than the " +
+                std::to_string((bytes + 1023) / 1024) + " KiB at least that the results take");
+}
+
 void ResultsFile::discard() {
-  if (!written_.empty() && written_ != target_) unlink(written_.c_str());  // before its lock goes
+  if (!written_.empty() && written_ != target_) unlinkat(folder_fd_, partial_name_.c_str(), 0);  // before its lock goes
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
   nothing_pending();

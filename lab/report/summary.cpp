@@ -359,7 +359,7 @@ std::string summary(const Json& results, const Json& analysis) {
       << machine_line(context, analysis[key::core_clock])
       << wrapped("schedule path " + context_text(context, key::schedule_path) + ", OpenBLAS " +
                  context_text(context, key::openblas_corename) + " kernels, order " +
-                 analysis[key::run_order].get<std::string>() + ", best and median of each benchmark's repetitions")
+                 console_text(analysis[key::run_order].get<std::string>()) + ", best and median of each benchmark's repetitions")
       << '\n';
   const Lines lines = lines_of(analysis);
   block_rows(out, analysis[key::blocks], lines);

@@ -3,8 +3,9 @@
 // scripts' reader (benchlab/reader.py) applies alike, so that a file one of them
 // refuses the other refuses too. A refusal names the benchmark and the field.
 //
-// - Strict JSON (no NaN or Infinity, every number finite), nested at most
-//   results_max_depth deep.
+// - Strict JSON (no NaN or Infinity, every number finite, no byte-order
+//   mark, no NUL), nested at most results_max_depth deep, at most
+//   results_max_bytes long.
 // - An object with a "context" object that says how the kernels were built
 //   ("kernel_flags") and a "benchmarks" list; the context values the lab
 //   shows are strings, and its "caches" list holds objects of a type, a
@@ -19,13 +20,18 @@
 //   the others at least 0.
 // - An "analysis", where there is one, an object whose parts are of their
 //   kinds (objects of figures, lists), its figures' times, fractions, rates
-//   and roofs positive, and so its thresholds.
+//   and roofs positive, and so its thresholds; the names they hold (a
+//   bound, what binds, a probe, a label, the model) strings.
+#include <cstddef>
 #include <string>
 
 #include "analyse/analysis.h"
 
 // How deep a results file may nest; the lab's own files nest 5 deep.
 constexpr int results_max_depth = 64;
+// How long it may be: the largest run, 1000 repetitions of each benchmark,
+// writes about 130 MB.
+constexpr std::size_t results_max_bytes = std::size_t{256} << 20;
 
 // Parses `text` into `results` where it is a lab results file; where not,
 // `why` says what is wrong.

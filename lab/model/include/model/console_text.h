@@ -7,9 +7,10 @@
 // The width of the summary and of the progress lines.
 constexpr std::size_t summary_columns = 100;
 
-// Text from a results file as the console may show it: each control
-// character written as its JSON escape (\n, \u001b), so that a file cannot
-// move the cursor or start a line of its own.
+// Text from outside (a results file, a file's name) as the console may show
+// it: each C0 and C1 control character and DEL written as its JSON escape
+// (\n, \u001b, \u009b), and each byte that is not UTF-8 as \xNN, so that
+// nothing from outside moves the cursor, sets a title or starts a line.
 std::string console_text(const std::string& text);
 
 // A time in the unit that gives it 4 significant digits: "1.403 ms".

@@ -21,8 +21,12 @@
 //   to it exit with 128 + the signal, the program's own faults end it as they
 //   would have; a signal that was ignored at start stays ignored. A file-size
 //   limit is a failed write, named, not a signal.
+// - Where the final rename fails, the complete results are kept beside the
+//   target as TARGET.kept (or under the temporary name, read-only, which no
+//   later run takes over) and named.
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -43,6 +47,9 @@ class ResultsFile {
   bool commit(const std::string& text);
   // Removes the temporary file, so that an old results file stays as it was.
   void discard();
+  // Whether the file system of the temporary file has `bytes` free; where
+  // not, says so, removes it and returns false.
+  bool room_for(std::size_t bytes);
 
   const std::string& path() const { return path_; }
 
@@ -53,11 +60,17 @@ class ResultsFile {
   bool open_directly(const struct stat& found);
   bool open_temporary();
   bool take_over(const std::string& name);
+  bool keep(int error);
+
+  // The mode of complete results kept under the temporary name.
+  static constexpr mode_t kept_mode = 0400;
 
   std::string path_;     // as given
   std::vector<int> closed_at_start_;
   std::string target_;   // the file that ends up holding the results
   std::string written_;  // the file being written: a temporary one, or target_
+  std::string partial_name_;  // the temporary file's name in its folder
+  int folder_fd_ = -1;        // the target's folder, which the temporary file is made in and renamed in
   bool replaces_ = false;  // whether target_ exists: its owner and mode are kept
   struct stat old_ {};
   int fd_ = -1;
