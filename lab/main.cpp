@@ -123,7 +123,9 @@ bool read_whole_file(const std::string& path, std::string& text, std::string& wh
 }
 
 // --explain=FILE: the summary of a results file, from its analysis made anew;
-// with --json=OUT, the results and that analysis written to OUT.
+// with --json=OUT, the results and that analysis written to OUT. A file that
+// lacks ceilings is judged as the run that wrote it was: its summary names
+// them, and its figures have times without fractions.
 int explain(const std::string& path, const std::optional<std::string>& out, const std::vector<int>& closed_at_start) {
   std::string text, why;
   if (!read_whole_file(path, text, why)) return fail("--explain=" + path + ": " + why);
@@ -137,11 +139,6 @@ int explain(const std::string& path, const std::optional<std::string>& out, cons
     if (!file.open() || !file.commit(results.dump(2, ' ', false, Json::error_handler_t::replace) + "\n")) {
       return exit_failure;
     }
-  }
-  if (!analysis.missing_ceilings.empty()) {
-    std::string names;
-    for (const std::string& name : analysis.missing_ceilings) names += " " + name;
-    return fail(path + " lacks ceilings that its figures are divided by:" + names);
   }
   return std::cout.fail() ? fail("the summary could not be written to standard output") : exit_success;
 }

@@ -142,7 +142,7 @@ class QuickRun(unittest.TestCase):
             self.assertNotIn("chains", d_kernel)
         else:
             self.assertIn("chains", d_kernel, "D's chains, overlapped")
-        self.assertEqual(self.analysis["model"], "bench-lab analysis 5")
+        self.assertEqual(self.analysis["model"], "bench-lab analysis 6")
 
     def test_the_benchmarks_only_measure(self):
         for name, entry in self.runs.items():
@@ -191,12 +191,23 @@ class QuickRun(unittest.TestCase):
         for key in ("os_release", "hypervisor", "core_smt_siblings", "core_frequency_governor", "core_boost",
                     "cpu_microcode", "benchmark_version"):
             self.assertTrue(context[key], key)  # a value, or "unavailable"
-        clock = self.analysis["core_clock"]["hz"]
-        stated = float(fields.get("cpu MHz", 0)) * 1e6
-        if stated:  # a guest states its host's base clock; the core may boost above it, or be throttled below
-            self.assertGreater(clock, 0.4 * stated)
-            self.assertLess(clock, 2.5 * stated)
-        self.assertGreater(self.analysis["ceilings"]["ceiling/add_latency"]["cycles_per_step"], 1)
+        # The clock from its own probe's fastest repetition, which a loaded
+        # machine may slow: held to that repetition, not to a range of GHz.
+        clock = min(iterations(self.results, "ceiling/core_clock"), key=lambda entry: entry["real_time"])
+        self.assertAlmostEqual(self.analysis["core_clock"]["hz"] * clock["s_per_step"], 1.0, delta=1e-9)
+        latency = self.analysis["ceilings"]["ceiling/add_latency"]
+        self.assertAlmostEqual(latency["cycles_per_step"], latency["s_per_step"] / clock["s_per_step"],
+                               delta=1e-9 * latency["cycles_per_step"])
+
+    def test_its_ceilings_are_rough_and_claim_no_model_error(self):
+        # one repetition each: too few to tell a model error from noise
+        for name, ceiling in self.analysis["ceilings"].items():
+            self.assertEqual(ceiling["rough"], 1, name)
+        self.assertEqual(self.analysis["above_ceiling"], [])
+        summary = summary_of(self.result.stdout)
+        self.assertNotIn("above its ceiling (!)", summary)
+        self.assertNotRegex(summary, r"\d !")
+        self.assertEqual(summary.count("the ceilings are rough (fewer than 3 repetitions"), 1, summary)
 
     def test_context_says_which_kernels_openblas_ran(self):
         context = self.results["context"]
@@ -739,6 +750,35 @@ class FlagsAndPaths(unittest.TestCase):
             self.assertEqual(vector[0]["lanes"], lanes)
             self.assertEqual(iterations(results, "schedule/D")[0]["same_bits"], 1)
 
+    def test_a_full_runs_ceilings_are_rough_only_where_their_repetitions_say_so(self):
+        full = os.path.join(FIXTURES, "..", "..", "docs", "results", "amd-epyc-zen3-kvm", "bench-lab.json")
+        with tempfile.TemporaryDirectory() as directory:
+            path = os.path.join(directory, "explained.json")
+            result = run([BENCH_LAB, "--explain=" + full, "--json=" + path])
+            self.assertEqual(result.returncode, SUCCESS, result.stderr)
+            results = reader.load(path)
+        settled = 0
+        for name, ceiling in results["analysis"]["ceilings"].items():
+            times = sorted(entry["real_time"] for entry in iterations(results, name + "/"))
+            expected = len(times) < 3 or times[1] / times[0] - 1 > 0.05
+            settled += not expected
+            self.assertEqual(ceiling["rough"], int(expected), (name, times[:2]))
+        self.assertGreater(settled, 0, "a full run settles ceilings")
+        for figure in results["analysis"]["above_ceiling"]:
+            self.assertEqual(results["analysis"]["ceilings"][figure["bound"]]["rough"], 0, figure)
+
+    def test_a_run_without_ceilings_and_its_explain_judge_the_file_alike(self):
+        with tempfile.TemporaryDirectory() as directory:
+            path = os.path.join(directory, "times.json")
+            result = run([BENCH_LAB, "--quick", "--benchmark_filter=kernel/A/", "--json=" + path])
+            self.assertEqual(result.returncode, SUCCESS, result.stderr)
+            explained = run([BENCH_LAB, "--explain=" + path])
+            self.assertEqual(explained.returncode, SUCCESS, explained.stderr)
+            self.assertEqual(explained.stdout, summary_of(result.stdout))
+            self.assertEqual(explained.stdout.count("no ceilings were measured: times only, no fractions\n"), 1)
+            for absent in ("ceilings, each from", "drift:", "missing ceilings"):
+                self.assertNotIn(absent, explained.stdout)
+
     def test_explain_names_the_ceilings_a_file_lacks(self):
         with tempfile.TemporaryDirectory() as directory:
             with open(FIXTURE) as source:
@@ -749,9 +789,8 @@ class FlagsAndPaths(unittest.TestCase):
             with open(path, "w") as out:
                 json.dump(results, out)
             result = run([BENCH_LAB, "--explain=" + path])
-            self.assertEqual(result.returncode, FAILURE)
-            self.assertIn("lacks ceilings that its figures are divided by: ceiling/copy", result.stderr)
-            self.assertIn("bench-lab on fixture", result.stdout)  # what can be explained, is
+            self.assertEqual(result.returncode, SUCCESS, result.stderr)  # as the run that wrote it
+            self.assertIn("missing ceilings, without which some figures have no bound: ceiling/copy", result.stdout)
             self.assertEqual(files_in(directory), ["lacking.json"])
 
     def test_explain_with_json_writes_the_file_with_its_analysis(self):

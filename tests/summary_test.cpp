@@ -22,6 +22,7 @@ TEST(Summary, TheModelErrorEdgeReadsAlikeInTheRowsAndTheAnalysis) {
                                                {1.03, "1.03 ", 0}}) {
     Json results = fixture();
     entry(results, "kernel/C")["real_time"] = 1e9 / fraction;
+    settle(results, "ceiling/add_latency");
     const Json analysis = analyse(results).figures;
     const std::string text = summary(results, analysis);
     SCOPED_TRACE(text);
@@ -53,6 +54,7 @@ TEST(Summary, DisturbanceAdviceOnlyWhereAFigureShownIsMarked) {
 TEST(Summary, ARowPerBlockWithinOneHundredColumns) {
   Json results = fixture();
   entry(results, "schedule/C")["real_time"] = 0.0625e9;  // above its ceiling
+  settle(results, "ceiling/vector/mul_add_throughput");
   entry(results, "kernel/A", 1)["disturbed"] = 1;
   const std::string text = summary(results, analyse(results).figures);
   std::istringstream lines(text);
@@ -70,7 +72,7 @@ TEST(Summary, ARowPerBlockWithinOneHundredColumns) {
   EXPECT_NE(text.find("above its ceiling (!): schedule/C at 2.00 of ceiling/vector/mul_add_throughput"),
             std::string::npos)
       << text;
-  EXPECT_NE(text.find("bench-lab: 1 of 25 runs were disturbed"), std::string::npos) << text;
+  EXPECT_NE(text.find("bench-lab: 1 of 27 runs were disturbed"), std::string::npos) << text;
 }
 
 TEST(Summary, TheSweepsRangeLeavesOutWhatADisturbedCeilingBounds) {
@@ -102,7 +104,11 @@ TEST(Summary, ItsLinesAreThoseTheAnalysisDrew) {
   Json analysis = analyse(results).figures;
   EXPECT_EQ(analysis["thresholds"],
             Json({{"disturbed_share", 0.01}, {"unstable_spread", 0.05}, {"above_ceiling_fraction", 1.05},
-                  {"drift_share", 0.10}}));
+                  {"drift_share", 0.10}, {"settled_repetitions", 3}, {"settled_spread", 0.05}}));
+  EXPECT_NE(summary(results, analysis).find("the ceilings are rough (fewer than 3 repetitions, or its two fastest "
+                                            "more than 5% apart)"),
+            std::string::npos)
+      << "the fixture's ceilings ran once or twice, as a quick run's";
   EXPECT_NE(summary(results, analysis).find("drift: none beyond 10% in the"), std::string::npos);
   analysis["thresholds"]["drift_share"] = 0.25;
   EXPECT_NE(summary(results, analysis).find("drift: none beyond 25% in the"), std::string::npos);

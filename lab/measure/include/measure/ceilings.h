@@ -3,6 +3,10 @@
 // additions and multiply-then-add pairs, scalar and in the vectors of the
 // schedules' path, a copy, and the read bandwidth of each cache level and
 // at the size of each block's working set.
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
 #include "model/cache_levels.h"
 
 struct SchedulePath;
@@ -11,5 +15,6 @@ struct SchedulePath;
 // a bound divided by them holds.
 constexpr double quick_ceiling_min_time_s = 0.05;
 
-// Registers the ceiling probes, the vector ones on the path given.
-void register_ceilings(const CacheSizes& caches, const SchedulePath& path, bool quick);
+// Registers the ceiling probes, the vector ones on the path given; returns them.
+std::vector<benchmark::internal::Benchmark*> register_ceilings(const CacheSizes& caches, const SchedulePath& path,
+                                                               bool quick);
