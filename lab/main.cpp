@@ -66,12 +66,24 @@ std::vector<int> reopen_closed_standard_descriptors() {
 
 // Which kernels OpenBLAS runs: its own choice for this processor, unless the
 // environment names a core type (OPENBLAS_CORETYPE), which it then follows.
+// The two that choose its kernels are named even unset; any other OPENBLAS_
+// variable where it is set.
 void describe_openblas() {
   benchmark::AddCustomContext(key::openblas_corename, openblas_get_corename());
   benchmark::AddCustomContext(key::openblas_config, openblas_get_config());
   for (const char* variable : {"OPENBLAS_CORETYPE", "OPENBLAS_L2_SIZE"}) {
     const char* value = std::getenv(variable);
     benchmark::AddCustomContext(std::string("env_") + variable, value ? value : "(unset)");
+  }
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string text = *entry;
+    const std::size_t equals = text.find('=');
+    const std::string name = text.substr(0, equals);
+    if (name.rfind("OPENBLAS_", 0) != 0 || equals == std::string::npos || name == "OPENBLAS_CORETYPE" ||
+        name == "OPENBLAS_L2_SIZE") {
+      continue;
+    }
+    benchmark::AddCustomContext("env_" + name, text.substr(equals + 1));
   }
 }
 

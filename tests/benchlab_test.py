@@ -115,12 +115,25 @@ class Legends(unittest.TestCase):
 
 
 class Comparison(unittest.TestCase):
-    def test_chart_names_by_group_then_by_name_sizes_by_number(self):
-        names = ["sweep/A/65536", "ceiling/copy", "sweep/A/4096", "kernel/B", "openblas/ddot", "kernel/A",
-                 "schedule/C", "other/x"]
-        self.assertEqual(compare.chart_names(names, sweeps=False),
-                         ["kernel/A", "kernel/B", "schedule/C", "openblas/ddot", "ceiling/copy"])
-        self.assertEqual(compare.chart_names(names, sweeps=True)[-2:], ["sweep/A/4096", "sweep/A/65536"])
+    def test_the_chart_keeps_the_tables_order(self):
+        table = ["kernel/B", "kernel/A", "schedule/C", "openblas/ddot", "ceiling/copy", "other/x", "sweep/A/65536",
+                 "sweep/A/4096"]
+        self.assertEqual(compare.chart_names(table, sweeps=False),
+                         ["kernel/B", "kernel/A", "schedule/C", "openblas/ddot", "ceiling/copy"])
+        self.assertEqual(compare.chart_names(table, sweeps=True)[-2:], ["sweep/A/65536", "sweep/A/4096"])
+
+    def test_the_blocks_figures_with_the_summarys_digits_and_marks(self):
+        analysis = {schema.THRESHOLDS: {schema.ABOVE_CEILING_FRACTION: 1.05}}
+        for figure, key, shown in (({schema.FRACTION: 0.9753}, schema.FRACTION, "0.98"),
+                                   ({schema.FRACTION: 1.064, schema.ABOVE_CEILING: 1}, schema.FRACTION, "1.06 !"),
+                                   ({schema.FRACTION: 1.052, schema.ROUGH: 1}, schema.FRACTION, "1.052 r"),
+                                   ({schema.FRACTION: 0.5, schema.UNSTABLE: 1, schema.CEILING_DRIFTED: 1},
+                                    schema.FRACTION, "0.50 u~"),
+                                   ({schema.SPEEDUP: 4.0, schema.CEILING_DRIFTED: 1}, schema.SPEEDUP, "4.00x"),
+                                   ({schema.SPEEDUP: 24.04, schema.DISTURBED: 1}, schema.SPEEDUP, "24.0x d"),
+                                   ({}, schema.SPEEDUP, None)):
+            with self.subTest(figure=figure):
+                self.assertEqual(compare.figure_text(figure, key, analysis), shown)
 
     def test_verdict_by_the_u_test_and_the_ratio(self):
         for ratio, p, colour, words in ((0.9, None, "tab:gray", "no U test"),

@@ -213,8 +213,11 @@ class QuickRun(unittest.TestCase):
         context = self.results["context"]
         self.assertTrue(context["openblas_corename"], context)
         self.assertIn("OpenBLAS", context["openblas_config"])
+        summary = " ".join(summary_of(self.result.stdout).split())
         for variable in ("OPENBLAS_CORETYPE", "OPENBLAS_L2_SIZE"):
             self.assertEqual(context["env_" + variable], os.environ.get(variable, "(unset)"))
+            if variable in os.environ:  # the summary says the environment chose the kernels
+                self.assertIn("%s=%s" % (variable, os.environ[variable]), summary)
 
     def test_read_probes_at_their_sizes(self):
         reads = [name for name in self.runs if name.startswith("ceiling/read/")]
@@ -847,9 +850,9 @@ class Compare(unittest.TestCase):
             self.assertIn("only in base: schedule/B\n", result.stdout)
             self.assertIn("only in new: kernel/C\n", result.stdout)
             # per block, each analysis's fractions and speedups
-            self.assertEqual(self.row(result.stdout, "A"), ["A", "0.95 -> 0.97", "4.6 -> 4"])
-            self.assertEqual(self.row(result.stdout, "B"), ["B", "0.9 -> -", "3 -> -"])
-            self.assertEqual(self.row(result.stdout, "C"), ["C", "- -> 0.8"])
+            self.assertEqual(self.row(result.stdout, "A"), ["A", "0.95 -> 0.97", "4.60x -> 4.00x"])
+            self.assertEqual(self.row(result.stdout, "B"), ["B", "0.90 -> -", "3.00x -> -"])
+            self.assertEqual(self.row(result.stdout, "C"), ["C", "- -> 0.80"])
             assert_sane_png(self, chart)
             umask = os.umask(0)
             os.umask(umask)

@@ -39,6 +39,25 @@ TEST(Summary, TheModelErrorEdgeReadsAlikeInTheRowsAndTheAnalysis) {
   }
 }
 
+TEST(Summary, TheOpenBLASLineNamesTheVariablesThatChoseItsKernels) {
+  const std::tuple<const char*, const char*, const char*, const char*> cases[] = {
+      {"(unset)", "(unset)", nullptr, "OpenBLAS Haswell kernels, order"},
+      {"Haswell", "(unset)", nullptr, "OpenBLAS Haswell kernels (as the environment sets OPENBLAS_CORETYPE=Haswell),"},
+      {"Haswell", "512", "2",
+       "OpenBLAS Haswell kernels (as the environment sets OPENBLAS_CORETYPE=Haswell, OPENBLAS_L2_SIZE=512,"},
+  };
+  for (const auto& [coretype, l2_size, verbose, shown] : cases) {
+    Json results = fixture();
+    results["context"]["env_OPENBLAS_CORETYPE"] = coretype;
+    results["context"]["env_OPENBLAS_L2_SIZE"] = l2_size;
+    if (verbose) results["context"]["env_OPENBLAS_VERBOSE"] = verbose;
+    std::string text = summary(results, analyse(results).figures);
+    for (std::size_t at; (at = text.find("\n  ")) != std::string::npos;) text.replace(at, 3, " ");  // unwrapped
+    EXPECT_NE(text.find(shown), std::string::npos) << text;
+    if (verbose) EXPECT_NE(text.find("OPENBLAS_VERBOSE=2)"), std::string::npos) << text;
+  }
+}
+
 TEST(Summary, DisturbanceAdviceOnlyWhereAFigureShownIsMarked) {
   Json results = fixture();
   entry(results, "kernel/A", 0)["disturbed"] = 1;  // the slower repetition: not the figure shown

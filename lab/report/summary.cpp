@@ -105,6 +105,18 @@ std::string context_text(const Json& context, const char* key) {
   return found != context.end() && found->is_string() ? console_text(found->get<std::string>()) : std::string("?");
 }
 
+// OpenBLAS's kernels, and the variables of the environment that chose them
+// or changed it (the context's env_OPENBLAS_..., where set).
+std::string openblas_text(const Json& context) {
+  std::string text = "OpenBLAS " + context_text(context, key::openblas_corename) + " kernels";
+  std::string set;
+  for (const auto& [name, value] : context.items()) {
+    if (name.rfind(key::env_openblas_prefix, 0) != 0 || !value.is_string() || value == "(unset)") continue;
+    set += (set.empty() ? "" : ", ") + console_text(name.substr(4)) + "=" + console_text(value.get<std::string>());
+  }
+  return set.empty() ? text : text + " (as the environment sets " + set + ")";
+}
+
 // The processor and the system the file names, and the measured clock.
 std::string machine_line(const Json& context, const Json& clock) {
   if (!context.contains(key::cpu_model_name)) return "";
@@ -397,8 +409,8 @@ std::string summary(const Json& results, const Json& analysis) {
   std::ostringstream out;
   out << wrapped("bench-lab on " + context_text(context, key::host_name) + ", " + context_text(context, key::date))
       << machine_line(context, analysis[key::core_clock])
-      << wrapped("schedule path " + context_text(context, key::schedule_path) + ", OpenBLAS " +
-                 context_text(context, key::openblas_corename) + " kernels, order " +
+      << wrapped("schedule path " + context_text(context, key::schedule_path) + ", " + openblas_text(context) +
+                 ", order " +
                  analysis[key::run_order].get<std::string>() + ", best and median of each benchmark's repetitions")
       << '\n';
   const Lines lines = lines_of(analysis);

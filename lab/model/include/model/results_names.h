@@ -32,6 +32,8 @@ inline constexpr char benchmark_version[] = "benchmark_version";
 inline constexpr char schedule_path[] = "schedule_path";
 inline constexpr char openblas_corename[] = "openblas_corename";
 inline constexpr char openblas_config[] = "openblas_config";
+// The environment's OPENBLAS_ variables, each as env_ and its name
+inline constexpr char env_openblas_prefix[] = "env_OPENBLAS_";
 inline constexpr char cache_sizes[] = "cache_sizes";
 inline constexpr char run_order[] = "run_order";
 inline constexpr char short_run[] = "short_run";
