@@ -19,6 +19,12 @@ LAB_DIR := $(BUILD_DIR)/lab
 # for), as the build writes it.
 LAB_PYTHON := $(BUILD_DIR)/lab-python
 
+# `make ab BASE=old/bench-lab NEW=new/bench-lab` runs two builds of bench-lab
+# alternated round by round, pinned to one core (CORE), in one sitting, and
+# compares them: ROUNDS rounds (6) of REPETITIONS (5) each, the benchmarks of
+# FILTER (all but the sweep); the runs' files go to build/<preset>/lab/ab/.
+AB_DIR := $(LAB_DIR)/ab
+
 # `make compare BASE=a.json NEW=b.json` prints two lab runs side by side and
 # draws CHART (default build/<preset>/lab/compare.png, further pages beside
 # it); SWEEPS=1 adds the sweep's points to the chart.
@@ -33,7 +39,7 @@ LAB_PACKAGES :=
 TEST_PACKAGES := @tests
 endif
 
-.PHONY: run test lab compare deb placement-effect test-arm64 test-debian13 build deps test-deps clean
+.PHONY: run test lab compare ab deb placement-effect test-arm64 test-debian13 build deps test-deps clean
 
 run: build
 	$(BUILD_DIR)/bench
@@ -56,14 +62,22 @@ ifneq ($$(filter command environment,$$(origin $(1))),)
 override $(1) := $$(value $(1))
 endif
 endef
-$(foreach variable,BASE NEW CHART SWEEPS,$(eval $(call as_given,$(variable))))
-export BASE NEW CHART SWEEPS
+$(foreach variable,BASE NEW CHART SWEEPS ROUNDS REPETITIONS FILTER CORE,$(eval $(call as_given,$(variable))))
+export BASE NEW CHART SWEEPS ROUNDS REPETITIONS FILTER CORE
 compare:
 	@[ -n "$$BASE" ] && [ -n "$$NEW" ] || { echo "usage: make compare BASE=a.json NEW=b.json [CHART=c.png] [SWEEPS=1]" >&2; exit 2; }
 	@$(MAKE) --no-print-directory build
 	@scripts/install-deps $(COMPARE_PACKAGES)
 	mkdir -p -- "$$(dirname -- "$$CHART")"
 	$(LAB_PYTHON) lab/compare_lab.py $$([ "$$SWEEPS" = 1 ] && echo --sweeps) "$$BASE" "$$NEW" "$$CHART"
+
+ab:
+	@[ -n "$$BASE" ] && [ -n "$$NEW" ] || { echo "usage: make ab BASE=old/bench-lab NEW=new/bench-lab [ROUNDS=6] [REPETITIONS=5] [FILTER=regex] [CORE=n]" >&2; exit 2; }
+	@$(MAKE) --no-print-directory build
+	mkdir -p $(AB_DIR)
+	PYTHONPATH=lab $(LAB_PYTHON) -B -m benchlab.ab --out=$(AB_DIR) $${ROUNDS:+--rounds="$$ROUNDS"} \
+	  $${REPETITIONS:+--repetitions="$$REPETITIONS"} $${FILTER:+--filter="$$FILTER"} $${CORE:+--core="$$CORE"} \
+	  -- "$$BASE" "$$NEW"
 
 placement-effect: build
 	cmake --build --preset $(PRESET) --target placement-effect

@@ -16,7 +16,7 @@ import stat
 import tempfile
 import unittest
 
-from benchlab import compare, contention, exit_status, fraction_spread, plot, reader, roofline_chart, schema
+from benchlab import ab, compare, contention, exit_status, fraction_spread, plot, reader, roofline_chart, schema
 
 FIXTURES = os.environ["FIXTURES"]
 BASE = os.path.join(FIXTURES, "compare-base.json")
@@ -115,6 +115,28 @@ class Legends(unittest.TestCase):
 
 
 class Comparison(unittest.TestCase):
+    def test_ab_calls_a_change_only_where_the_rounds_sign_test_does(self):
+        for values, p, words in (([0.9] * 6, 2 / 64, "faster"),
+                                 ([1.1] * 7, 2 / 128, "slower"),
+                                 ([0.9] * 5, 2 / 32, "no change shown"),
+                                 ([0.9] * 5 + [1.1], 14 / 64, "no change shown"),
+                                 ([1.0, 1.0], 1.0, "no change shown")):
+            with self.subTest(values=values):
+                self.assertAlmostEqual(ab.sign_test(values), p)
+                self.assertEqual(ab.verdict(values), words)
+        self.assertEqual([ab.order_of_round(index)[0] for index in range(4)], ["base", "new", "base", "new"])
+        rounds = [{"base": {"kernel/A": 2.0, "kernel/B": 1.0}, "new": {"kernel/A": 1.0}},
+                  {"base": {"kernel/A": 4.0}, "new": {"kernel/A": 3.0, "kernel/B": 1.0}}]
+        self.assertEqual(ab.ratios(rounds), {"kernel/A": [0.5, 0.75]}, "only what every run measured")
+
+    def test_the_missing_matplotlib_hint_names_debians_python_only_where_another_runs(self):
+        from benchlab import drawing
+        for python, hinted in (("/usr/bin/python3", False), ("/opt/venv/bin/python3", True)):
+            with self.subTest(python):
+                text = drawing.missing_text("No module named 'matplotlib'", python)
+                self.assertIn("install python3-matplotlib", text)
+                self.assertEqual("or run Debian's /usr/bin/python3" in text, hinted)
+
     def test_the_chart_keeps_the_tables_order(self):
         table = ["kernel/B", "kernel/A", "schedule/C", "openblas/ddot", "ceiling/copy", "other/x", "sweep/A/65536",
                  "sweep/A/4096"]

@@ -818,6 +818,24 @@ class Compare(unittest.TestCase):
     BASE = os.path.join(FIXTURES, "compare-base.json")
     NEW = os.path.join(FIXTURES, "compare-new.json")
 
+    def test_ab_alternates_two_builds_round_by_round_in_one_sitting(self):
+        with tempfile.TemporaryDirectory() as directory:
+            result = run([sys.executable, "-m", "benchlab.ab", "--rounds=2", "--repetitions=1",
+                          "--filter=^kernel/A/", "--core=%d" % CORE, "--out=" + directory, BENCH_LAB, BENCH_LAB])
+            self.assertEqual(result.returncode, SUCCESS, result.stderr)
+            self.assertEqual(files_in(directory), ["base-1.json", "base-2.json", "new-1.json", "new-2.json"])
+            started = {name: reader.load(os.path.join(directory, name))["context"]["date"]
+                       for name in files_in(directory)}
+            self.assertLessEqual(started["base-1.json"], started["new-1.json"])
+            self.assertLessEqual(started["new-2.json"], started["base-2.json"])
+            for name in files_in(directory):
+                self.assertEqual(reader.load(os.path.join(directory, name))["context"]["pinned_to_cpu"], str(CORE))
+        self.assertRegex(result.stdout, r"(?m)^kernel/A +\d\.\d{3} +\d\.\d{3}-\d\.\d{3} +[\d.]+ +no change shown$")
+        self.assertIn("with 2 rounds the sign test cannot show a change", result.stdout)
+        refused = run([sys.executable, "-m", "benchlab.ab", "--rounds=0", BENCH_LAB, BENCH_LAB])
+        self.assertEqual(refused.returncode, REFUSED_CALL)
+        self.assertIn("benchlab.ab: error: --rounds", refused.stderr)
+
     def row(self, stdout, name):
         found = [line.split("  ") for line in stdout.splitlines() if line.startswith(name + " ")]
         self.assertEqual(len(found), 1, stdout)
@@ -924,10 +942,19 @@ class Compare(unittest.TestCase):
                         result = run([sys.executable, called])
                         self.assertEqual(result.returncode, REFUSED_CALL, result.stderr)
                         self.assertTrue(result.stderr.startswith("Usage: %s " % os.path.basename(called)), result.stderr)
-                        helped = run([sys.executable, called, "--help"])
+                        helped = run([sys.executable, called, "--help"], environment={"COLUMNS": "40"})
                         self.assertEqual(helped.returncode, SUCCESS, helped.stderr)
                         self.assertTrue(helped.stdout.startswith("Usage: %s " % os.path.basename(called)))
+                        # one line, which help2man makes the page's whole SYNOPSIS
+                        self.assertRegex(helped.stdout.splitlines()[0], r" \[(CHART|ROOFLINE)\.png\]$")
                         self.assertIn("\nOptions:\n", helped.stdout)
+                        # every failure named as the command was run, the file judged before matplotlib
+                        second = "/etc/passwd" if command == "bench-lab-compare" else os.path.join(directory, "y.png")
+                        failed = run([sys.executable, called, "/etc/passwd", second])
+                        self.assertEqual(failed.returncode, FAILURE, failed.stderr)
+                        self.assertTrue(failed.stderr.startswith(os.path.basename(called) + ": "), failed.stderr)
+                        self.assertIn("/etc/passwd", failed.stderr)
+                        self.assertNotIn("matplotlib", failed.stderr)
 
 
 class Chart(unittest.TestCase):
@@ -997,7 +1024,7 @@ class Chart(unittest.TestCase):
             missing = os.path.join(directory, "missing", "chart.png")
             result = run([PLOT_LAB, self.analysed, missing])
             self.assertEqual(result.returncode, FAILURE)
-            self.assertIn("plot_lab: the chart could not be drawn", result.stderr)
+            self.assertIn("plot_lab.py: the chart could not be drawn", result.stderr)
             self.assertEqual(files_in(directory), [])
 
     def test_results_that_are_not_json_fail_without_a_file(self):
@@ -1008,7 +1035,7 @@ class Chart(unittest.TestCase):
             chart = os.path.join(directory, "chart.png")
             result = run([PLOT_LAB, broken, chart])
             self.assertEqual(result.returncode, FAILURE)
-            self.assertIn("plot_lab: the chart could not be drawn", result.stderr)
+            self.assertIn("plot_lab.py: the chart could not be drawn", result.stderr)
             self.assertEqual(files_in(directory), ["broken.json"])
 
 

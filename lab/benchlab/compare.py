@@ -371,13 +371,14 @@ def arguments(argv):
 
 def main(argv):
     given = arguments(argv)
+    program = os.path.basename(argv[0])
     if 1 in output_file.CLOSED_AT_START:
-        print("compare_lab: standard output is closed: the table would be lost", file=sys.stderr)
+        print("%s: standard output is closed: the table would be lost" % program, file=sys.stderr)
         return exit_status.FAILURE
     try:
         base, new = reader.load(given.base), reader.load(given.new)
     except reader.NotLabResults as error:
-        print("compare_lab: %s" % error, file=sys.stderr)
+        print("%s: %s" % (program, error), file=sys.stderr)
         return exit_status.FAILURE
     rows, only_base, only_new, summaries, p_values, fewest = comparison(base, new)
     table = io.StringIO()
@@ -390,13 +391,13 @@ def main(argv):
     if given.chart:
         from . import drawing  # matplotlib only for a chart, which selects Agg first
         if drawing.MISSING:
-            print("compare_lab: the chart could not be drawn: %s" % drawing.MISSING, file=sys.stderr)
+            print("%s: the chart could not be drawn: %s" % (program, drawing.MISSING), file=sys.stderr)
             return exit_status.FAILURE
         labels = (os.path.basename(given.base), os.path.basename(given.new))
         try:
             paths = draw(summaries, p_values, chart_names(summaries, given.sweeps), labels, given.chart)
         except (OSError, ValueError, output_file.OutputError) as error:
-            print("compare_lab: the chart could not be drawn: %s" % error, file=sys.stderr)
+            print("%s: the chart could not be drawn: %s" % (program, error), file=sys.stderr)
             return exit_status.FAILURE
         for path in paths:
             print("chart: %s" % path)

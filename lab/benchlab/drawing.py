@@ -2,8 +2,19 @@
 that no display is needed, or why nothing can be drawn; and a chart written
 whole, as bench-lab writes its results (output_file)."""
 import io
+import sys
 
 from . import output_file
+
+# Debian's own Python, which python3-matplotlib is for, and which the installed scripts name.
+DEBIAN_PYTHON = "/usr/bin/python3"
+
+
+def missing_text(missing, python):
+    """Why nothing can be drawn, and what to install; Debian's Python named only where another runs."""
+    return ("drawing needs matplotlib, which this Python lacks (%s): install python3-matplotlib%s"
+            % (missing, "" if python == DEBIAN_PYTHON else " (or run Debian's %s)" % DEBIAN_PYTHON))
+
 
 try:
     import matplotlib
@@ -11,8 +22,7 @@ try:
     import matplotlib.pyplot  # noqa: F401  (whether it imports at all, with its back end)
     MISSING = None
 except ImportError as missing:
-    MISSING = ("drawing needs matplotlib, which this Python lacks (%s): install python3-matplotlib "
-               "(or run Debian's /usr/bin/python3)" % missing)
+    MISSING = missing_text(missing, sys.executable)
 
 
 def save_png(figure, path, dpi):

@@ -230,17 +230,18 @@ def arguments(argv):
 
 def main(argv):
     given = arguments(argv)
-    if drawing.MISSING:
-        sys.stderr.write("plot_lab: %s\n" % drawing.MISSING)
-        return exit_status.FAILURE
+    program = os.path.basename(argv[0])
     results_path, chart_path = given.results, given.chart
     try:
-        results = reader.load(results_path)
+        results = reader.load(results_path)  # a file that is not a results file is said first
         analysis = reader.analysis(results, results_path)
+        if drawing.MISSING:
+            sys.stderr.write("%s: %s\n" % (program, drawing.MISSING))
+            return exit_status.FAILURE
         draw(results, analysis, chart_path)
         draw_roofline(results, analysis, results_path, given.roofline or roofline_path(chart_path))
     except (reader.NotLabResults,) + output_file.FAILURES as error:
-        sys.stderr.write("plot_lab: the chart could not be drawn from %s into %s: %s\n"
-                         % (results_path, chart_path, reader.console_text(error)))
+        sys.stderr.write("%s: the chart could not be drawn from %s into %s: %s\n"
+                         % (program, results_path, chart_path, reader.console_text(error)))
         return exit_status.FAILURE
     return exit_status.SUCCESS
