@@ -38,6 +38,7 @@
 #include "measure/json_text.h"
 #include "measure/lab_reporter.h"
 #include "measure/machine.h"
+#include "measure/progress.h"
 #include "measure/run_limits.h"
 #include "measure/sweep.h"
 #include "model/cache_levels.h"
@@ -196,6 +197,24 @@ std::size_t repetitions_of(const std::vector<std::string>& flags) {
   return repetitions;
 }
 
+// What the progress line counts: every repetition of the selected
+// benchmarks, each done when a trial has run for its minimum time (the last
+// such flag; a count of iterations makes every trial one).
+ProgressPlan progress_plan(const LabOptions& options, const std::vector<std::string>& selected) {
+  ProgressPlan plan;
+  plan.repetitions_each = repetitions_of(options.benchmark_flags);
+  plan.repetitions_in_all = selected.size() * plan.repetitions_each;
+  const std::string flag = "--benchmark_min_time=";
+  for (const std::string& given : options.benchmark_flags) {
+    if (given.rfind(flag, 0) != 0) continue;
+    const std::string value = given.substr(flag.size());
+    plan.min_time_s = !value.empty() && value.back() == 'x' ? std::nullopt
+                                                             : std::optional<double>(std::strtod(value.c_str(), nullptr));
+  }
+  if (options.quick) plan.ceiling_min_time_s = quick_ceiling_min_time_s;
+  return plan;
+}
+
 // OpenBLAS's buffer mapped now, while the address space for it was just
 // found, so that no benchmark waits on its allocation later.
 void map_openblas_buffer() {
@@ -350,6 +369,7 @@ int main(int argc, char** argv) {
   }
   if (needs.openblas) map_openblas_buffer();
   LabReporter reporter(selected.size(), results.has_value());
+  start_progress(progress_plan(options, selected));
   try {
     benchmark::RunSpecifiedBenchmarks(&reporter);
   } catch (const std::bad_alloc&) {  // outside any one benchmark: the rest is not run

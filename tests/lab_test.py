@@ -9,6 +9,7 @@ Paths come from the environment: BENCH_LAB, PLOT_LAB, COMPARE_LAB, FIXTURES;
 the lab's package (benchlab) reads the files, from the path PYTHONPATH gives."""
 import json
 import os
+import pty
 import re
 import resource
 import shutil
@@ -262,7 +263,7 @@ class QuickRun(unittest.TestCase):
             self.assertRegex(result.stdout, r"(?m)^%s +\S+ \S+ +\S+ \S+ +1\.000 " % re.escape(name))
         self.assertNotIn("only in", result.stdout)
         for block in self.analysis["blocks"]:
-            self.assertRegex(result.stdout, r"(?m)^%s +\S+ -> \S+" % block)
+            self.assertRegex(result.stdout, r"(?m)^%s +\S+(?: [dumc~!r]+)? -> \S+" % block)  # a fraction, its marks
 
     def test_its_results_draw_a_chart_and_a_roofline(self):
         chart = os.path.join(self.directory.name, "chart.png")
@@ -549,6 +550,34 @@ class RefusedInput(unittest.TestCase):
 class OutputsAndSignals(unittest.TestCase):
     """Where the results and the console go when a reader leaves, another run holds the file,
     memory runs out or a signal comes: what is kept, and what is said."""
+
+    def test_a_progress_line_on_a_terminal_and_nowhere_else(self):
+        command = [BENCH_LAB, "--quick", "--benchmark_filter=ceiling/add_latency|kernel/A/|kernel/5A/",
+                   "--benchmark_repetitions=3", "--benchmark_enable_random_interleaving=true"]
+        terminal, side = pty.openpty()
+        child = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=side, preexec_fn=on_the_core)
+        os.close(side)
+        shown = b""
+        while True:
+            try:
+                chunk = os.read(terminal, 4096)
+            except OSError:  # the child closed its side
+                break
+            if not chunk:
+                break
+            shown += chunk
+        os.close(terminal)
+        console = child.stdout.read().decode()
+        self.assertEqual(child.wait(timeout=60), SUCCESS)
+        counts = [int(done) for done in re.findall(rb"\rbench-lab: (\d+) of 9 repetitions, \d+:\d\d elapsed", shown)]
+        self.assertEqual(counts[0], 0)
+        self.assertEqual(counts[-1], 9, "every repetition counted once, interleaved or not")
+        self.assertEqual(counts, sorted(counts))
+        self.assertTrue(shown.endswith(b"\r\x1b[K"), "the line cleared at the end")
+        self.assertNotIn("repetitions,", console)  # the console, a pipe here
+        piped = run(command)
+        self.assertEqual(piped.returncode, SUCCESS, piped.stderr)
+        self.assertNotIn("repetitions,", piped.stderr + piped.stdout)
 
     def test_a_reader_that_goes_away_costs_the_console_only(self):
         with tempfile.TemporaryDirectory() as directory:
