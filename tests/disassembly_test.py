@@ -121,9 +121,10 @@ class PlacementReport(unittest.TestCase):
                 out.write("#!/bin/sh\necho the timing table\n")
             os.chmod(driver, 0o755)
             report = os.path.join(directory, "report.txt")
+            buffered = {name: value for name, value in os.environ.items() if name != "PYTHONUNBUFFERED"}
             with open(report, "w") as out:  # a file: Python's output is then buffered
                 subprocess.run([sys.executable, os.path.join(TOOLS, "placement_effect.py"), "report", "--objdump",
-                                "true", driver], stdout=out, check=True)
+                                "true", driver], stdout=out, check=True, env=buffered)
             with open(report) as written:
                 self.assertEqual(written.read().splitlines(),
                                  ["where each copy's inner loop lies:", "the timing table"])
