@@ -39,7 +39,7 @@ LAB_PACKAGES :=
 TEST_PACKAGES := @tests
 endif
 
-.PHONY: run test lab compare ab deb placement-effect test-arm64 test-debian13 build deps test-deps clean
+.PHONY: run test lab compare ab deb placement-effect test-arm64 test-debian13 build deps test-deps chart-deps clean
 
 run: build
 	$(BUILD_DIR)/bench
@@ -47,7 +47,8 @@ run: build
 test: build test-deps
 	ctest --preset $(PRESET)
 
-lab: build test-deps
+# The lab needs its build and the charts' packages, none of the tests'.
+lab: build chart-deps
 	mkdir -p $(LAB_DIR)
 	$(BUILD_DIR)/bench-lab --benchmark_enable_random_interleaving=true --json=$(LAB_DIR)/bench-lab.json
 	$(LAB_PYTHON) lab/plot_lab.py $(LAB_DIR)/bench-lab.json $(LAB_DIR)/bench-lab.png $(LAB_DIR)/bench-lab-roofline.png
@@ -66,8 +67,7 @@ $(foreach variable,BASE NEW CHART SWEEPS ROUNDS REPETITIONS FILTER CORE,$(eval $
 export BASE NEW CHART SWEEPS ROUNDS REPETITIONS FILTER CORE
 compare:
 	@[ -n "$$BASE" ] && [ -n "$$NEW" ] || { echo "usage: make compare BASE=a.json NEW=b.json [CHART=c.png] [SWEEPS=1]" >&2; exit 2; }
-	@$(MAKE) --no-print-directory build
-	@scripts/install-deps $(COMPARE_PACKAGES)
+	@$(MAKE) --no-print-directory build chart-deps
 	mkdir -p -- "$$(dirname -- "$$CHART")"
 	$(LAB_PYTHON) lab/compare_lab.py $$([ "$$SWEEPS" = 1 ] && echo --sweeps) "$$BASE" "$$NEW" "$$CHART"
 
@@ -108,6 +108,9 @@ deps:
 
 test-deps:
 	@scripts/install-deps $(TEST_PACKAGES)
+
+chart-deps:
+	@scripts/install-deps $(COMPARE_PACKAGES)
 
 clean:
 	rm -rf build
