@@ -83,6 +83,8 @@ placement-effect: build
 	cmake --build --preset $(PRESET) --target placement-effect
 
 # Packages for the Debian release this runs on; lintian must report no error and no warning.
+# Their dates are the commit's (SOURCE_DATE_EPOCH), so that two builds of it are the same bytes.
+deb: export SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
 deb: build
 	@scripts/install-deps dpkg-dev lintian
 	rm -rf $(BUILD_DIR)/packages
