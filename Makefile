@@ -7,7 +7,9 @@
 # `make deb` builds the Debian packages into build/<preset>/packages/ and checks
 # them with lintian. `make test-debian13` runs `make test` and `make deb` in a
 # fresh Debian 13 root (debootstrap), then installs, uses and removes those
-# packages in a second fresh root.
+# packages in a second fresh root. `make test-reproducible` runs `make deb
+# LAB=OFF` in two clean clones of HEAD in different folders and compares the
+# packages byte for byte.
 # PRESET picks another configuration of CMakePresets.json, e.g. PRESET=clang.
 # LAB=OFF leaves bench-lab and its tests out, and with them Google Benchmark
 # and matplotlib.
@@ -39,7 +41,7 @@ LAB_PACKAGES :=
 TEST_PACKAGES := @tests
 endif
 
-.PHONY: run test lab compare ab deb placement-effect test-arm64 test-debian13 build deps test-deps chart-deps clean
+.PHONY: run test lab compare ab deb placement-effect test-arm64 test-debian13 test-reproducible build deps test-deps chart-deps clean
 
 run: build
 	$(BUILD_DIR)/bench
@@ -94,6 +96,9 @@ deb: build
 
 test-debian13:
 	scripts/test-debian-release trixie
+
+test-reproducible:
+	scripts/test-reproducible-debs
 
 test-arm64:
 	@scripts/install-cross-deps
