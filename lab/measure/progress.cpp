@@ -64,10 +64,16 @@ void progress_benchmark(const std::string& name) {
 void progress_trial(double seconds) {
   if (!progress) return;
   const ProgressPlan& plan = progress->plan;
-  const bool ceiling = progress->current.rfind("ceiling/", 0) == 0;
-  const std::optional<double> min_time = ceiling && plan.ceiling_min_time_s ? plan.ceiling_min_time_s : plan.min_time_s;
-  if (min_time && seconds < *min_time) return;  // a trial that finds the iteration count; another follows
   std::size_t& counted = progress->done_of[progress->current];
+  // Google Benchmark looks for the iteration count in a benchmark's first
+  // repetition only, trial after trial until one runs for the minimum time;
+  // every later repetition is a single trial of that count.
+  if (counted == 0) {
+    const bool ceiling = progress->current.rfind("ceiling/", 0) == 0;
+    const std::optional<double> min_time =
+        ceiling && plan.ceiling_min_time_s ? plan.ceiling_min_time_s : plan.min_time_s;
+    if (min_time && seconds < *min_time) return;
+  }
   if (counted >= plan.repetitions_each || progress->done >= plan.repetitions_in_all) return;
   ++counted;
   ++progress->done;

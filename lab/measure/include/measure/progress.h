@@ -4,8 +4,8 @@
 // all, the time elapsed and the time left. Google Benchmark reports a
 // benchmark only when all its repetitions are done, which an interleaved run
 // reaches only near its end; so each repetition is counted as its timed loop
-// ends: the first trial that ran for the benchmark's minimum time, after
-// which Google Benchmark keeps it.
+// ends: in a benchmark's first repetition the first trial that ran for its
+// minimum time, and after it every trial.
 #include <cstddef>
 #include <optional>
 #include <string>
