@@ -115,6 +115,21 @@ class Legends(unittest.TestCase):
 
 
 class Comparison(unittest.TestCase):
+    def test_sweep_marks_at_one_size_close_in_rate_are_drawn_side_by_side(self):
+        marked = [(4096, 1.0, "~"), (4096, 1.1, "~"), (4096, 3.0, "!"), (8192, 1.05, "~")]
+        self.assertEqual(plot.mark_groups(marked), [(4096, 1.1, "~ ~"), (4096, 3.0, "!"), (8192, 1.05, "~")])
+
+    def test_the_sweep_panel_keeps_its_range_and_says_why_it_is_empty(self):
+        import matplotlib.pyplot as plt
+        point = {schema.FAMILY: "sweep/A", schema.WORKING_SET_BYTES: 4096, schema.FLOPS: 1024.0, schema.BEST_S: 1e-6}
+        for sweep, note in (({}, True), ({"sweep/A/4096": point}, False)):
+            with self.subTest(points=len(sweep)):
+                figure, axes = plt.subplots()
+                plot.draw_sweep(axes, {schema.SWEEP: sweep}, {})
+                self.assertEqual(axes.get_xlim(), plot.SWEEP_SIZES)
+                self.assertEqual(any(text.get_text() == plot.NO_SWEEP_NOTE for text in axes.texts), note)
+                plt.close(figure)
+
     def test_ab_calls_a_change_only_where_the_rounds_sign_test_does(self):
         for values, p, words in (([0.9] * 6, 2 / 64, "faster"),
                                  ([1.1] * 7, 2 / 128, "slower"),
