@@ -984,6 +984,17 @@ class Compare(unittest.TestCase):
                         self.assertTrue(failed.stderr.startswith(os.path.basename(called) + ": "), failed.stderr)
                         self.assertIn("/etc/passwd", failed.stderr)
                         self.assertNotIn("matplotlib", failed.stderr)
+            # without matplotlib (python3 -S: no dist-packages), the file is still judged first, and Debian's
+            # own Python, which the scripts name, is not offered as the way out
+            chart, analysed = os.path.join(directory, "y.png"), os.path.join(directory, "analysed.json")
+            self.assertEqual(run([BENCH_LAB, "--explain=" + FIXTURE, "--json=" + analysed]).returncode, SUCCESS)
+            for results, said in (("/etc/passwd", "/etc/passwd"), (analysed, "install python3-matplotlib")):
+                with self.subTest(results=results):
+                    bare = subprocess.run([sys.executable, "-S", PLOT_LAB, results, chart], stdout=subprocess.PIPE,
+                                          stderr=subprocess.PIPE, text=True)
+                    self.assertEqual(bare.returncode, FAILURE, bare.stderr)
+                    self.assertIn(said, bare.stderr)
+                    self.assertEqual("or run Debian's" in bare.stderr, sys.executable != "/usr/bin/python3")
 
 
 class Chart(unittest.TestCase):
