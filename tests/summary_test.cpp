@@ -54,7 +54,9 @@ TEST(Summary, TheOpenBLASLineNamesTheVariablesThatChoseItsKernels) {
     std::string text = summary(results, analyse(results).figures);
     for (std::size_t at; (at = text.find("\n  ")) != std::string::npos;) text.replace(at, 3, " ");  // unwrapped
     EXPECT_NE(text.find(shown), std::string::npos) << text;
-    if (verbose) EXPECT_NE(text.find("OPENBLAS_VERBOSE=2)"), std::string::npos) << text;
+    if (verbose) {
+      EXPECT_NE(text.find("OPENBLAS_VERBOSE=2)"), std::string::npos) << text;
+    }
   }
 }
 
