@@ -7,7 +7,9 @@
 # `make deb` builds the Debian packages into build/<preset>/packages/ and checks
 # them with lintian. `make test-debian13` runs `make test` and `make deb` in a
 # fresh Debian 13 root (debootstrap), then installs, uses and removes those
-# packages in a second fresh root.
+# packages in a second fresh root. `make test-reproducible` runs `make deb
+# LAB=OFF` in two clean clones of HEAD in different folders and compares the
+# packages byte for byte.
 # PRESET picks another configuration of CMakePresets.json, e.g. PRESET=clang.
 # LAB=OFF leaves bench-lab and its tests out, and with them Google Benchmark
 # and matplotlib.
@@ -18,6 +20,12 @@ LAB_DIR := $(BUILD_DIR)/lab
 # The build's Python (CMake's LAB_PYTHON: Debian's own, which matplotlib is
 # for), as the build writes it.
 LAB_PYTHON := $(BUILD_DIR)/lab-python
+
+# `make ab BASE=old/bench-lab NEW=new/bench-lab` runs two builds of bench-lab
+# alternated round by round, pinned to one core (CORE), in one sitting, and
+# compares them: ROUNDS rounds (6) of REPETITIONS (5) each, the benchmarks of
+# FILTER (all but the sweep); the runs' files go to build/<preset>/lab/ab/.
+AB_DIR := $(LAB_DIR)/ab
 
 # `make compare BASE=a.json NEW=b.json` prints two lab runs side by side and
 # draws CHART (default build/<preset>/lab/compare.png, further pages beside
@@ -33,7 +41,7 @@ LAB_PACKAGES :=
 TEST_PACKAGES := @tests
 endif
 
-.PHONY: run test lab compare deb placement-effect test-arm64 test-debian13 build deps test-deps clean
+.PHONY: run test lab compare ab deb placement-effect test-arm64 test-debian13 test-reproducible build deps test-deps chart-deps clean
 
 run: build
 	$(BUILD_DIR)/bench
@@ -41,7 +49,8 @@ run: build
 test: build test-deps
 	ctest --preset $(PRESET)
 
-lab: build test-deps
+# The lab needs its build and the charts' packages, none of the tests'.
+lab: build chart-deps
 	mkdir -p $(LAB_DIR)
 	$(BUILD_DIR)/bench-lab --benchmark_enable_random_interleaving=true --json=$(LAB_DIR)/bench-lab.json
 	$(LAB_PYTHON) lab/plot_lab.py $(LAB_DIR)/bench-lab.json $(LAB_DIR)/bench-lab.png $(LAB_DIR)/bench-lab-roofline.png
@@ -56,19 +65,28 @@ ifneq ($$(filter command environment,$$(origin $(1))),)
 override $(1) := $$(value $(1))
 endif
 endef
-$(foreach variable,BASE NEW CHART SWEEPS,$(eval $(call as_given,$(variable))))
-export BASE NEW CHART SWEEPS
+$(foreach variable,BASE NEW CHART SWEEPS ROUNDS REPETITIONS FILTER CORE,$(eval $(call as_given,$(variable))))
+export BASE NEW CHART SWEEPS ROUNDS REPETITIONS FILTER CORE
 compare:
 	@[ -n "$$BASE" ] && [ -n "$$NEW" ] || { echo "usage: make compare BASE=a.json NEW=b.json [CHART=c.png] [SWEEPS=1]" >&2; exit 2; }
-	@$(MAKE) --no-print-directory build
-	@scripts/install-deps $(COMPARE_PACKAGES)
+	@$(MAKE) --no-print-directory build chart-deps
 	mkdir -p -- "$$(dirname -- "$$CHART")"
 	$(LAB_PYTHON) lab/compare_lab.py $$([ "$$SWEEPS" = 1 ] && echo --sweeps) "$$BASE" "$$NEW" "$$CHART"
+
+ab:
+	@[ -n "$$BASE" ] && [ -n "$$NEW" ] || { echo "usage: make ab BASE=old/bench-lab NEW=new/bench-lab [ROUNDS=6] [REPETITIONS=5] [FILTER=regex] [CORE=n]" >&2; exit 2; }
+	@$(MAKE) --no-print-directory build
+	mkdir -p $(AB_DIR)
+	PYTHONPATH=lab $(LAB_PYTHON) -B -m benchlab.ab --out=$(AB_DIR) $${ROUNDS:+--rounds="$$ROUNDS"} \
+	  $${REPETITIONS:+--repetitions="$$REPETITIONS"} $${FILTER:+--filter="$$FILTER"} $${CORE:+--core="$$CORE"} \
+	  -- "$$BASE" "$$NEW"
 
 placement-effect: build
 	cmake --build --preset $(PRESET) --target placement-effect
 
 # Packages for the Debian release this runs on; lintian must report no error and no warning.
+# Their dates are the commit's (SOURCE_DATE_EPOCH), so that two builds of it are the same bytes.
+deb: export SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
 deb: build
 	@scripts/install-deps dpkg-dev lintian
 	rm -rf $(BUILD_DIR)/packages
@@ -78,6 +96,9 @@ deb: build
 
 test-debian13:
 	scripts/test-debian-release trixie
+
+test-reproducible:
+	scripts/test-reproducible-debs
 
 test-arm64:
 	@scripts/install-cross-deps
@@ -94,6 +115,9 @@ deps:
 
 test-deps:
 	@scripts/install-deps $(TEST_PACKAGES)
+
+chart-deps:
+	@scripts/install-deps $(COMPARE_PACKAGES)
 
 clean:
 	rm -rf build

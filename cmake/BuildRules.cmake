@@ -10,6 +10,11 @@ target_compile_features(build_rules INTERFACE cxx_std_17)
 target_compile_options(build_rules INTERFACE
   -ffp-contract=off
   -Wall -Wextra -Wpedantic -Wconversion -Wshadow)
+# The folders of the sources and of the build are left out of what the
+# binaries keep (an assertion's "src/mylib.cpp:28", debug information), so
+# that two builds of one commit in two folders are the same bytes.
+target_compile_options(build_rules INTERFACE
+  -ffile-prefix-map=${PROJECT_SOURCE_DIR}/= -ffile-prefix-map=${PROJECT_BINARY_DIR}/=)
 if(BENCH_NATIVE)
   target_compile_options(build_rules INTERFACE -O3 -march=native)
 endif()
@@ -37,7 +42,7 @@ endif()
 # Every timed loop starts on a 64-byte boundary. Where the linker happens to
 # put a function decides whether a 25-byte inner loop lies inside one
 # instruction-fetch block or straddles two, and that alone moved block A's time
-# by 12-17% on the AMD EPYC (Zen 5) guest of docs/results/amd-epyc-kvm. With
+# by 12-17% on the AMD EPYC guest (AVX-512, 32 KiB L1d) of docs/results/amd-epyc-kvm. With
 # loop heads aligned the figures belong to the kernels, not to the link order. The padding lies before each loop head: no
 # instruction is added inside an inner loop, only a few no-ops on entering it
 # (once per row or column in B, C and D), negligible beside the loop itself.

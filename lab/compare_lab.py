@@ -3,9 +3,10 @@
 side, drawn by the lab's package beside this script
 (benchlab/compare.py). Installed, the command is a link to this file, which
 Python follows to find the package."""
+import os
 import sys
 
 sys.dont_write_bytecode = True  # nothing written where the scripts are installed, whoever runs them
 from benchlab import output_file, compare  # noqa: E402
 
-sys.exit(output_file.run_script("compare_lab", compare.main, sys.argv))
+sys.exit(output_file.run_script(os.path.basename(sys.argv[0]), compare.main, sys.argv))  # named as run

@@ -39,6 +39,7 @@
 #include "measure/json_text.h"
 #include "measure/lab_reporter.h"
 #include "measure/machine.h"
+#include "measure/progress.h"
 #include "measure/run_limits.h"
 #include "measure/sweep.h"
 #include "model/cache_levels.h"
@@ -69,12 +70,24 @@ std::vector<int> reopen_closed_standard_descriptors() {
 
 // Which kernels OpenBLAS runs: its own choice for this processor, unless the
 // environment names a core type (OPENBLAS_CORETYPE), which it then follows.
+// The two that choose its kernels are named even unset; any other OPENBLAS_
+// variable where it is set.
 void describe_openblas() {
   benchmark::AddCustomContext(key::openblas_corename, openblas_get_corename());
   benchmark::AddCustomContext(key::openblas_config, openblas_get_config());
   for (const char* variable : {"OPENBLAS_CORETYPE", "OPENBLAS_L2_SIZE"}) {
     const char* value = std::getenv(variable);
     benchmark::AddCustomContext(std::string("env_") + variable, value ? value : "(unset)");
+  }
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string text = *entry;
+    const std::size_t equals = text.find('=');
+    const std::string name = text.substr(0, equals);
+    if (name.rfind("OPENBLAS_", 0) != 0 || equals == std::string::npos || name == "OPENBLAS_CORETYPE" ||
+        name == "OPENBLAS_L2_SIZE") {
+      continue;
+    }
+    benchmark::AddCustomContext("env_" + name, text.substr(equals + 1));
   }
 }
 
@@ -134,7 +147,9 @@ bool read_whole_file(const std::string& path, std::string& text, std::string& wh
 }
 
 // --explain=FILE: the summary of a results file, from its analysis made anew;
-// with --json=OUT, the results and that analysis written to OUT.
+// with --json=OUT, the results and that analysis written to OUT. A file that
+// lacks ceilings is judged as the run that wrote it was: its summary names
+// them, and its figures have times without fractions.
 int explain(const std::string& path, const std::optional<std::string>& out, const std::vector<int>& closed_at_start) {
   std::string text, why;
   if (!read_whole_file(path, text, why)) return fail("--explain=" + path + ": " + why);
@@ -151,11 +166,6 @@ int explain(const std::string& path, const std::optional<std::string>& out, cons
   if (out && !file.emplace(*out, closed_at_start).open()) return exit_failure;
   std::cout << summary(results, analysis.figures) << std::flush;
   if (file && !file->commit(results.dump(2, ' ', false, Json::error_handler_t::replace) + "\n")) return exit_failure;
-  if (!analysis.missing_ceilings.empty()) {
-    std::string names;
-    for (const std::string& name : analysis.missing_ceilings) names += " " + name;
-    return fail(path + " lacks ceilings that its figures are divided by:" + names);
-  }
   return std::cout.fail() ? fail("the summary could not be written to standard output") : exit_success;
 }
 
@@ -198,6 +208,24 @@ std::size_t repetitions_of(const std::vector<std::string>& flags) {
     if (given.rfind(flag, 0) == 0) repetitions = std::strtoul(given.c_str() + flag.size(), nullptr, 10);
   }
   return repetitions;
+}
+
+// What the progress line counts: every repetition of the selected
+// benchmarks, each done when a trial has run for its minimum time (the last
+// such flag; a count of iterations makes every trial one).
+ProgressPlan progress_plan(const LabOptions& options, const std::vector<std::string>& selected) {
+  ProgressPlan plan;
+  plan.repetitions_each = repetitions_of(options.benchmark_flags);
+  plan.repetitions_in_all = selected.size() * plan.repetitions_each;
+  const std::string flag = "--benchmark_min_time=";
+  for (const std::string& given : options.benchmark_flags) {
+    if (given.rfind(flag, 0) != 0) continue;
+    const std::string value = given.substr(flag.size());
+    plan.min_time_s = !value.empty() && value.back() == 'x' ? std::nullopt
+                                                             : std::optional<double>(std::strtod(value.c_str(), nullptr));
+  }
+  if (options.quick) plan.ceiling_min_time_s = quick_ceiling_min_time_s;
+  return plan;
 }
 
 // OpenBLAS's buffer mapped now, while the address space for it was just
@@ -381,6 +409,7 @@ int main(int argc, char** argv) {
   }
   if (needs.openblas) map_openblas_buffer();
   LabReporter reporter(selected.size(), results.has_value());
+  start_progress(progress_plan(options, selected));
   try {
     benchmark::RunSpecifiedBenchmarks(&reporter);
   } catch (const std::bad_alloc&) {  // outside any one benchmark: the rest is not run

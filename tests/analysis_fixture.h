@@ -20,6 +20,16 @@ inline Json& entry(Json& results, const std::string& name, int repetition = 0) {
   throw std::runtime_error("no " + name + " in the fixture");
 }
 
+// Two more repetitions of the benchmark alike its fastest: a settled ceiling.
+inline void settle(Json& results, const std::string& name) {
+  Json fastest = entry(results, name);
+  for (const Json& e : results["benchmarks"]) {
+    if (e["run_name"] == name + "/real_time" && e["real_time"] < fastest["real_time"]) fastest = e;
+  }
+  results["benchmarks"].push_back(fastest);
+  results["benchmarks"].push_back(fastest);
+}
+
 inline void remove(Json& results, const std::string& name) {
   Json& all = results["benchmarks"];
   for (auto it = all.begin(); it != all.end();) {

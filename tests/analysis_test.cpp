@@ -186,13 +186,43 @@ TEST(Analysis, Variations) {
          EXPECT_EQ(a.missing_ceilings, std::vector<std::string>{"ceiling/copy"});
          EXPECT_FALSE(block(a.figures, "D", "schedule").contains("fraction"));
        }},
-      {"above its ceiling", [](Json& r) { entry(r, "schedule/C")["real_time"] = 0.0625e9; },
+      {"above a settled ceiling: a model error",
+       [](Json& r) {
+         entry(r, "schedule/C")["real_time"] = 0.0625e9;
+         settle(r, "ceiling/vector/mul_add_throughput");
+       },
        [](const Analysis& a) {
+         EXPECT_EQ(a.figures["ceilings"]["ceiling/vector/mul_add_throughput"]["rough"], 0);
+         EXPECT_EQ(block(a.figures, "C", "schedule")["rough"], 0);
          EXPECT_EQ(block(a.figures, "C", "schedule")["above_ceiling"], 1);
          ASSERT_EQ(a.figures["above_ceiling"].size(), 1u);
          EXPECT_EQ(a.figures["above_ceiling"][0]["figure"], "schedule/C");
          EXPECT_DOUBLE_EQ(a.figures["above_ceiling"][0]["fraction"].get<double>(), 2.0);
          EXPECT_EQ(a.figures["above_ceiling"][0]["bound"], "ceiling/vector/mul_add_throughput");
+       }},
+      {"above a ceiling of one quick repetition: rough, no model error",
+       [](Json& r) { entry(r, "schedule/C")["real_time"] = 0.0625e9; },
+       [](const Analysis& a) {
+         EXPECT_EQ(a.figures["ceilings"]["ceiling/vector/mul_add_throughput"]["rough"], 1);
+         EXPECT_EQ(block(a.figures, "C", "schedule")["rough"], 1);
+         EXPECT_EQ(block(a.figures, "C", "schedule")["above_ceiling"], 0);
+         EXPECT_TRUE(a.figures["above_ceiling"].empty());
+       }},
+      {"above a ceiling whose two fastest of three are 6% apart: rough",
+       [](Json& r) {
+         entry(r, "schedule/C")["real_time"] = 0.0625e9;
+         settle(r, "ceiling/vector/mul_add_throughput");
+         entry(r, "ceiling/vector/mul_add_throughput", 1)["real_time"] =
+             entry(r, "ceiling/vector/mul_add_throughput", 0)["real_time"].get<double>() * 0.94;
+       },
+       [](const Analysis& a) {
+         EXPECT_EQ(block(a.figures, "C", "schedule")["rough"], 1);
+         EXPECT_TRUE(a.figures["above_ceiling"].empty());
+       }},
+      {"within its line a rough ceiling marks nothing", [](Json&) {},
+       [](const Analysis& a) {
+         EXPECT_EQ(a.figures["ceilings"]["ceiling/add_latency"]["rough"], 1) << "two repetitions";
+         EXPECT_EQ(block(a.figures, "A", "kernel")["rough"], 0);
        }},
       {"at 1.05 of its ceiling, still within it", [](Json& r) { entry(r, "kernel/C")["real_time"] = 1e9 / 1.05; },
        [](const Analysis& a) { EXPECT_EQ(block(a.figures, "C", "kernel")["above_ceiling"], 0); }},
@@ -299,7 +329,8 @@ TEST(Analysis, OverlappedChainsAgainstBothModels) {
   EXPECT_DOUBLE_EQ(kernel["fraction"].get<double>(), 0.5);
   EXPECT_FALSE(block(analysis.figures, "A", "kernel").contains("chains")) << "one chain: its latency is the bound";
   const std::string text = summary(results, analysis.figures);
-  EXPECT_NE(text.find("3 chains at once"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nD     13 ms      13 ms    mul_add_throughput 0.50 "), std::string::npos)
+      << "the row names the bound its fraction is of\n" << text;
   EXPECT_NE(text.find("D's kernel: chains of 13 pairs, 3 at once: one chain at a time (mul_add_latency) would take "
                       "39 ms"),
             std::string::npos)

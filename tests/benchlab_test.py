@@ -16,7 +16,7 @@ import stat
 import tempfile
 import unittest
 
-from benchlab import compare, contention, exit_status, fraction_spread, plot, reader, roofline_chart, schema
+from benchlab import ab, compare, contention, exit_status, fraction_spread, plot, reader, roofline_chart, schema
 
 FIXTURES = os.environ["FIXTURES"]
 BASE = os.path.join(FIXTURES, "compare-base.json")
@@ -119,12 +119,62 @@ class Legends(unittest.TestCase):
 
 
 class Comparison(unittest.TestCase):
-    def test_chart_names_by_group_then_by_name_sizes_by_number(self):
-        names = ["sweep/A/65536", "ceiling/copy", "sweep/A/4096", "kernel/B", "openblas/ddot", "kernel/A",
-                 "schedule/C", "other/x"]
-        self.assertEqual(compare.chart_names(names, sweeps=False),
-                         ["kernel/A", "kernel/B", "schedule/C", "openblas/ddot", "ceiling/copy"])
-        self.assertEqual(compare.chart_names(names, sweeps=True)[-2:], ["sweep/A/4096", "sweep/A/65536"])
+    def test_sweep_marks_at_one_size_close_in_rate_are_drawn_side_by_side(self):
+        marked = [(4096, 1.0, "~"), (4096, 1.1, "~"), (4096, 3.0, "!"), (8192, 1.05, "~")]
+        self.assertEqual(plot.mark_groups(marked), [(4096, 1.1, "~ ~"), (4096, 3.0, "!"), (8192, 1.05, "~")])
+
+    def test_the_sweep_panel_keeps_its_range_and_says_why_it_is_empty(self):
+        import matplotlib.pyplot as plt
+        point = {schema.FAMILY: "sweep/A", schema.WORKING_SET_BYTES: 4096, schema.FLOPS: 1024.0, schema.BEST_S: 1e-6}
+        for sweep, note in (({}, True), ({"sweep/A/4096": point}, False)):
+            with self.subTest(points=len(sweep)):
+                figure, axes = plt.subplots()
+                plot.draw_sweep(axes, {schema.SWEEP: sweep}, {})
+                self.assertEqual(axes.get_xlim(), plot.SWEEP_SIZES)
+                self.assertEqual(any(text.get_text() == plot.NO_SWEEP_NOTE for text in axes.texts), note)
+                plt.close(figure)
+
+    def test_ab_calls_a_change_only_where_the_rounds_sign_test_does(self):
+        for values, p, words in (([0.9] * 6, 2 / 64, "faster"),
+                                 ([1.1] * 7, 2 / 128, "slower"),
+                                 ([0.9] * 5, 2 / 32, "no change shown"),
+                                 ([0.9] * 5 + [1.1], 14 / 64, "no change shown"),
+                                 ([1.0, 1.0], 1.0, "no change shown")):
+            with self.subTest(values=values):
+                self.assertAlmostEqual(ab.sign_test(values), p)
+                self.assertEqual(ab.verdict(values), words)
+        self.assertEqual([ab.order_of_round(index)[0] for index in range(4)], ["base", "new", "base", "new"])
+        rounds = [{"base": {"kernel/A": 2.0, "kernel/B": 1.0}, "new": {"kernel/A": 1.0}},
+                  {"base": {"kernel/A": 4.0}, "new": {"kernel/A": 3.0, "kernel/B": 1.0}}]
+        self.assertEqual(ab.ratios(rounds), {"kernel/A": [0.5, 0.75]}, "only what every run measured")
+
+    def test_the_missing_matplotlib_hint_names_debians_python_only_where_another_runs(self):
+        from benchlab import drawing
+        for python, hinted in (("/usr/bin/python3", False), ("/opt/venv/bin/python3", True)):
+            with self.subTest(python):
+                text = drawing.missing_text("No module named 'matplotlib'", python)
+                self.assertIn("install python3-matplotlib", text)
+                self.assertEqual("or run Debian's /usr/bin/python3" in text, hinted)
+
+    def test_the_chart_keeps_the_tables_order(self):
+        table = ["kernel/B", "kernel/A", "schedule/C", "openblas/ddot", "ceiling/copy", "other/x", "sweep/A/65536",
+                 "sweep/A/4096"]
+        self.assertEqual(compare.chart_names(table, sweeps=False),
+                         ["kernel/B", "kernel/A", "schedule/C", "openblas/ddot", "ceiling/copy"])
+        self.assertEqual(compare.chart_names(table, sweeps=True)[-2:], ["sweep/A/65536", "sweep/A/4096"])
+
+    def test_the_blocks_figures_with_the_summarys_digits_and_marks(self):
+        analysis = {schema.THRESHOLDS: {schema.ABOVE_CEILING_FRACTION: 1.05}}
+        for figure, key, shown in (({schema.FRACTION: 0.9753}, schema.FRACTION, "0.98"),
+                                   ({schema.FRACTION: 1.064, schema.ABOVE_CEILING: 1}, schema.FRACTION, "1.06 !"),
+                                   ({schema.FRACTION: 1.052, schema.ROUGH: 1}, schema.FRACTION, "1.052 r"),
+                                   ({schema.FRACTION: 0.5, schema.UNSTABLE: 1, schema.CEILING_DRIFTED: 1},
+                                    schema.FRACTION, "0.50 u~"),
+                                   ({schema.SPEEDUP: 4.0, schema.CEILING_DRIFTED: 1}, schema.SPEEDUP, "4.00x"),
+                                   ({schema.SPEEDUP: 24.04, schema.DISTURBED: 1}, schema.SPEEDUP, "24.0x d"),
+                                   ({}, schema.SPEEDUP, None)):
+            with self.subTest(figure=figure):
+                self.assertEqual(compare.figure_text(figure, key, analysis), shown)
 
     def test_verdict_by_the_u_test_and_the_ratio(self):
         for ratio, p, colour, words in ((0.9, None, "tab:gray", "no U test"),

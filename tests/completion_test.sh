@@ -11,13 +11,16 @@ completion=$(realpath "$1") bench_lab=$(realpath "$2")
 loader=/usr/share/bash-completion/bash_completion
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
-touch "$folder/results.json" "$folder/results-old.json" "$folder/other.json"
+touch "$folder/results.json" "$folder/results-old.json" "$folder/other.json" "$folder/readme.txt"
+mkdir "$folder/runs" "$folder/runs.json.d"
 paths=$("$bench_lab" --help | sed -n 's/.*built in: //p' | tr -d ',' | xargs)
 
 # line typed | what the completion must offer, " "-separated, as bash shows it
 cases=(
   "bench-lab --json=res|results-old.json results.json"
   "bench-lab --quick --explain=oth|other.json"
+  "bench-lab --explain=r|results-old.json results.json runs runs.json.d"
+  "bench-lab --json=r|readme.txt results-old.json results.json runs runs.json.d"
   "bench-lab --benchmark_out=results.|results.json"
   "bench-lab --schedule_path=|$paths"
   "bench-lab --benchmark_list_tests=f|false"

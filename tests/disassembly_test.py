@@ -2,12 +2,17 @@
 """What tools/disassembly.py counts as a spill and as a prefetch, on
 instructions as GNU objdump prints them for x86-64 and AArch64, which
 functions a name picks, and the loops it finds in a listing
-(fixtures/disassembly-row-sums.txt: g++ -O2 of a sum over rows, nested)."""
+(fixtures/disassembly-row-sums.txt: g++ -O2 of a sum over rows, nested);
+and the placement-effect tool's report, in order into a file."""
 import os
+import subprocess
+import sys
+import tempfile
 import unittest
 
 from disassembly import BLOCK, functions_of, keeps_frame_pointer, loops, named, prefetches, spills, working_loops
 
+TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools")
 LISTING = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures", "disassembly-row-sums.txt")
 
 CASES = [
@@ -105,6 +110,24 @@ class Loops(unittest.TestCase):
 
     def test_a_forward_branch_closes_no_loop(self):
         self.assertEqual(loops([(0, "test", "%esi,%esi"), (2, "jle", "9 <f+0x9>"), (8, "ret", ""), (9, "ret", "")]), [])
+
+
+
+class PlacementReport(unittest.TestCase):
+    def test_its_lines_come_before_the_drivers_also_into_a_file(self):
+        with tempfile.TemporaryDirectory() as directory:
+            driver = os.path.join(directory, "driver")
+            with open(driver, "w") as out:
+                out.write("#!/bin/sh\necho the timing table\n")
+            os.chmod(driver, 0o755)
+            report = os.path.join(directory, "report.txt")
+            buffered = {name: value for name, value in os.environ.items() if name != "PYTHONUNBUFFERED"}
+            with open(report, "w") as out:  # a file: Python's output is then buffered
+                subprocess.run([sys.executable, os.path.join(TOOLS, "placement_effect.py"), "report", "--objdump",
+                                "true", driver], stdout=out, check=True, env=buffered)
+            with open(report) as written:
+                self.assertEqual(written.read().splitlines(),
+                                 ["where each copy's inner loop lies:", "the timing table"])
 
 
 if __name__ == "__main__":

@@ -60,3 +60,10 @@ status=0
 PATH=$fake:$PATH "$script" @no-such-set > "$fake/out" 2>&1 || status=$?
 [ "$status" -eq 2 ] && grep -q 'no set no-such-set' "$fake/out" ||
   { echo "FAIL: an unknown set was not refused (status $status):"; cat "$fake/out"; exit 1; }
+
+# make lab installs the lab's and the charts' sets, none of the tests' (strace, bash-completion, pkgconf).
+source=$(dirname "$(dirname "$script")")
+env -u MAKEFLAGS -u MAKELEVEL make -n -s -C "$source" lab LAB=ON PRESET=release > "$fake/lab" 2>&1
+grep -q 'scripts/install-deps @lab$' "$fake/lab" && grep -q 'scripts/install-deps @charts$' "$fake/lab" ||
+  { echo "FAIL: make lab does not install the lab's and the charts' packages:"; cat "$fake/lab"; exit 1; }
+! grep -q '@tests\|@lab-tests' "$fake/lab" || { echo "FAIL: make lab installs the tests' packages:"; cat "$fake/lab"; exit 1; }

@@ -230,7 +230,7 @@ class StreamsAndPipes(unittest.TestCase):
                                       ("full", filled, "No space left on device")):
             with self.subTest(name):
                 self.assertEqual(result.returncode, FAILURE)
-                self.assertEqual(result.stderr.splitlines(), ["compare_lab: " + result.stderr.split(": ", 1)[1]
+                self.assertEqual(result.stderr.splitlines(), ["compare_lab.py: " + result.stderr.split(": ", 1)[1]
                                                               .rstrip("\n")])
                 self.assertIn(message, result.stderr)
         self.assertNotIn("Traceback", broken.stderr)

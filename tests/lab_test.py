@@ -9,6 +9,7 @@ Paths come from the environment: BENCH_LAB, PLOT_LAB, COMPARE_LAB, FIXTURES;
 the lab's package (benchlab) reads the files, from the path PYTHONPATH gives."""
 import json
 import os
+import pty
 import re
 import resource
 import shutil
@@ -142,7 +143,7 @@ class QuickRun(unittest.TestCase):
             self.assertNotIn("chains", d_kernel)
         else:
             self.assertIn("chains", d_kernel, "D's chains, overlapped")
-        self.assertEqual(self.analysis["model"], "bench-lab analysis 5")
+        self.assertEqual(self.analysis["model"], "bench-lab analysis 6")
 
     def test_the_benchmarks_only_measure(self):
         for name, entry in self.runs.items():
@@ -191,19 +192,33 @@ class QuickRun(unittest.TestCase):
         for key in ("os_release", "hypervisor", "core_smt_siblings", "core_frequency_governor", "core_boost",
                     "cpu_microcode", "benchmark_version"):
             self.assertTrue(context[key], key)  # a value, or "unavailable"
-        clock = self.analysis["core_clock"]["hz"]
-        stated = float(fields.get("cpu MHz", 0)) * 1e6
-        if stated:  # a guest states its host's base clock; the core may boost above it, or be throttled below
-            self.assertGreater(clock, 0.4 * stated)
-            self.assertLess(clock, 2.5 * stated)
-        self.assertGreater(self.analysis["ceilings"]["ceiling/add_latency"]["cycles_per_step"], 1)
+        # The clock from its own probe's fastest repetition, which a loaded
+        # machine may slow: held to that repetition, not to a range of GHz.
+        clock = min(iterations(self.results, "ceiling/core_clock"), key=lambda entry: entry["real_time"])
+        self.assertAlmostEqual(self.analysis["core_clock"]["hz"] * clock["s_per_step"], 1.0, delta=1e-9)
+        latency = self.analysis["ceilings"]["ceiling/add_latency"]
+        self.assertAlmostEqual(latency["cycles_per_step"], latency["s_per_step"] / clock["s_per_step"],
+                               delta=1e-9 * latency["cycles_per_step"])
+
+    def test_its_ceilings_are_rough_and_claim_no_model_error(self):
+        # one repetition each: too few to tell a model error from noise
+        for name, ceiling in self.analysis["ceilings"].items():
+            self.assertEqual(ceiling["rough"], 1, name)
+        self.assertEqual(self.analysis["above_ceiling"], [])
+        summary = summary_of(self.result.stdout)
+        self.assertNotIn("above its ceiling (!)", summary)
+        self.assertNotRegex(summary, r"\d !")
+        self.assertEqual(summary.count("the ceilings are rough (fewer than 3 repetitions"), 1, summary)
 
     def test_context_says_which_kernels_openblas_ran(self):
         context = self.results["context"]
         self.assertTrue(context["openblas_corename"], context)
         self.assertIn("OpenBLAS", context["openblas_config"])
+        summary = " ".join(summary_of(self.result.stdout).split())
         for variable in ("OPENBLAS_CORETYPE", "OPENBLAS_L2_SIZE"):
             self.assertEqual(context["env_" + variable], os.environ.get(variable, "(unset)"))
+            if variable in os.environ:  # the summary says the environment chose the kernels
+                self.assertIn("%s=%s" % (variable, os.environ[variable]), summary)
 
     def test_read_probes_at_their_sizes(self):
         reads = [name for name in self.runs if name.startswith("ceiling/read/")]
@@ -248,7 +263,7 @@ class QuickRun(unittest.TestCase):
             self.assertRegex(result.stdout, r"(?m)^%s +\S+ \S+ +\S+ \S+ +1\.000 " % re.escape(name))
         self.assertNotIn("only in", result.stdout)
         for block in self.analysis["blocks"]:
-            self.assertRegex(result.stdout, r"(?m)^%s +\S+ -> \S+" % block)
+            self.assertRegex(result.stdout, r"(?m)^%s +\S+(?: [dumc~!r]+)? -> \S+" % block)  # a fraction, its marks
 
     def test_its_results_draw_a_chart_and_a_roofline(self):
         chart = os.path.join(self.directory.name, "chart.png")
@@ -542,6 +557,34 @@ class OutputsAndSignals(unittest.TestCase):
     """Where the results and the console go when a reader leaves, another run holds the file,
     memory runs out or a signal comes: what is kept, and what is said."""
 
+    def test_a_progress_line_on_a_terminal_and_nowhere_else(self):
+        command = [BENCH_LAB, "--quick", "--benchmark_filter=ceiling/add_latency|kernel/A/|kernel/5A/",
+                   "--benchmark_repetitions=3", "--benchmark_enable_random_interleaving=true"]
+        terminal, side = pty.openpty()
+        child = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=side, preexec_fn=on_the_core)
+        os.close(side)
+        shown = b""
+        while True:
+            try:
+                chunk = os.read(terminal, 4096)
+            except OSError:  # the child closed its side
+                break
+            if not chunk:
+                break
+            shown += chunk
+        os.close(terminal)
+        console = child.stdout.read().decode()
+        self.assertEqual(child.wait(timeout=60), SUCCESS)
+        counts = [int(done) for done in re.findall(rb"\rbench-lab: (\d+) of 9 repetitions, \d+:\d\d elapsed", shown)]
+        self.assertEqual(counts[0], 0)
+        self.assertEqual(counts[-1], 9, "every repetition counted once, interleaved or not")
+        self.assertEqual(counts, sorted(counts))
+        self.assertTrue(shown.endswith(b"\r\x1b[K"), "the line cleared at the end")
+        self.assertNotIn("repetitions,", console)  # the console, a pipe here
+        piped = run(command)
+        self.assertEqual(piped.returncode, SUCCESS, piped.stderr)
+        self.assertNotIn("repetitions,", piped.stderr + piped.stdout)
+
     def test_a_reader_that_goes_away_costs_the_console_only(self):
         with tempfile.TemporaryDirectory() as directory:
             path = os.path.join(directory, "results.json")
@@ -745,6 +788,35 @@ class FlagsAndPaths(unittest.TestCase):
             self.assertEqual(vector[0]["lanes"], lanes)
             self.assertEqual(iterations(results, "schedule/D")[0]["same_bits"], 1)
 
+    def test_a_full_runs_ceilings_are_rough_only_where_their_repetitions_say_so(self):
+        full = os.path.join(FIXTURES, "..", "..", "docs", "results", "amd-epyc-zen3-kvm", "bench-lab.json")
+        with tempfile.TemporaryDirectory() as directory:
+            path = os.path.join(directory, "explained.json")
+            result = run([BENCH_LAB, "--explain=" + full, "--json=" + path])
+            self.assertEqual(result.returncode, SUCCESS, result.stderr)
+            results = reader.load(path)
+        settled = 0
+        for name, ceiling in results["analysis"]["ceilings"].items():
+            times = sorted(entry["real_time"] for entry in iterations(results, name + "/"))
+            expected = len(times) < 3 or times[1] / times[0] - 1 > 0.05
+            settled += not expected
+            self.assertEqual(ceiling["rough"], int(expected), (name, times[:2]))
+        self.assertGreater(settled, 0, "a full run settles ceilings")
+        for figure in results["analysis"]["above_ceiling"]:
+            self.assertEqual(results["analysis"]["ceilings"][figure["bound"]]["rough"], 0, figure)
+
+    def test_a_run_without_ceilings_and_its_explain_judge_the_file_alike(self):
+        with tempfile.TemporaryDirectory() as directory:
+            path = os.path.join(directory, "times.json")
+            result = run([BENCH_LAB, "--quick", "--benchmark_filter=kernel/A/", "--json=" + path])
+            self.assertEqual(result.returncode, SUCCESS, result.stderr)
+            explained = run([BENCH_LAB, "--explain=" + path])
+            self.assertEqual(explained.returncode, SUCCESS, explained.stderr)
+            self.assertEqual(explained.stdout, summary_of(result.stdout))
+            self.assertEqual(explained.stdout.count("no ceilings were measured: times only, no fractions\n"), 1)
+            for absent in ("ceilings, each from", "drift:", "missing ceilings"):
+                self.assertNotIn(absent, explained.stdout)
+
     def test_explain_names_the_ceilings_a_file_lacks(self):
         with tempfile.TemporaryDirectory() as directory:
             with open(FIXTURE) as source:
@@ -755,9 +827,8 @@ class FlagsAndPaths(unittest.TestCase):
             with open(path, "w") as out:
                 json.dump(results, out)
             result = run([BENCH_LAB, "--explain=" + path])
-            self.assertEqual(result.returncode, FAILURE)
-            self.assertIn("lacks ceilings that its figures are divided by: ceiling/copy", result.stderr)
-            self.assertIn("bench-lab on fixture", result.stdout)  # what can be explained, is
+            self.assertEqual(result.returncode, SUCCESS, result.stderr)  # as the run that wrote it
+            self.assertIn("missing ceilings, without which some figures have no bound: ceiling/copy", result.stdout)
             self.assertEqual(files_in(directory), ["lacking.json"])
 
     def test_explain_with_json_writes_the_file_with_its_analysis(self):
@@ -781,6 +852,24 @@ class Compare(unittest.TestCase):
     """Two small runs from different machines: one has a benchmark the other lacks."""
     BASE = os.path.join(FIXTURES, "compare-base.json")
     NEW = os.path.join(FIXTURES, "compare-new.json")
+
+    def test_ab_alternates_two_builds_round_by_round_in_one_sitting(self):
+        with tempfile.TemporaryDirectory() as directory:
+            result = run([sys.executable, "-m", "benchlab.ab", "--rounds=2", "--repetitions=1",
+                          "--filter=^kernel/A/", "--core=%d" % CORE, "--out=" + directory, BENCH_LAB, BENCH_LAB])
+            self.assertEqual(result.returncode, SUCCESS, result.stderr)
+            self.assertEqual(files_in(directory), ["base-1.json", "base-2.json", "new-1.json", "new-2.json"])
+            started = {name: reader.load(os.path.join(directory, name))["context"]["date"]
+                       for name in files_in(directory)}
+            self.assertLessEqual(started["base-1.json"], started["new-1.json"])
+            self.assertLessEqual(started["new-2.json"], started["base-2.json"])
+            for name in files_in(directory):
+                self.assertEqual(reader.load(os.path.join(directory, name))["context"]["pinned_to_cpu"], str(CORE))
+        self.assertRegex(result.stdout, r"(?m)^kernel/A +\d\.\d{3} +\d\.\d{3}-\d\.\d{3} +[\d.]+ +no change shown$")
+        self.assertIn("with 2 rounds the sign test cannot show a change", result.stdout)
+        refused = run([sys.executable, "-m", "benchlab.ab", "--rounds=0", BENCH_LAB, BENCH_LAB])
+        self.assertEqual(refused.returncode, REFUSED_CALL)
+        self.assertIn("benchlab.ab: error: --rounds", refused.stderr)
 
     def row(self, stdout, name):
         found = [line.split("  ") for line in stdout.splitlines() if line.startswith(name + " ")]
@@ -814,9 +903,9 @@ class Compare(unittest.TestCase):
             self.assertIn("only in base: schedule/B\n", result.stdout)
             self.assertIn("only in new: kernel/C\n", result.stdout)
             # per block, each analysis's fractions and speedups
-            self.assertEqual(self.row(result.stdout, "A"), ["A", "0.95 -> 0.97", "4.6 -> 4"])
-            self.assertEqual(self.row(result.stdout, "B"), ["B", "0.9 -> -", "3 -> -"])
-            self.assertEqual(self.row(result.stdout, "C"), ["C", "- -> 0.8"])
+            self.assertEqual(self.row(result.stdout, "A"), ["A", "0.95 -> 0.97", "4.60x -> 4.00x"])
+            self.assertEqual(self.row(result.stdout, "B"), ["B", "0.90 -> -", "3.00x -> -"])
+            self.assertEqual(self.row(result.stdout, "C"), ["C", "- -> 0.80"])
             assert_sane_png(self, chart)
             umask = os.umask(0)
             os.umask(umask)
@@ -888,10 +977,30 @@ class Compare(unittest.TestCase):
                         result = run([sys.executable, called])
                         self.assertEqual(result.returncode, REFUSED_CALL, result.stderr)
                         self.assertTrue(result.stderr.startswith("Usage: %s " % os.path.basename(called)), result.stderr)
-                        helped = run([sys.executable, called, "--help"])
+                        helped = run([sys.executable, called, "--help"], environment={"COLUMNS": "40"})
                         self.assertEqual(helped.returncode, SUCCESS, helped.stderr)
                         self.assertTrue(helped.stdout.startswith("Usage: %s " % os.path.basename(called)))
+                        # one line, which help2man makes the page's whole SYNOPSIS
+                        self.assertRegex(helped.stdout.splitlines()[0], r" \[(CHART|ROOFLINE)\.png\]$")
                         self.assertIn("\nOptions:\n", helped.stdout)
+                        # every failure named as the command was run, the file judged before matplotlib
+                        second = "/etc/passwd" if command == "bench-lab-compare" else os.path.join(directory, "y.png")
+                        failed = run([sys.executable, called, "/etc/passwd", second])
+                        self.assertEqual(failed.returncode, FAILURE, failed.stderr)
+                        self.assertTrue(failed.stderr.startswith(os.path.basename(called) + ": "), failed.stderr)
+                        self.assertIn("/etc/passwd", failed.stderr)
+                        self.assertNotIn("matplotlib", failed.stderr)
+            # without matplotlib (python3 -S: no dist-packages), the file is still judged first, and Debian's
+            # own Python, which the scripts name, is not offered as the way out
+            chart, analysed = os.path.join(directory, "y.png"), os.path.join(directory, "analysed.json")
+            self.assertEqual(run([BENCH_LAB, "--explain=" + FIXTURE, "--json=" + analysed]).returncode, SUCCESS)
+            for results, said in (("/etc/passwd", "/etc/passwd"), (analysed, "install python3-matplotlib")):
+                with self.subTest(results=results):
+                    bare = subprocess.run([sys.executable, "-S", PLOT_LAB, results, chart], stdout=subprocess.PIPE,
+                                          stderr=subprocess.PIPE, text=True)
+                    self.assertEqual(bare.returncode, FAILURE, bare.stderr)
+                    self.assertIn(said, bare.stderr)
+                    self.assertEqual("or run Debian's" in bare.stderr, sys.executable != "/usr/bin/python3")
 
 
 class Chart(unittest.TestCase):
@@ -961,7 +1070,7 @@ class Chart(unittest.TestCase):
             missing = os.path.join(directory, "missing", "chart.png")
             result = run([PLOT_LAB, self.analysed, missing])
             self.assertEqual(result.returncode, FAILURE)
-            self.assertIn("plot_lab: the chart could not be drawn", result.stderr)
+            self.assertIn("plot_lab.py: the chart could not be drawn", result.stderr)
             self.assertEqual(files_in(directory), [])
 
     def test_results_that_are_not_json_fail_without_a_file(self):
@@ -972,7 +1081,7 @@ class Chart(unittest.TestCase):
             chart = os.path.join(directory, "chart.png")
             result = run([PLOT_LAB, broken, chart])
             self.assertEqual(result.returncode, FAILURE)
-            self.assertIn("plot_lab: the chart could not be drawn", result.stderr)
+            self.assertIn("plot_lab.py: the chart could not be drawn", result.stderr)
             self.assertEqual(files_in(directory), ["broken.json"])
 
 

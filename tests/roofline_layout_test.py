@@ -42,13 +42,13 @@ class RooflineLabels(unittest.TestCase):
                 explained = os.path.join(directory, "explained.json")
                 result = subprocess.run([os.environ["BENCH_LAB"], "--explain=" + path, "--json=" + explained],
                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-                if result.returncode != 0:  # the compare fixtures lack ceilings: no roofline to draw
-                    self.assertIn("lacks ceilings", result.stderr, path)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                results = reader.load(explained)
+                analysis = results["analysis"]
+                if analysis["missing_ceilings"]:  # the compare fixtures lack ceilings: no roofline to draw
                     continue
                 drawn += 1
                 with self.subTest(os.path.relpath(path, SOURCE)):
-                    results = reader.load(explained)
-                    analysis = results["analysis"]
                     layout = plot.draw_roofline(results, analysis, explained,
                                                     os.path.join(directory, "roofline.png"))
                     self.check(layout, analysis["roofline"]["points"])

@@ -22,6 +22,7 @@ TEST(Summary, TheModelErrorEdgeReadsAlikeInTheRowsAndTheAnalysis) {
                                                {1.03, "1.03 ", 0}}) {
     Json results = fixture();
     entry(results, "kernel/C")["real_time"] = 1e9 / fraction;
+    settle(results, "ceiling/add_latency");
     const Json analysis = analyse(results).figures;
     const std::string text = summary(results, analysis);
     SCOPED_TRACE(text);
@@ -35,6 +36,27 @@ TEST(Summary, TheModelErrorEdgeReadsAlikeInTheRowsAndTheAnalysis) {
     EXPECT_EQ(text.find("above its ceiling (!): kernel/C at " + std::string(shown).substr(0, std::string(shown).find(' '))) !=
                   std::string::npos,
               above == 1);
+  }
+}
+
+TEST(Summary, TheOpenBLASLineNamesTheVariablesThatChoseItsKernels) {
+  const std::tuple<const char*, const char*, const char*, const char*> cases[] = {
+      {"(unset)", "(unset)", nullptr, "OpenBLAS Haswell kernels, order"},
+      {"Haswell", "(unset)", nullptr, "OpenBLAS Haswell kernels (as the environment sets OPENBLAS_CORETYPE=Haswell),"},
+      {"Haswell", "512", "2",
+       "OpenBLAS Haswell kernels (as the environment sets OPENBLAS_CORETYPE=Haswell, OPENBLAS_L2_SIZE=512,"},
+  };
+  for (const auto& [coretype, l2_size, verbose, shown] : cases) {
+    Json results = fixture();
+    results["context"]["env_OPENBLAS_CORETYPE"] = coretype;
+    results["context"]["env_OPENBLAS_L2_SIZE"] = l2_size;
+    if (verbose) results["context"]["env_OPENBLAS_VERBOSE"] = verbose;
+    std::string text = summary(results, analyse(results).figures);
+    for (std::size_t at; (at = text.find("\n  ")) != std::string::npos;) text.replace(at, 3, " ");  // unwrapped
+    EXPECT_NE(text.find(shown), std::string::npos) << text;
+    if (verbose) {
+      EXPECT_NE(text.find("OPENBLAS_VERBOSE=2)"), std::string::npos) << text;
+    }
   }
 }
 
@@ -53,6 +75,7 @@ TEST(Summary, DisturbanceAdviceOnlyWhereAFigureShownIsMarked) {
 TEST(Summary, ARowPerBlockWithinOneHundredColumns) {
   Json results = fixture();
   entry(results, "schedule/C")["real_time"] = 0.0625e9;  // above its ceiling
+  settle(results, "ceiling/vector/mul_add_throughput");
   entry(results, "kernel/A", 1)["disturbed"] = 1;
   const std::string text = summary(results, analyse(results).figures);
   std::istringstream lines(text);
@@ -70,7 +93,7 @@ TEST(Summary, ARowPerBlockWithinOneHundredColumns) {
   EXPECT_NE(text.find("above its ceiling (!): schedule/C at 2.00 of ceiling/vector/mul_add_throughput"),
             std::string::npos)
       << text;
-  EXPECT_NE(text.find("bench-lab: 1 of 25 runs were disturbed"), std::string::npos) << text;
+  EXPECT_NE(text.find("bench-lab: 1 of 27 runs were disturbed"), std::string::npos) << text;
 }
 
 TEST(Summary, TheSweepsRangeLeavesOutWhatADisturbedCeilingBounds) {
@@ -102,7 +125,11 @@ TEST(Summary, ItsLinesAreThoseTheAnalysisDrew) {
   Json analysis = analyse(results).figures;
   EXPECT_EQ(analysis["thresholds"],
             Json({{"disturbed_share", 0.01}, {"unstable_spread", 0.05}, {"above_ceiling_fraction", 1.05},
-                  {"drift_share", 0.10}}));
+                  {"drift_share", 0.10}, {"settled_repetitions", 3}, {"settled_spread", 0.05}}));
+  EXPECT_NE(summary(results, analysis).find("the ceilings are rough (fewer than 3 repetitions, or its two fastest "
+                                            "more than 5% apart)"),
+            std::string::npos)
+      << "the fixture's ceilings ran once or twice, as a quick run's";
   EXPECT_NE(summary(results, analysis).find("drift: none beyond 10% in the"), std::string::npos);
   analysis["thresholds"]["drift_share"] = 0.25;
   EXPECT_NE(summary(results, analysis).find("drift: none beyond 25% in the"), std::string::npos);

@@ -55,6 +55,7 @@ def report(objdump, driver):
         for head, end in working_loops(functions[full]):
             print(f"{full}: loop at {head:#x}, offset {head % BLOCK}, {end - head} bytes")
     os.sched_setaffinity(0, {this_core()})
+    sys.stdout.flush()  # these lines first, also into a file or a pipe, before the driver's own
     return subprocess.run([driver]).returncode
 
 

@@ -17,7 +17,7 @@
 #include "model/sweep_points.h"
 #include "model/thresholds.h"
 
-const char analysis_model[] = "bench-lab analysis 5";
+const char analysis_model[] = "bench-lab analysis 6";
 
 namespace {
 
@@ -62,6 +62,15 @@ struct Measured {
     double squares = 0.0;
     for (const Repetition& r : repetitions) squares += (r.seconds - mean) * (r.seconds - mean);
     return std::sqrt(squares / static_cast<double>(repetitions.size() - 1)) / mean;
+  }
+  // Enough repetitions, and the fastest confirmed by the next: a ceiling
+  // that can tell a model error from noise.
+  bool settled() const {
+    if (repetitions.size() < static_cast<std::size_t>(settled_repetitions)) return false;
+    std::vector<double> seconds;
+    for (const Repetition& r : repetitions) seconds.push_back(r.seconds);
+    std::partial_sort(seconds.begin(), seconds.begin() + 2, seconds.end());
+    return seconds[1] / seconds[0] - 1.0 <= settled_spread;
   }
 };
 
@@ -156,7 +165,9 @@ class Analyser {
     analysis[key::thresholds] = {{key::disturbed_share, disturbed_share},
                                  {key::unstable_spread, unstable_spread},
                                  {key::above_ceiling_fraction, above_ceiling_fraction},
-                                 {key::drift_share, drift_share}};
+                                 {key::drift_share, drift_share},
+                                 {key::settled_repetitions, settled_repetitions},
+                                 {key::settled_spread, settled_spread}};
     const Json& context = member(results, key::context);
     analysis[key::run_order] =
         text_of(context, key::run_order).empty() ? "as registered" : text_of(context, key::run_order);
@@ -205,6 +216,10 @@ class Analyser {
   bool ceiling_disturbed(const std::string& probe) const {
     const Measured* measured = find(probe);
     return measured != nullptr && measured->fastest().disturbed();
+  }
+  bool ceiling_settled(const std::string& probe) const {
+    const Measured* measured = find(probe);
+    return measured != nullptr && measured->settled();
   }
 
   Json repetition_counts() const {
@@ -281,6 +296,7 @@ class Analyser {
         if (fastest.counter(counter) > 0.0) figure[counter] = fastest.counter(counter);
       }
       in_cycles(figure, name);
+      figure[key::rough] = measured.settled() ? 0 : 1;
       append(all, name, std::move(figure));
     }
     return all;
@@ -294,9 +310,13 @@ class Analyser {
     figure[key::ceiling_drifted] = drifted_.count(bound) ? 1 : 0;  // the fraction is as uncertain as that drift
     const double fraction = bound_s / figure[key::best_s].get<double>();
     figure[key::fraction] = fraction;
-    // Beyond a disturbed ceiling a figure is marked c, not a model error: the bound itself was slowed.
-    const bool above = fraction > above_ceiling_fraction && !disturbed;
+    // Beyond a disturbed ceiling a figure is marked c, not a model error: the
+    // bound itself was slowed; beyond a rough one it is marked rough.
+    const bool beyond = fraction > above_ceiling_fraction && !disturbed;
+    const bool rough = beyond && !ceiling_settled(bound);
+    const bool above = beyond && !rough;
     figure[key::above_ceiling] = above ? 1 : 0;
+    figure[key::rough] = rough ? 1 : 0;
     if (above) above_.push_back({{key::figure, what}, {key::fraction, fraction}, {key::bound, bound}});
   }
 

@@ -15,6 +15,14 @@ class _Formatter(argparse.HelpFormatter):
     def add_usage(self, usage, actions, groups, prefix=None):
         super().add_usage(usage, actions, groups, "Usage: " if prefix is None else prefix)
 
+    def _format_usage(self, usage, actions, groups, prefix):
+        # The usage on one line, however long: help2man takes that line whole as the page's SYNOPSIS.
+        width, self._width = self._width, 10 ** 6
+        try:
+            return super()._format_usage(usage, actions, groups, prefix)
+        finally:
+            self._width = width
+
 
 class _Parser(argparse.ArgumentParser):
     def error(self, message):

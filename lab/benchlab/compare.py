@@ -106,12 +106,35 @@ def format_seconds(seconds):
     return "%.4g ns" % (seconds / 1e-9)
 
 
-def side_by_side(base, new):
-    """"base -> new", "-" for a side that has no value; empty where neither has one."""
+def side_by_side(base, new, shown="%.4g".__mod__):
+    """"base -> new", each as `shown` gives it, "-" for a side that has no value; empty where neither has one."""
     if base is None and new is None:
         return ""
-    show = lambda value: "-" if value is None else "%.4g" % value  # noqa: E731
+    show = lambda value: "-" if value is None else shown(value)  # noqa: E731
     return "%s -> %s" % (show(base), show(new))
+
+
+# The marks of bench-lab's summary, in its order: a figure's own, and beside a
+# fraction also those of the bound it is divided by.
+OWN_MARKS = ((schema.DISTURBED, "d"), (schema.UNSTABLE, "u"))
+BOUND_MARKS = ((schema.CEILING_DISTURBED, "c"), (schema.CEILING_DRIFTED, "~"), (schema.ABOVE_CEILING, "!"),
+               (schema.ROUGH, "r"))
+ABOVE_CEILING_FRACTION = 1.05  # where an analysis does not say
+
+
+def figure_text(figure, key, analysis):
+    """A fraction or a speed-up with the summary's digits and marks; None where the figure has none. A
+    fraction within half a hundredth of the analysis's model-error line has three digits."""
+    if not isinstance(figure, dict) or not isinstance(figure.get(key), (int, float)):
+        return None
+    value = figure[key]
+    if key == schema.FRACTION:
+        edge = analysis.get(schema.THRESHOLDS, {}).get(schema.ABOVE_CEILING_FRACTION, ABOVE_CEILING_FRACTION)
+        text, marks = ("%.3f" if abs(value - edge) < 0.005 else "%.2f") % value, OWN_MARKS + BOUND_MARKS
+    else:
+        text, marks = ("%.2fx" if value < 10 else "%.1fx") % value, OWN_MARKS
+    shown = "".join(mark for name, mark in marks if figure.get(name) == 1)
+    return text + (" " + shown if shown else "")
 
 
 def format_counter(base, new, key):
@@ -187,7 +210,8 @@ def u_test_note(with_u_test, fewest):
         note += (" Here a side has only %d, fewer than %d: its p-values are rough; run both with"
                  " --benchmark_repetitions=%d for reliable ones." % (fewest, RELIABLE_REPETITIONS,
                                                                       RELIABLE_REPETITIONS))
-    return note
+    return note + (" The two runs were measured apart, so a p also measures how the host changed between them;"
+                   " make ab BASE=... NEW=... alternates two builds in one sitting.")
 
 
 def print_table(rows, only_base, only_new, with_u_test, fewest, wide, out):
@@ -213,13 +237,15 @@ def block_rows(base, new):
     """Per block of either analysis, its figures base -> new; empty where a file has no analysis."""
     if schema.ANALYSIS not in base or schema.ANALYSIS not in new:
         return []
-    base_blocks, new_blocks = base[schema.ANALYSIS].get(schema.BLOCKS, {}), new[schema.ANALYSIS].get(schema.BLOCKS, {})
+    analyses = (base[schema.ANALYSIS], new[schema.ANALYSIS])
+    base_blocks, new_blocks = (analysis.get(schema.BLOCKS, {}) for analysis in analyses)
     rows = []
     for name in list(base_blocks) + [name for name in new_blocks if name not in base_blocks]:
         row = [name]
         for kind, key, _ in ANALYSIS:
-            figures = [blocks.get(name, {}).get(kind, {}).get(key) for blocks in (base_blocks, new_blocks)]
-            row.append(side_by_side(*figures))
+            texts = [figure_text(analysis.get(schema.BLOCKS, {}).get(name, {}).get(kind), key, analysis)
+                     for analysis in analyses]
+            row.append(side_by_side(*texts, shown=str))
         rows.append(row)
     return rows
 
@@ -235,14 +261,10 @@ def print_blocks(rows, out):
         print("  ".join(cell.ljust(width) for cell, width in zip(row, widths)).rstrip(), file=out)
 
 
-def chart_names(summaries, sweeps):
-    """The chart's rows, group by group, in each group by name, sizes by number."""
+def chart_names(names, sweeps):
+    """The chart's rows, in the table's order (`names`, the lab's), the sweep's only with `sweeps`."""
     groups = CHART_GROUPS + ((SWEEP_GROUP,) if sweeps else ())
-
-    def order(name):
-        parts = [(0, int(part), "") if part.isdigit() else (1, 0, part) for part in name.split("/")]
-        return [name.startswith(group) for group in groups].index(True), parts
-    return sorted((name for name in summaries if name.startswith(groups)), key=order)
+    return [name for name in names if name.startswith(groups)]
 
 
 def page_paths(path, pages):
@@ -373,13 +395,14 @@ def arguments(argv):
 
 def main(argv):
     given = arguments(argv)
+    program = os.path.basename(argv[0])
     if 1 in output_file.CLOSED_AT_START:
-        output_file.complain("compare_lab", "standard output is closed: the table would be lost")
+        output_file.complain(program, "standard output is closed: the table would be lost")
         return exit_status.FAILURE
     try:
         base, new = reader.load(given.base), reader.load(given.new)
     except reader.NotLabResults as error:
-        output_file.complain("compare_lab", str(error))
+        output_file.complain(program, str(error))
         return exit_status.FAILURE
     rows, only_base, only_new, summaries, p_values, fewest = comparison(base, new)
     table = io.StringIO()
@@ -393,13 +416,13 @@ def main(argv):
         from . import drawing  # matplotlib only for a chart, which selects Agg first
         cannot_draw = drawing.MISSING or drawing.room_to_draw()
         if cannot_draw:
-            output_file.complain("compare_lab", "the chart could not be drawn: %s" % cannot_draw)
+            output_file.complain(program, "the chart could not be drawn: %s" % cannot_draw)
             return exit_status.FAILURE
         labels = (reader.console_text(os.path.basename(given.base)), reader.console_text(os.path.basename(given.new)))
         try:
             paths = draw(summaries, p_values, chart_names(summaries, given.sweeps), labels, given.chart)
         except (OSError, ValueError, output_file.OutputError) as error:
-            output_file.complain("compare_lab", "the chart could not be drawn: %s" % error)
+            output_file.complain(program, "the chart could not be drawn: %s" % error)
             return exit_status.FAILURE
         lines = ["chart: %s" % path for path in paths]
         if output_file.names_a_file(given.chart):

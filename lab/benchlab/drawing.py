@@ -9,8 +9,18 @@ cannot map."""
 import io
 import mmap
 import resource
+import sys
 
 from . import output_file
+
+# Debian's own Python, which python3-matplotlib is for, and which the installed scripts name.
+DEBIAN_PYTHON = "/usr/bin/python3"
+
+
+def missing_text(missing, python):
+    """Why nothing can be drawn, and what to install; Debian's Python named only where another runs."""
+    return ("drawing needs matplotlib, which this Python lacks (%s): install python3-matplotlib%s"
+            % (missing, "" if python == DEBIAN_PYTHON else " (or run Debian's %s)" % DEBIAN_PYTHON))
 
 # Measured for the run chart and the roofline: matplotlib and numpy loaded
 # took 100 MiB of address space, drawing (OpenBLAS's buffer, the figures)
@@ -44,8 +54,7 @@ if MISSING is None:
         matplotlib.use("Agg")
         import matplotlib.pyplot  # noqa: F401  (whether it imports at all, with its back end)
     except ImportError as missing:
-        MISSING = ("drawing needs matplotlib, which this Python lacks (%s): install python3-matplotlib "
-                   "(or run Debian's /usr/bin/python3)" % missing)
+        MISSING = missing_text(missing, sys.executable)
     except MemoryError:
         MISSING = "out of memory loading matplotlib (ulimit -v?)"
 

@@ -7,8 +7,8 @@ bench's blocks at bench's size beside the bound that binds it, its
 bit-identical schedule and its bound, and its OpenBLAS counterpart. Results
 that a busy machine disturbed are hatched or crossed in red; a result above
 its bound is marked with "!", one whose ceiling drifted within the run "~". Each panel's range is fixed (SWEEP_RANGE,
-BLOCKS_RANGE) so that two runs' charts compare by eye; a figure outside it
-widens it, and the panel says so.
+SWEEP_SIZES, BLOCKS_RANGE) so that two runs' charts compare by eye; a figure outside it
+widens it, and the panel says so; a run without the sweep says why its panel is empty.
 
 The roofline (roofline_chart.py), by default beside the run chart with
 "-roofline" added to its name.
@@ -28,6 +28,11 @@ if drawing.MISSING is None:
 
 GIBI = reader.GIBI
 SWEEP_RANGE = (0.03, 30.0)
+SWEEP_SIZES = (2.0 ** 11, 2.0 ** 31)  # the working sets' axis: 2 KiB to 2 GiB
+# Marks at one size whose rates lie within this factor would overprint each
+# other (two "~" read as one "≈"): they are drawn side by side instead.
+MARKS_APART = 1.25
+NO_SWEEP_NOTE = "no sweep in this run (a --benchmark_filter left it out)"
 BLOCKS_RANGE = (0.1, 1000.0)
 BINDS_TEXT = {"vector throughput": "vector pairs"}  # short enough for a tick label
 
@@ -70,13 +75,26 @@ def fixed_range(axes, limits, values):
     return wide
 
 
+def mark_groups(marked):
+    """The marks of (size, rate, mark) drawn once per group: those at one size whose rates lie within
+    MARKS_APART of each other side by side, above the group's highest; as (size, rate, text)."""
+    groups = []
+    for size, value, mark in sorted(marked):
+        last = groups[-1] if groups else None
+        if last and last[0] == size and value <= last[1] * MARKS_APART:
+            groups[-1] = (size, value, last[2] + " " + mark)
+        else:
+            groups.append((size, value, mark))
+    return groups
+
+
 def draw_sweep(axes, analysis, context):
     words = roofline_chart.notes(analysis)
     families = {}
     for point in analysis.get(schema.SWEEP, {}).values():
         families.setdefault(point[schema.FAMILY], []).append(point)
     blocks = analysis.get(schema.BLOCKS, {})
-    values = []
+    values, marked_points = [], []
     for family, points in families.items():
         points.sort(key=lambda point: point[schema.WORKING_SET_BYTES])
         block = family.replace("sweep/", "")
@@ -93,9 +111,11 @@ def draw_sweep(axes, analysis, context):
         for point in points:  # the summary's marks of a bound: above it, or its ceiling drifted
             mark = roofline_chart.figure_marks(point)
             if mark:
-                axes.annotate(mark, (point[schema.WORKING_SET_BYTES], rate(point[schema.FLOPS], point[schema.BEST_S])),
-                              xytext=(0, 4), textcoords="offset points", ha="center", va="bottom",
-                              color="tab:red", fontweight="bold", fontsize=8)
+                marked_points.append((point[schema.WORKING_SET_BYTES],
+                                      rate(point[schema.FLOPS], point[schema.BEST_S]), mark))
+    for size, value, text in mark_groups(marked_points):
+        axes.annotate(text, (size, value), xytext=(0, 4), textcoords="offset points", ha="center", va="bottom",
+                      color="tab:red", fontweight="bold", fontsize=8)
     if any(point.get(schema.DISTURBED) for point in analysis.get(schema.SWEEP, {}).values()):
         axes.plot([], [], linestyle="none", marker="x", color="tab:red", label=words["disturbed"])
     for marker, note in roofline_chart.marks_notes(analysis.get(schema.SWEEP, {}).values(), words):
@@ -110,6 +130,13 @@ def draw_sweep(axes, analysis, context):
     axes.set_xscale("log", base=2)
     axes.set_yscale("log")
     wide = fixed_range(axes, SWEEP_RANGE, values)
+    sizes = [point[schema.WORKING_SET_BYTES] for point in analysis.get(schema.SWEEP, {}).values()]
+    (low, high), wide_sizes = roofline_chart.widened(SWEEP_SIZES, sizes)
+    axes.set_xlim(low, high)
+    wide = wide or wide_sizes
+    if not sizes:
+        axes.text(0.5, 0.5, NO_SWEEP_NOTE, transform=axes.transAxes, ha="center", va="center", fontsize=9,
+                  color="0.4")
     for name, size in cache_marks(analysis, context):  # above the panel, clear of its lines
         axes.axvline(size, color="tab:red", alpha=0.4, linewidth=1)
         axes.annotate("%s %s" % (name, size_text(size)), (size, 1.0), xycoords=("data", "axes fraction"),
@@ -229,13 +256,14 @@ def arguments(argv):
 
 def main(argv):
     given = arguments(argv)
-    if drawing.MISSING:
-        output_file.complain("plot_lab", drawing.MISSING)
-        return exit_status.FAILURE
+    program = os.path.basename(argv[0])
     results_path, chart_path, written = given.results, given.chart, []
     try:
-        results = reader.load(results_path)
+        results = reader.load(results_path)  # a file that is not a results file is said first
         analysis = reader.analysis(results, results_path)
+        if drawing.MISSING:
+            output_file.complain(program, drawing.MISSING)
+            return exit_status.FAILURE
         too_little_room = drawing.room_to_draw()  # the file read, what is left for the drawing
         if too_little_room:
             raise output_file.OutputError(too_little_room)
@@ -248,10 +276,10 @@ def main(argv):
         draw_roofline(results, analysis, results_path, roofline)
     except (reader.NotLabResults,) + output_file.FAILURES as error:
         if written:
-            output_file.complain("plot_lab", "the roofline of %s: %s" % (
+            output_file.complain(program, "the roofline of %s: %s" % (
                 results_path, output_file.written_first(roofline, error, written)))
         else:
-            output_file.complain("plot_lab", "the chart could not be drawn from %s into %s: %s"
+            output_file.complain(program, "the chart could not be drawn from %s into %s: %s"
                                  % (results_path, chart_path, error))
         return exit_status.FAILURE
     return exit_status.SUCCESS

@@ -24,8 +24,16 @@ namespace {
 constexpr std::uint64_t probe_steps = 1 << 20;
 constexpr std::uint64_t chain_steps = probe_steps / independent_chains;
 constexpr std::uint64_t throughput_steps = chain_steps * independent_chains;
-// Steps of one iteration of the vector probes: a multiple of every chain count.
+// Steps of one iteration of the vector probes, shared among their chains:
+// each chain runs whole steps, and the probe credits only those it ran.
 constexpr std::uint64_t vector_steps = 720720;
+struct ChainSteps {
+  std::uint64_t each, all;
+};
+ChainSteps vector_chain_steps(std::size_t chains) {
+  const std::uint64_t each = vector_steps / chains;
+  return {each, each * chains};
+}
 
 // "s_per_step": the measured time over the steps of one iteration.
 void set_seconds_per_step(benchmark::State& state, std::uint64_t steps) {
@@ -141,18 +149,18 @@ void read_bandwidth_probe(benchmark::State& state, std::size_t bytes, const Prob
 // schedule may reach. A step is one pair of vectors, `lanes` pairs of doubles.
 void vector_mul_add_throughput(benchmark::State& state, const ProbePath* path) {
   const std::size_t n = fastest_chain_count(*path);
-  const std::uint64_t steps = vector_steps / path->mul_add_chains[n];
-  run_iterations(state, [&] { benchmark::DoNotOptimize(path->mul_add[n](-1.0, 1.0, steps)); });
-  set_seconds_per_step(state, vector_steps);
+  const ChainSteps steps = vector_chain_steps(path->mul_add_chains[n]);
+  run_iterations(state, [&] { benchmark::DoNotOptimize(path->mul_add[n](-1.0, 1.0, steps.each)); });
+  set_seconds_per_step(state, steps.all);
   state.counters[key::chains] = static_cast<double>(path->mul_add_chains[n]);
   state.counters[key::lanes] = static_cast<double>(path->lanes);
 }
 
 // The same fused into one rounding: what the fixed order forbids.
 void vector_fused_throughput(benchmark::State& state, const ProbePath* path) {
-  const std::uint64_t steps = vector_steps / path->fused_chains;
-  run_iterations(state, [&] { benchmark::DoNotOptimize(path->fused_mul_add(0.5, 1.0, steps)); });
-  set_seconds_per_step(state, vector_steps);
+  const ChainSteps steps = vector_chain_steps(path->fused_chains);
+  run_iterations(state, [&] { benchmark::DoNotOptimize(path->fused_mul_add(0.5, 1.0, steps.each)); });
+  set_seconds_per_step(state, steps.all);
   state.counters[key::chains] = static_cast<double>(path->fused_chains);
   state.counters[key::lanes] = static_cast<double>(path->lanes);
 }
@@ -175,7 +183,8 @@ void copy_into_fresh_vector(benchmark::State& state) {
 
 }  // namespace
 
-void register_ceilings(const CacheSizes& caches, const ProbePath& path, bool quick) {
+std::vector<benchmark::internal::Benchmark*> register_ceilings(const CacheSizes& caches, const ProbePath& path,
+                                                               bool quick) {
   std::vector<benchmark::internal::Benchmark*> probes = {
       register_lab_benchmark(probe::core_clock, core_clock),
       register_lab_benchmark(probe::add_latency, add_latency),
@@ -200,4 +209,5 @@ void register_ceilings(const CacheSizes& caches, const ProbePath& path, bool qui
   if (quick) {
     for (auto* probe : probes) probe->MinTime(quick_ceiling_min_time_s);
   }
+  return probes;
 }

@@ -71,7 +71,7 @@ DisturbanceStart disturbance_start() {
   return {involuntary_switches(), steal_ticks(), seconds(CLOCK_MONOTONIC), seconds(CLOCK_THREAD_CPUTIME_ID)};
 }
 
-void report_disturbance(benchmark::State& state, const DisturbanceStart& start) {
+double report_disturbance(benchmark::State& state, const DisturbanceStart& start) {
   const double wall_s = seconds(CLOCK_MONOTONIC) - start.wall_s;
   const double off_cpu_s = wall_s - (seconds(CLOCK_THREAD_CPUTIME_ID) - start.cpu_s);
   const std::optional<unsigned long long> end_ticks = steal_ticks();
@@ -84,4 +84,5 @@ void report_disturbance(benchmark::State& state, const DisturbanceStart& start) 
   if (!steal_known) state.counters[key::steal_unavailable] = 1.0;
   state.counters[key::off_cpu_s] = off_cpu_s > 0.0 ? off_cpu_s : 0.0;
   state.counters[key::disturbed] = is_disturbed(wall_s, off_cpu_s, stolen_ticks, steal_s) ? 1.0 : 0.0;
+  return wall_s;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "measure/json_text.h"
+#include "measure/progress.h"
 #include "measure/run_outcome.h"
 #include "model/console_text.h"
 #include "model/exit_status.h"
@@ -35,6 +36,7 @@ LabReporter::LabReporter(std::size_t benchmarks, bool results_file)
 }
 
 bool LabReporter::ReportContext(const Context& context) {
+  clear_progress();
   std::cout << "bench-lab: measuring " << benchmarks_ << " benchmarks on one core; the summary follows them\n"
             << std::flush;
   note_console_error();
@@ -68,6 +70,7 @@ void LabReporter::ReportRuns(const std::vector<Run>& runs) {
   char line[summary_columns + 1];
   std::snprintf(line, sizeof line, "[%3zu/%zu] %-40s best %-10s of %zu", reported_, benchmarks_, name.c_str(),
                 seconds_text(seconds.front()).c_str(), seconds.size());
+  clear_progress();  // where the console and the progress share a terminal
   std::cout << line << (disturbed > 0 ? ", " + std::to_string(disturbed) + " disturbed" : std::string()) << '\n'
             << std::flush;
   note_console_error();
@@ -85,10 +88,14 @@ void LabReporter::note_console_error() {
 }
 
 void LabReporter::add_failure(const std::string& failure) {
+  clear_progress();
   failures_.push_back(failure);
   std::cerr << "bench-lab: " << failure << '\n';
 }
 
-void LabReporter::Finalize() { json_.Finalize(); }
+void LabReporter::Finalize() {
+  clear_progress();
+  json_.Finalize();
+}
 
 std::string LabReporter::json() const { return with_strict_strings(with_null_for_non_numbers(json_text_.str())); }

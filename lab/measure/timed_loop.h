@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "measure/disturbance.h"
+#include "measure/progress.h"
 #include "model/results_names.h"
 
 // Runs the timed iterations of a benchmark, one call of body each, with the
@@ -13,6 +14,7 @@ template <class Body>
 void run_iterations(benchmark::State& state, Body&& body) {
   const DisturbanceStart start = disturbance_start();
   for (auto _ : state) body();
-  report_disturbance(state, start);
+  const double ended_s = report_disturbance(state, start);
   state.counters[key::started_s] = seconds_into_run(start.wall_s);
+  progress_trial(ended_s);
 }

@@ -26,21 +26,26 @@ bool marked(const Json& figure, const char* key) { return number(figure, key) ==
 
 // The marks of a figure, after it: d its fastest repetition disturbed, u its
 // repetitions unstable, c a ceiling it is divided by disturbed, ~ that
-// ceiling drifted within the run, ! above its ceiling.
+// ceiling drifted within the run, ! above its ceiling, r above it but that
+// ceiling too rough to tell.
+// The order of the marks, and the key that sets each.
+const std::pair<const char*, char> mark_keys[] = {{key::disturbed, 'd'},         {key::unstable, 'u'},
+                                                  {key::ceiling_disturbed, 'c'}, {key::ceiling_drifted, '~'},
+                                                  {key::above_ceiling, '!'},     {key::rough, 'r'}};
+
 std::string marks(const Json& figure, bool with_bound) {
   std::string text;
-  if (marked(figure, key::disturbed)) text += 'd';
-  if (marked(figure, key::unstable)) text += 'u';
-  if (with_bound && marked(figure, key::ceiling_disturbed)) text += 'c';
-  if (with_bound && marked(figure, key::ceiling_drifted)) text += '~';
-  if (with_bound && marked(figure, key::above_ceiling)) text += '!';
+  for (const auto& [key, mark] : mark_keys) {
+    const bool own = mark == 'd' || mark == 'u';
+    if ((own || with_bound) && marked(figure, key)) text += mark;
+  }
   return text.empty() ? text : " " + text;
 }
 
 // Where the analysis drew its lines, as it wrote them; this build's own for an
 // analysis that does not say.
 struct Lines {
-  double disturbed_share, unstable_spread, above_ceiling_fraction, drift_share;
+  double disturbed_share, unstable_spread, above_ceiling_fraction, drift_share, settled_repetitions, settled_spread;
 };
 
 Lines lines_of(const Json& analysis) {
@@ -52,7 +57,8 @@ Lines lines_of(const Json& analysis) {
     return std::isnan(value) ? otherwise : value;
   };
   return {share(key::disturbed_share, disturbed_share), share(key::unstable_spread, unstable_spread),
-          share(key::above_ceiling_fraction, above_ceiling_fraction), share(key::drift_share, drift_share)};
+          share(key::above_ceiling_fraction, above_ceiling_fraction), share(key::drift_share, drift_share),
+          share(key::settled_repetitions, settled_repetitions), share(key::settled_spread, settled_spread)};
 }
 
 std::string percent(double share) { return printed("%.0f%%", 100 * share); }
@@ -99,6 +105,18 @@ std::string context_text(const Json& context, const char* key) {
   return found != context.end() && found->is_string() ? console_text(found->get<std::string>()) : std::string("?");
 }
 
+// OpenBLAS's kernels, and the variables of the environment that chose them
+// or changed it (the context's env_OPENBLAS_..., where set).
+std::string openblas_text(const Json& context) {
+  std::string text = "OpenBLAS " + context_text(context, key::openblas_corename) + " kernels";
+  std::string set;
+  for (const auto& [name, value] : context.items()) {
+    if (name.rfind(key::env_openblas_prefix, 0) != 0 || !value.is_string() || value == "(unset)") continue;
+    set += (set.empty() ? "" : ", ") + console_text(name.substr(4)) + "=" + console_text(value.get<std::string>());
+  }
+  return set.empty() ? text : text + " (as the environment sets " + set + ")";
+}
+
 // The processor and the system the file names, and the measured clock.
 std::string machine_line(const Json& context, const Json& clock) {
   if (!context.contains(key::cpu_model_name)) return "";
@@ -120,15 +138,13 @@ std::string machine_line(const Json& context, const Json& clock) {
   return wrapped(line);
 }
 
-// What binds a kernel, in the table's words: its bound's probe, or, for
-// independent chains that the window overlaps, how many it overlaps.
+// The bound that a figure's fraction is of, by its probe's short name.
 std::string bound_text(const Json& kernel) {
-  if (kernel.contains(key::chains)) return printed("%.2g chains at once", number(kernel[key::chains], key::in_flight));
   return kernel.contains(key::bound) ? short_probe(kernel[key::bound].get<std::string>()) : "-";
 }
 
 void block_rows(std::ostringstream& out, const Json& blocks, const Lines& lines) {
-  out << padded("block", 6) << padded("kernel", 11) << padded("median", 9) << padded("bound by", 19)
+  out << padded("block", 6) << padded("best", 11) << padded("median", 9) << padded("bound by", 19)
       << padded("fraction", 9) << padded("OpenBLAS", 14) << padded("fraction", 9) << padded("schedule", 9)
       << padded("fraction", 9) << "bits\n";
   for (const auto& [name, row] : blocks.items()) {
@@ -229,6 +245,7 @@ std::string ceiling_text(const std::string& name, const Json& figure) {
 }
 
 void ceiling_lines(std::ostringstream& out, const Json& ceilings) {
+  if (ceilings.empty()) return;
   out << "ceilings, each from its fastest repetition:\n";
   for (const auto& [name, figure] : ceilings.items()) {
     out << "  " << padded(short_probe(name), 28) << ceiling_text(name, figure) << marks(figure, false) << '\n';
@@ -237,7 +254,7 @@ void ceiling_lines(std::ostringstream& out, const Json& ceilings) {
 
 void sweep_line(std::ostringstream& out, const Json& sweep, const Lines& lines) {
   double lowest = INFINITY, highest = -INFINITY;
-  int points = 0, bounded = 0, disturbed = 0, above = 0, drifted = 0;
+  int points = 0, bounded = 0, disturbed = 0, above = 0, drifted = 0, rough = 0;
   for (const auto& [name, figure] : sweep.items()) {
     ++points;
     if (!figure.contains(key::fraction)) continue;
@@ -247,6 +264,7 @@ void sweep_line(std::ostringstream& out, const Json& sweep, const Lines& lines) 
     }
     ++bounded;
     if (marked(figure, key::above_ceiling)) ++above;
+    if (marked(figure, key::rough)) ++rough;
     if (marked(figure, key::ceiling_drifted)) ++drifted;
     lowest = std::fmin(lowest, number(figure, key::fraction));
     highest = std::fmax(highest, number(figure, key::fraction));
@@ -255,33 +273,63 @@ void sweep_line(std::ostringstream& out, const Json& sweep, const Lines& lines) 
   std::string line = "sweep: " + std::to_string(points) + " points";
   if (bounded > 0) line += ", fractions of their bound " + fraction_value(lowest, lines) + " to " + fraction_value(highest, lines);
   if (above > 0) line += ", " + std::to_string(above) + " above it (marked !, listed below)";
+  if (rough > 0) line += ", " + std::to_string(rough) + " above a rough one (marked r)";
   if (drifted > 0) line += ", " + std::to_string(drifted) + " whose ceiling drifted (marked ~)";
   if (disturbed > 0) line += " (" + std::to_string(disturbed) + " left out, marked c: their ceiling was disturbed)";
   out << wrapped(line);
 }
 
+// Why a ceiling is rough, in the thresholds' numbers.
+std::string rough_rule(const Lines& lines) {
+  return printed("fewer than %.0f repetitions", lines.settled_repetitions) + ", or its two fastest more than " +
+         percent(lines.settled_spread) + " apart";
+}
+
+// One line where ceilings are rough: all of them (a quick run), or those named.
+void rough_line(std::ostringstream& out, const Json& ceilings, const Lines& lines) {
+  std::string names;
+  int rough = 0;
+  for (const auto& [name, figure] : ceilings.items()) {
+    if (!marked(figure, key::rough)) continue;
+    ++rough;
+    names += " " + short_probe(name);
+  }
+  if (rough == 0) return;
+  const std::string which = rough == static_cast<int>(ceilings.size()) ? "the ceilings are rough"
+                                                                       : "rough ceilings:" + names;
+  out << wrapped(which + " (" + rough_rule(lines) + "): a fraction above " +
+                 printed("%.2f", lines.above_ceiling_fraction) + " of them is marked r, not called a model error");
+}
+
+// Whether the ceilings moved within the run, and which.
+void drift_lines(std::ostringstream& out, const Json& drift, const Lines& lines) {
+  if (!marked(drift, key::checked)) {
+    out << wrapped("drift: not checked: " + drift[key::why].get<std::string>());
+    return;
+  }
+  if (drift[key::drifted].empty()) {
+    out << wrapped("drift: none beyond " + percent(lines.drift_share) + " in the " +
+                   std::to_string(drift[key::ceilings_compared].get<int>()) +
+                   " ceilings that ran in both halves of the run");
+  }
+  for (const auto& [name, change] : drift[key::drifted].items()) {
+    const double share = change[key::change].get<double>();
+    out << wrapped("drift (~): " + name + " was " + percent(std::abs(share)) + (share > 0 ? " slower" : " faster") +
+                   " in the second half of the run than in the first");
+  }
+}
+
 void warnings(std::ostringstream& out, const Json& analysis, const Lines& lines) {
+  const Json& ceilings = analysis[key::ceilings];
+  if (ceilings.empty()) out << "no ceilings were measured: times only, no fractions\n";
+  rough_line(out, ceilings, lines);
   for (const Json& above : analysis[key::above_ceiling]) {
     out << wrapped("above its ceiling (!): " + above[key::figure].get<std::string>() + " at " +
                    fraction_value(above[key::fraction].get<double>(), lines) + " of " + above[key::bound].get<std::string>() +
                    ": that bound does not hold there");
   }
-  const Json& drift = analysis[key::drift];
-  if (marked(drift, key::checked)) {
-    if (drift[key::drifted].empty()) {
-      out << wrapped("drift: none beyond " + percent(lines.drift_share) + " in the " +
-                     std::to_string(drift[key::ceilings_compared].get<int>()) +
-                     " ceilings that ran in both halves of the run");
-    }
-    for (const auto& [name, change] : drift[key::drifted].items()) {
-      const double share = change[key::change].get<double>();
-      out << wrapped("drift (~): " + name + " was " + percent(std::abs(share)) +
-                     (share > 0 ? " slower" : " faster") + " in the second half of the run than in the first");
-    }
-  } else {
-    out << wrapped("drift: not checked: " + drift[key::why].get<std::string>());
-  }
-  if (!analysis[key::missing_ceilings].empty()) {
+  if (!ceilings.empty()) drift_lines(out, analysis[key::drift], lines);
+  if (!analysis[key::missing_ceilings].empty() && !ceilings.empty()) {
     std::string names;
     for (const Json& name : analysis[key::missing_ceilings]) names += " " + name.get<std::string>();
     out << wrapped("missing ceilings, without which some figures have no bound:" + names);
@@ -300,11 +348,7 @@ void warnings(std::ostringstream& out, const Json& analysis, const Lines& lines)
 
 // Which marks the figures shown carry.
 void collect_marks(const Json& figure, std::string& used) {
-  for (const auto& [key, mark] : {std::pair<const char*, char>{key::disturbed, 'd'},
-                                  {key::unstable, 'u'},
-                                  {key::ceiling_disturbed, 'c'},
-                                  {key::ceiling_drifted, '~'},
-                                  {key::above_ceiling, '!'}}) {
+  for (const auto& [key, mark] : mark_keys) {
     if (marked(figure, key) && used.find(mark) == std::string::npos) used += mark;
   }
 }
@@ -314,7 +358,13 @@ std::string used_marks(const Json& analysis) {
   for (const auto& [name, row] : analysis[key::blocks].items()) {
     for (const auto& [kind, figure] : row.items()) collect_marks(figure, used);
   }
-  for (const auto& [name, figure] : analysis[key::ceilings].items()) collect_marks(figure, used);
+  for (const auto& [name, figure] : analysis[key::ceilings].items()) {
+    std::string marks_of_ceiling;  // a ceiling's own rough is said in a line of its own
+    collect_marks(figure, marks_of_ceiling);
+    for (char mark : marks_of_ceiling) {
+      if (mark != 'r' && used.find(mark) == std::string::npos) used += mark;
+    }
+  }
   // the sweep's line names the marks of its bounds (c, ~, !), not its points' own
   for (const auto& [name, figure] : analysis[key::sweep].items()) {
     std::string marks_of_point;
@@ -333,7 +383,9 @@ void legend(std::ostringstream& out, const std::string& used, const Lines& lines
       {'c', "c: a ceiling it is divided by was disturbed (fraction too low)"},
       {'~', "~: that ceiling drifted by more than " + percent(lines.drift_share) +
                 " within the run (fraction as uncertain)"},
-      {'!', "!: above " + printed("%.2f", lines.above_ceiling_fraction) + " of its bound (the model does not hold)"}};
+      {'!', "!: above " + printed("%.2f", lines.above_ceiling_fraction) + " of its bound (the model does not hold)"},
+      {'r', "r: above " + printed("%.2f", lines.above_ceiling_fraction) +
+                " of a rough ceiling, which noise can make: no model error claimed"}};
   std::vector<std::string> meanings;
   for (const auto& [mark, meaning] : all) {
     if (used.find(mark) != std::string::npos) meanings.push_back(meaning);
@@ -357,9 +409,9 @@ std::string summary(const Json& results, const Json& analysis) {
   std::ostringstream out;
   out << wrapped("bench-lab on " + context_text(context, key::host_name) + ", " + context_text(context, key::date))
       << machine_line(context, analysis[key::core_clock])
-      << wrapped("schedule path " + context_text(context, key::schedule_path) + ", OpenBLAS " +
-                 context_text(context, key::openblas_corename) + " kernels, order " +
-                 console_text(analysis[key::run_order].get<std::string>()) + ", best and median of each benchmark's repetitions")
+      << wrapped("schedule path " + context_text(context, key::schedule_path) + ", " + openblas_text(context) +
+                 ", order " + console_text(analysis[key::run_order].get<std::string>()) +
+                 ", best and median of each benchmark's repetitions")
       << '\n';
   const Lines lines = lines_of(analysis);
   block_rows(out, analysis[key::blocks], lines);

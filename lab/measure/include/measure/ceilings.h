@@ -4,6 +4,10 @@
 // schedules' path (plainbits', whose vectors the probe path of the same name
 // has), a copy, and the read bandwidth of each cache level and
 // at the size of each block's working set.
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
 #include "model/cache_levels.h"
 
 struct ProbePath;
@@ -12,5 +16,6 @@ struct ProbePath;
 // a bound divided by them holds.
 constexpr double quick_ceiling_min_time_s = 0.05;
 
-// Registers the ceiling probes, the vector ones on the path given.
-void register_ceilings(const CacheSizes& caches, const ProbePath& path, bool quick);
+// Registers the ceiling probes, the vector ones on the path given; returns them.
+std::vector<benchmark::internal::Benchmark*> register_ceilings(const CacheSizes& caches, const ProbePath& path,
+                                                               bool quick);

@@ -22,8 +22,8 @@ DisturbanceStart disturbance_start();
 // Sets the counters "preempted" (involuntary context switches), "steal_s"
 // (null and "steal_unavailable" 1 where the steal time cannot be read),
 // "off_cpu_s" (wall time minus the thread's processor time) and "disturbed"
-// (is_disturbed: 1, else 0) for the iterations since start.
-void report_disturbance(benchmark::State& state, const DisturbanceStart& start);
+// (is_disturbed: 1, else 0) for the iterations since start; returns their wall time.
+double report_disturbance(benchmark::State& state, const DisturbanceStart& start);
 
 // Seconds since the process started, on the clock the disturbance is read with.
 double seconds_into_run(double monotonic_s);

@@ -17,6 +17,13 @@ constexpr double unstable_spread = 0.05;
 // A fraction of a bound above this is a model error: the bound did not hold.
 constexpr double above_ceiling_fraction = 1.05;
 
+// A ceiling is settled when it ran at least this many repetitions and its two
+// fastest lie within settled_spread of each other; otherwise it is rough, and
+// a fraction above the line is marked rough, not called a model error: one
+// short repetition may be slow by more than the line allows.
+constexpr int settled_repetitions = 3;
+constexpr double settled_spread = 0.05;
+
 // A ceiling whose fastest repetition in the first half of the run and in the
 // second differ by more than this share has drifted with the machine's state.
 constexpr double drift_share = 0.10;

@@ -1,0 +1,57 @@
+// The step probes run for a fixed number of iterations: the time measured is
+// s_per_step times the steps each credits, and those steps are the ones its
+// loop ran, whole steps of every chain.
+#include "measure/ceilings.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "model/results_names.h"
+#include "probes/probe_path.h"
+
+namespace {
+
+class Collected : public benchmark::BenchmarkReporter {
+ public:
+  bool ReportContext(const Context&) override { return true; }
+  void ReportRuns(const std::vector<Run>& reported) override { runs.insert(runs.end(), reported.begin(), reported.end()); }
+  std::vector<Run> runs;
+};
+
+double counter(const benchmark::BenchmarkReporter::Run& run, const char* name) {
+  const auto found = run.counters.find(name);
+  return found == run.counters.end() ? 0.0 : found->second.value;
+}
+
+TEST(StepProbes, CreditTheStepsTheirLoopsRan) {
+  constexpr benchmark::IterationCount iterations = 3;
+  for (benchmark::internal::Benchmark* probe : register_ceilings(CacheSizes{}, *runnable_probe_paths().front(), false)) {
+    probe->Iterations(iterations)->Repetitions(1);
+  }
+  std::string program = "ceilings_test", filter = "--benchmark_filter=ceiling/(core_clock|add_latency|mul_add|vector)";
+  char* argv[] = {program.data(), filter.data()};
+  int argc = 2;
+  benchmark::Initialize(&argc, argv);
+  Collected collected;
+  ASSERT_GE(benchmark::RunSpecifiedBenchmarks(&collected), 5u);
+  for (const auto& run : collected.runs) {
+    SCOPED_TRACE(run.benchmark_name());
+    ASSERT_EQ(run.iterations, iterations);
+    const double s_per_step = counter(run, key::s_per_step);
+    ASSERT_GT(s_per_step, 0.0);
+    // the steps credited, from the time measured: a whole number, and for
+    // the vector probes a whole number of steps of each chain
+    const double steps = run.real_accumulated_time / (s_per_step * static_cast<double>(iterations));
+    EXPECT_NEAR(steps, std::round(steps), 1e-6 * steps);
+    if (const double chains = counter(run, key::chains); chains > 0.0) {
+      EXPECT_EQ(std::fmod(std::round(steps), chains), 0.0) << steps << " steps over " << chains << " chains";
+    }
+  }
+}
+
+}  // namespace
