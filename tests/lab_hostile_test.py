@@ -320,7 +320,7 @@ class ScriptSignals(unittest.TestCase):
                         os.kill(int(children.read().split()[0]), number)
                     _, stderr = traced.communicate(timeout=120)
                     self.assertEqual(traced.returncode, 128 + number, stderr)
-                    self.assertEqual(stderr.splitlines(), ["plot_lab: ended by %s; no chart was left half-written"
+                    self.assertEqual(stderr.splitlines(), ["plot_lab.py: ended by %s; no chart was left half-written"
                                                            % signal.Signals(number).name])
                     self.assertEqual(files_in(directory), ["fixture.json"])
 
