@@ -1,6 +1,7 @@
 // Each path's loops across the edges of their blocks, with blocks small
 // enough to cross many times, and the blocking made from cache sizes.
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -96,6 +97,10 @@ TEST(Dispatch, TheWidestRunsAndTheBaselineIsLast) {
   const std::string baseline = paths[count - 1]->name;
   EXPECT_TRUE(baseline == "sse2" || baseline == "neon" || baseline == "generic") << baseline;
   EXPECT_STREQ(plainbits_path_name(), paths[0]->name);
+  // under a processor model of qemu's, the path that model's widest instruction set gives
+  if (const char* expected = std::getenv("PLAINBITS_EXPECTED_PATH")) {
+    EXPECT_STREQ(plainbits_path_name(), expected);
+  }
 #if defined(__x86_64__)
   if (__builtin_cpu_supports("avx")) {
     EXPECT_GE(count, 2u) << "a vector path beyond SSE2 runs here";
