@@ -24,6 +24,29 @@ function(install_manual_page page)
 endfunction()
 set(mylib_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/mylib)
 
+# A library's CMake package (NAMEConfig.cmake from packaging/, its version
+# file) and NAME.pc, into `component`. The .pc is written at install time
+# with the prefix installed into (a staged `cmake --install --prefix DIR`
+# too): a prefix derived from where the file lies would hand the compiler
+# -I/usr/lib/../include, which pkg-config no longer recognises as the
+# system's and which breaks the C++ headers' include_next.
+function(install_package_files name version component)
+  set(cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/${name})
+  configure_package_config_file(${package_dir}/${name}Config.cmake.in ${PROJECT_BINARY_DIR}/${name}Config.cmake
+                                INSTALL_DESTINATION ${cmake_dir})
+  write_basic_package_version_file(${PROJECT_BINARY_DIR}/${name}ConfigVersion.cmake VERSION ${version}
+                                   COMPATIBILITY SameMajorVersion)
+  install(FILES ${PROJECT_BINARY_DIR}/${name}Config.cmake ${PROJECT_BINARY_DIR}/${name}ConfigVersion.cmake
+          DESTINATION ${cmake_dir} COMPONENT ${component})
+  configure_file(${package_dir}/${name}.pc.in ${PROJECT_BINARY_DIR}/${name}.pc.in @ONLY)
+  install(CODE "
+    file(READ \"${PROJECT_BINARY_DIR}/${name}.pc.in\" pc)
+    string(REPLACE \"%INSTALL_PREFIX%\" \"\${CMAKE_INSTALL_PREFIX}\" pc \"\${pc}\")
+    file(WRITE \"${PROJECT_BINARY_DIR}/${name}.pc\" \"\${pc}\")
+    file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig\" TYPE FILE
+         FILES \"${PROJECT_BINARY_DIR}/${name}.pc\")" COMPONENT ${component})
+endfunction()
+
 # The programs.
 install(TARGETS bench RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
 install_manual_page(${package_dir}/bench.1)
@@ -100,26 +123,10 @@ install(TARGETS mylib_shared EXPORT mylibTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT development)
 install(FILES src/include/mylib/mylib.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
 install(EXPORT mylibTargets NAMESPACE mylib:: DESTINATION ${mylib_cmake_dir} COMPONENT development)
-configure_package_config_file(${package_dir}/mylibConfig.cmake.in ${PROJECT_BINARY_DIR}/mylibConfig.cmake
-                              INSTALL_DESTINATION ${mylib_cmake_dir})
-write_basic_package_version_file(${PROJECT_BINARY_DIR}/mylibConfigVersion.cmake COMPATIBILITY SameMajorVersion)
-install(FILES ${PROJECT_BINARY_DIR}/mylibConfig.cmake ${PROJECT_BINARY_DIR}/mylibConfigVersion.cmake
-        DESTINATION ${mylib_cmake_dir} COMPONENT development)
-# mylib.pc, written at install time with the prefix installed into (a staged
-# `cmake --install --prefix DIR` too): a prefix derived from where the file
-# lies would hand the compiler -I/usr/lib/../include, which pkg-config no
-# longer recognises as the system's and which breaks the C++ headers' include_next.
-configure_file(${package_dir}/mylib.pc.in ${PROJECT_BINARY_DIR}/mylib.pc.in @ONLY)
-install(CODE "
-  file(READ \"${PROJECT_BINARY_DIR}/mylib.pc.in\" pc)
-  string(REPLACE \"%INSTALL_PREFIX%\" \"\${CMAKE_INSTALL_PREFIX}\" pc \"\${pc}\")
-  file(WRITE \"${PROJECT_BINARY_DIR}/mylib.pc\" \"\${pc}\")
-  file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig\" TYPE FILE
-       FILES \"${PROJECT_BINARY_DIR}/mylib.pc\")" COMPONENT development)
+install_package_files(mylib ${PROJECT_VERSION} development)
 
 # plainbits: its runtime library, and what a project builds against, a
 # CMake package (plainbits::plainbits) and plainbits.pc.
-set(plainbits_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/plainbits)
 install(TARGETS plainbits EXPORT plainbitsTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT plainbits_runtime NAMELINK_COMPONENT plainbits_development
         FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT plainbits_development)
@@ -127,19 +134,8 @@ install(TARGETS plainbits EXPORT plainbitsTargets
 # shared library is: preloaded, or linked before the system's BLAS.
 install(TARGETS plainbits-blas
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT plainbits_blas_runtime NAMELINK_COMPONENT plainbits_development)
-install(EXPORT plainbitsTargets NAMESPACE plainbits:: DESTINATION ${plainbits_cmake_dir} COMPONENT plainbits_development)
-configure_package_config_file(${package_dir}/plainbitsConfig.cmake.in ${PROJECT_BINARY_DIR}/plainbitsConfig.cmake
-                              INSTALL_DESTINATION ${plainbits_cmake_dir})
-write_basic_package_version_file(${PROJECT_BINARY_DIR}/plainbitsConfigVersion.cmake VERSION ${PLAINBITS_VERSION}
-                                 COMPATIBILITY SameMajorVersion)
-install(FILES ${PROJECT_BINARY_DIR}/plainbitsConfig.cmake ${PROJECT_BINARY_DIR}/plainbitsConfigVersion.cmake
-        DESTINATION ${plainbits_cmake_dir} COMPONENT plainbits_development)
-configure_file(${package_dir}/plainbits.pc.in ${PROJECT_BINARY_DIR}/plainbits.pc.in @ONLY)
-install(CODE "
-  file(READ \"${PROJECT_BINARY_DIR}/plainbits.pc.in\" pc)
-  string(REPLACE \"%INSTALL_PREFIX%\" \"\${CMAKE_INSTALL_PREFIX}\" pc \"\${pc}\")
-  file(WRITE \"${PROJECT_BINARY_DIR}/plainbits.pc\" \"\${pc}\")
-  file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig\" TYPE FILE
-       FILES \"${PROJECT_BINARY_DIR}/plainbits.pc\")" COMPONENT plainbits_development)
+install(EXPORT plainbitsTargets NAMESPACE plainbits:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/plainbits
+        COMPONENT plainbits_development)
+install_package_files(plainbits ${PLAINBITS_VERSION} plainbits_development)
 
 include(cmake/DebianPackages.cmake)
