@@ -295,6 +295,34 @@ void pack_rows(const Strided& A, std::size_t M, std::size_t k0, std::size_t dept
   pack<Vec, Rows>(A.address(i0, k0), A.row_stride, A.column_stride, M - i0 < Rows ? M - i0 : Rows, depth, packed);
 }
 
+// gemm, packing a block of A's rows, i0 .. i0 + rows - 1, into its panels.
+// Where A's rows are contiguous at each k (a transposed A), k by k across
+// every panel, so that each of A's rows is read once, in order, instead of
+// one short run of each of `depth` rows per panel (a page or two apart each).
+template <class Vec, std::size_t Rows>
+void pack_row_block(const Strided& A, std::size_t M, std::size_t k0, std::size_t depth, std::size_t i0,
+                    std::size_t rows, double* panels) {
+  if (A.row_stride != 1 || A.column_stride == 1) {
+    for (std::size_t r0 = 0; r0 < rows; r0 += Rows) pack_rows<Vec, Rows>(A, M, k0, depth, i0 + r0, panels + r0 * depth);
+    return;
+  }
+  constexpr std::size_t Lanes = lanes<Vec>;
+  const std::size_t whole = rows - rows % Rows;
+  for (std::size_t k = 0; k < depth; ++k) {
+    const double* from = A.address(i0, k0 + k);
+    for (std::size_t r0 = 0; r0 < whole; r0 += Rows) {
+      double* to = panels + r0 * depth + k * Rows;
+      if constexpr (Rows % Lanes == 0) {
+#pragma GCC unroll 8
+        for (std::size_t r = 0; r < Rows; r += Lanes) store(to + r, load<Vec>(from + r0 + r));
+      } else {
+        for (std::size_t r = 0; r < Rows; ++r) to[r] = from[r0 + r];
+      }
+    }
+  }
+  if (whole < rows) pack_rows<Vec, Rows>(A, M, k0, depth, i0 + whole, panels + whole * depth);
+}
+
 // gemm, packing B: columns j0 .. j0 + Columns - 1, from k0.
 template <class Vec, std::size_t Columns>
 void pack_columns(const Strided& B, std::size_t N, std::size_t k0, std::size_t depth, std::size_t j0,
@@ -395,9 +423,7 @@ void matrix_matrix(const Strided& A, const Strided& B, double* C, std::size_t ld
     const std::size_t depth = K - k0 < blocking.depth ? K - k0 : blocking.depth;
     for (std::size_t i0 = 0; i0 < M; i0 += blocking.rows) {
       const std::size_t block_rows = M - i0 < blocking.rows ? M - i0 : blocking.rows;
-      for (std::size_t r0 = 0; r0 < block_rows; r0 += Rows) {
-        pack_rows<Vec, Rows>(A, M, k0, depth, i0 + r0, scratch.a_panels + r0 * depth);
-      }
+      pack_row_block<Vec, Rows>(A, M, k0, depth, i0, block_rows, scratch.a_panels);
       for (std::size_t j0 = 0; j0 < N; j0 += blocking.columns) {
         const std::size_t block_columns = N - j0 < blocking.columns ? N - j0 : blocking.columns;
         for (std::size_t c0 = 0; c0 < block_columns; c0 += Columns) {
