@@ -15,11 +15,12 @@ namespace plainbits {
 namespace {
 
 // Doubles on a 64-byte boundary, freed at the end of the scope; null where
-// they could not be had.
+// they could not be had (a count whose bytes overflow too).
 class Scratch {
  public:
   explicit Scratch(std::size_t count) {
     constexpr std::size_t alignment = 64;
+    if (count > (SIZE_MAX - alignment) / sizeof(double)) return;
     const std::size_t bytes = (count * sizeof(double) + alignment - 1) / alignment * alignment;
     data_ = static_cast<double*>(std::aligned_alloc(alignment, bytes == 0 ? alignment : bytes));
   }
