@@ -48,8 +48,8 @@ bool extent(std::int64_t outer, std::int64_t inner, std::int64_t stride, std::in
 // A vector of n elements `inc` apart: its extent (false where it overflows),
 // and its element i in BLAS's order.
 bool vector_extent(std::int64_t n, std::int64_t inc, std::int64_t& end) {
-  const std::int64_t step = inc < 0 ? -inc : inc;
-  return inc != INT64_MIN && extent(n, 1, step, end);
+  if (inc == INT64_MIN) return false;  // its step, -inc, is no int64_t
+  return extent(n, 1, inc < 0 ? -inc : inc, end);
 }
 struct Elements {
   double* first;  // element 0

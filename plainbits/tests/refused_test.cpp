@@ -1,6 +1,7 @@
 // Every refused argument: its status, and nothing written.
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,9 @@ const Refusal refusals[] = {
     {"horner_null_y", PLAINBITS_ERR_NULL_POINTER, [](const double* a, double*) { return plainbits_dhorner(2, a, 2, a, 1, nullptr, 1); }},
     {"horner_inc_overflows", PLAINBITS_ERR_OVERFLOW, [](const double* a, double* y) { return plainbits_dhorner(2, a, 4, a, -huge, y, 1); }},
 };
+
+// Test names and messages show a refusal by its name.
+void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
 
 class Refused : public ::testing::TestWithParam<Refusal> {};
 
