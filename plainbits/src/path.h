@@ -60,8 +60,8 @@ struct Path {
   void (*pack_b)(const Strided& B, std::size_t N, std::size_t K, const Blocking& blocking, double* packed,
                  std::size_t first_panel, std::size_t last_panel);
   std::size_t tile_rows, tile_columns;
-  // The blocking where the processor names no cache sizes, and the share of
-  // each cache level that a block may take.
+  // The blocking where the processor names no cache sizes (blocking.h
+  // derives it from them where it does).
   Blocking default_blocking;
 
   // y[i] = the Horner evaluation at x[i] of `count` coefficients, count >= 1,
