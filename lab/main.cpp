@@ -307,7 +307,7 @@ RunNeeds needs_of(const LabOptions& options, const std::vector<std::string>& sel
   needs.benchmarks = selected.size();
   needs.repetitions = repetitions_of(options.benchmark_flags);
   needs.results_file = options.json_path.has_value();
-  for (const std::string& name : selected) needs.openblas = needs.openblas || name.rfind("openblas/", 0) == 0;
+  for (const std::string& name : selected) needs.openblas = needs.openblas || name.rfind(prefix::openblas, 0) == 0;
   return needs;
 }
 

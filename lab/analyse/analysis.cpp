@@ -156,8 +156,9 @@ Json timing(const Measured& measured) {
 // The analysis under construction: the measurements, and the figures made of them.
 class Analyser {
  public:
-  explicit Analyser(const Json& results)
-      : measured_(measured_benchmarks(results, order_)), caches_(caches_of(member(results, key::context))) {}
+  Analyser(const Json& results, const std::vector<CeilingProbe>& probes)
+      : probes_(probes), measured_(measured_benchmarks(results, order_)),
+        caches_(caches_of(member(results, key::context))) {}
 
   Analysis run(const Json& results) {
     Json analysis;
@@ -181,7 +182,7 @@ class Analyser {
     analysis[key::sweep] = sweep();
     analysis[key::drift] = std::move(drifted);
     analysis[key::above_ceiling] = above_;
-    analysis[key::roofline] = roofline_of(analysis);
+    analysis[key::roofline] = roofline_of(analysis, probes_);
     Analysis result;
     result.missing_ceilings.assign(missing_.begin(), missing_.end());
     analysis[key::missing_ceilings] = result.missing_ceilings;
@@ -238,13 +239,14 @@ class Analyser {
   // ran in; made once, in time linear in the number of names.
   const std::vector<std::string>& ceiling_names() {
     if (ceiling_names_) return *ceiling_names_;
-    std::vector<std::string> known(std::begin(probe::steps_and_copy), std::end(probe::steps_and_copy));
+    std::vector<std::string> known;
+    for (const CeilingProbe& row : probes_) known.push_back(row.name);
     for (const Level& level : levels(caches_)) known.push_back(level.probe());
     for (const BlockFacts& block : blocks()) {
       if (block.same_data_as.empty()) known.push_back(block.read_probe());
     }
     for (const std::string& name : order_) {
-      if (name.rfind("ceiling/", 0) == 0) known.push_back(name);
+      if (name.rfind(prefix::ceiling, 0) == 0) known.push_back(name);
     }
     std::vector<std::string> names;
     std::set<std::string> taken;
@@ -274,7 +276,8 @@ class Analyser {
           figure[key::working_set_bytes].get<double>() / figure[key::best_s].get<double>() / *clock_hz_;
     } else if (figure.contains(key::s_per_step)) {
       const double cycles = figure[key::s_per_step].get<double>() * *clock_hz_;
-      if (name.find("latency") != std::string::npos) {
+      const CeilingProbe* row = find_ceiling_probe(name, probes_);
+      if (row != nullptr && row->rate == CeilingProbe::latency) {
         figure[key::cycles_per_step] = cycles;
       } else {
         figure[key::steps_per_cycle] = 1.0 / cycles;
@@ -566,6 +569,7 @@ class Analyser {
     return {{key::checked, 1}, {key::ceilings_compared, compared}, {key::drifted, drifted}};
   }
 
+  const std::vector<CeilingProbe>& probes_;
   std::vector<std::string> order_;
   std::map<std::string, Measured> measured_;
   CacheSizes caches_;
@@ -578,4 +582,6 @@ class Analyser {
 
 }  // namespace
 
-Analysis analyse(const Json& results) { return Analyser(results).run(results); }
+Analysis analyse(const Json& results, const std::vector<CeilingProbe>& probes) {
+  return Analyser(results, probes).run(results);
+}
