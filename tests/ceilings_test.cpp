@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "measure/block_benchmarks.h"
+#include "model/ceiling_probes.h"
 #include "model/results_names.h"
 #include "probes/probe_path.h"
 
@@ -53,5 +56,22 @@ TEST(StepProbes, CreditTheStepsTheirLoopsRan) {
     }
   }
 }
+
+// A row of the probes' table that no loop measures is refused, naming it.
+TEST(StepProbes, ARowWithoutALoopIsRefused) {
+  std::vector<CeilingProbe> probes = ceiling_probes();
+  probes.push_back({"ceiling/divide_latency", CeilingProbe::latency, "dependent division", false, false, false, 1.0,
+                    0.0});
+  try {
+    register_ceilings(CacheSizes{}, *runnable_probe_paths().front(), false, probes);
+    ADD_FAILURE() << "registered a probe that nothing measures";
+  } catch (const std::logic_error& refused) {
+    EXPECT_NE(std::string(refused.what()).find("ceiling/divide_latency"), std::string::npos) << refused.what();
+  }
+}
+
+// Each block's code builds the data set its row names, and has the OpenBLAS
+// counterpart and schedule its row says: registration refuses any other.
+TEST(BlockBenchmarks, EveryBlockCodeAgreesWithItsRow) { EXPECT_NO_THROW(register_block_benchmarks()); }
 
 }  // namespace

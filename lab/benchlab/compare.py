@@ -28,7 +28,7 @@ import statistics
 import sys
 import textwrap
 
-from . import command_line, exit_status, output_file, reader, schema
+from . import command_line, exit_status, marks, output_file, reader, schema
 
 # Google Benchmark's tools, as Debian's libbenchmark-tools installs them.
 GBENCH_TOOLS = "/usr/share/benchmark"
@@ -50,8 +50,8 @@ def gbench_report():
         raise
 
 # The chart's rows: these groups by default, the sweep's points on request.
-CHART_GROUPS = ("kernel/", "schedule/", "openblas/", "ceiling/")
-SWEEP_GROUP = "sweep/"
+CHART_GROUPS = (schema.PREFIX_KERNEL, schema.PREFIX_SCHEDULE, schema.PREFIX_OPENBLAS, schema.PREFIX_CEILING)
+SWEEP_GROUP = schema.PREFIX_SWEEP
 ROWS_PER_PAGE = 50
 SIGNIFICANT = 0.05
 
@@ -68,7 +68,7 @@ def summary(name, entries):
     seconds = [reader.seconds(entry) for entry in entries]
     counters = {}
     for key, _ in COUNTERS:
-        if key == schema.GIBYTE_PER_S and not name.startswith("ceiling/read/"):
+        if key == schema.GIBYTE_PER_S and not name.startswith(schema.PREFIX_READ):
             continue  # a probe's bandwidth; a kernel's is its time again
         values = [entry[key] for entry in entries if isinstance(entry.get(key), (int, float))]
         if values:
@@ -114,11 +114,6 @@ def side_by_side(base, new, shown="%.4g".__mod__):
     return "%s -> %s" % (show(base), show(new))
 
 
-# The marks of bench-lab's summary, in its order: a figure's own, and beside a
-# fraction also those of the bound it is divided by.
-OWN_MARKS = ((schema.DISTURBED, "d"), (schema.UNSTABLE, "u"))
-BOUND_MARKS = ((schema.CEILING_DISTURBED, "c"), (schema.CEILING_DRIFTED, "~"), (schema.ABOVE_CEILING, "!"),
-               (schema.ROUGH, "r"))
 ABOVE_CEILING_FRACTION = 1.05  # where an analysis does not say
 
 
@@ -130,10 +125,10 @@ def figure_text(figure, key, analysis):
     value = figure[key]
     if key == schema.FRACTION:
         edge = analysis.get(schema.THRESHOLDS, {}).get(schema.ABOVE_CEILING_FRACTION, ABOVE_CEILING_FRACTION)
-        text, marks = ("%.3f" if abs(value - edge) < 0.005 else "%.2f") % value, OWN_MARKS + BOUND_MARKS
+        # beside a fraction, also the marks of the bound it is divided by
+        text, shown = ("%.3f" if abs(value - edge) < 0.005 else "%.2f") % value, marks.marks_of(figure)
     else:
-        text, marks = ("%.2fx" if value < 10 else "%.1fx") % value, OWN_MARKS
-    shown = "".join(mark for name, mark in marks if figure.get(name) == 1)
+        text, shown = ("%.2fx" if value < 10 else "%.1fx") % value, marks.marks_of(figure, bound=False)
     return text + (" " + shown if shown else "")
 
 
@@ -149,8 +144,9 @@ def lab_order(base, new):
     for results in (base, new):
         analysis = results.get(schema.ANALYSIS, {})
         blocks = analysis.get(schema.BLOCKS, {})
-        listed += ["kernel/" + block for block in blocks] + ["schedule/" + block for block in blocks]
-        listed += ["openblas/" + row[schema.OPENBLAS][schema.NAME] for row in blocks.values()
+        listed += [schema.PREFIX_KERNEL + block for block in blocks]
+        listed += [schema.PREFIX_SCHEDULE + block for block in blocks]
+        listed += [schema.PREFIX_OPENBLAS + row[schema.OPENBLAS][schema.NAME] for row in blocks.values()
                    if isinstance(row.get(schema.OPENBLAS), dict) and schema.NAME in row[schema.OPENBLAS]]
         listed += list(analysis.get(schema.CEILINGS, {})) + list(analysis.get(schema.SWEEP, {}))
     position = {}

@@ -97,7 +97,7 @@ def draw_sweep(axes, analysis, context):
     values, marked_points = [], []
     for family, points in families.items():
         points.sort(key=lambda point: point[schema.WORKING_SET_BYTES])
-        block = family.replace("sweep/", "")
+        block = family.replace(schema.PREFIX_SWEEP, "")
         kernel = blocks.get(block, {}).get(schema.FACTS, {}).get(schema.KERNEL)
         rates = [rate(point[schema.FLOPS], point[schema.BEST_S]) for point in points]
         values += rates

@@ -15,7 +15,7 @@ import math
 
 from matplotlib.lines import Line2D
 
-from . import label_layout, reader, schema
+from . import label_layout, marks, reader, schema
 
 INTENSITY_RANGE = (2.0**-5, 2.0**8)
 GFLOPS_RANGE = (0.1, 1000.0)
@@ -24,8 +24,6 @@ VARIANT_NAMES = {schema.KERNEL: "bench's kernel", schema.SCHEDULE: "bit-identica
                  schema.OPENBLAS: "OpenBLAS"}
 ROOF_STYLES = {"fused vector pairs": ("tab:gray", ":"), "vector pairs, unfused": ("black", "-"),
                "scalar pairs": ("tab:brown", "--"), "dependent-add latency": ("tab:purple", "-.")}
-# The marks drawn as a legend's markers, in mathtext: a bare "~" there is a space, not a tilde.
-MARK_MARKERS = {"!": "$!$", "~": r"$\sim$"}
 WIDENED_NOTE = " (a figure lies outside the usual range: widened)"
 LEVEL_COLORS = ["tab:blue", "tab:cyan", "tab:olive", "tab:red", "tab:pink"]
 FONT = 8
@@ -79,7 +77,7 @@ def together(points, layout, size):
 def figure_marks(figure):
     """The marks that the summary puts beside a figure's fraction of its bound and that a chart draws above it:
     ~ its ceiling drifted within the run, ! above its bound."""
-    return ("~" if figure.get(schema.CEILING_DRIFTED) else "") + ("!" if figure.get(schema.ABOVE_CEILING) else "")
+    return marks.chart_marks(figure)
 
 
 def notes(analysis):
@@ -96,13 +94,13 @@ def notes(analysis):
 def marks_notes(figures, words):
     """(legend marker, what it means) of the marks that these figures carry, in notes(analysis)'s words."""
     figures = list(figures)
-    return [(MARK_MARKERS[mark], words[mark]) for mark in ("!", "~")
-            if any(mark in figure_marks(figure) for figure in figures)]
+    drawn = [(mark, marker) for _, mark, _, marker in reversed(marks.MARKS) if marker]  # the gravest first
+    return [(marker, words[mark]) for mark, marker in drawn if any(mark in figure_marks(figure) for figure in figures)]
 
 
 def point_text(point):
-    marks = figure_marks(point)
-    return point[schema.LABEL] + (" " + marks if marks else "")
+    shown = figure_marks(point)
+    return point[schema.LABEL] + (" " + shown if shown else "")
 
 
 def draw(figure, axes, roofline, title, words):
@@ -147,7 +145,7 @@ def draw(figure, axes, roofline, title, words):
                           roof[schema.GIBYTE_PER_S], LEVEL_COLORS[index % len(LEVEL_COLORS)], "-"))
     for roof in bounds:
         diagonals.append(("%s's schedule: %s %.1f GiB/s%s"
-                          % (roof[schema.BLOCK], roof[schema.PROBE].replace("ceiling/", ""), roof[schema.GIBYTE_PER_S],
+                          % (roof[schema.BLOCK], roof[schema.PROBE].replace(schema.PREFIX_CEILING, ""), roof[schema.GIBYTE_PER_S],
                              disturbed(roof)),
                           roof[schema.GIBYTE_PER_S], "0.3", "--"))
     for _, bandwidth, color, style in diagonals:
