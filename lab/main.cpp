@@ -415,6 +415,9 @@ int main(int argc, char** argv) {
   } catch (const std::bad_alloc&) {  // outside any one benchmark: the rest is not run
     reporter.add_failure("out of memory between benchmarks");
     reporter.Finalize();
+  } catch (const ConsoleLost& lost) {
+    clear_progress();
+    return fail(lost.what());
   }
   benchmark::Shutdown();
   return finish(reporter, results, options);
