@@ -46,7 +46,7 @@
 #include "model/console_text.h"
 #include "model/exit_status.h"
 #include "model/results_names.h"
-#include "report/results_file.h"
+#include "results/results_file.h"
 #include "report/summary.h"
 #include "plainbits/plainbits.h"
 #include "probes/probe_path.h"
