@@ -125,8 +125,8 @@ endif()
 
 # mylib: the runtime library, and what a project builds against.
 install(TARGETS mylib_shared EXPORT mylibTargets
-        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT development)
-install(FILES src/include/mylib/mylib.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT development
+        FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
 install(EXPORT mylibTargets NAMESPACE mylib:: DESTINATION ${mylib_cmake_dir} COMPONENT development)
 install_package_files(mylib ${PROJECT_VERSION} development)
 
