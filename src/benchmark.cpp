@@ -1,4 +1,4 @@
-#include "benchmark.h"
+#include "kernels/benchmark.h"
 
 #include <cmath>
 

@@ -10,12 +10,12 @@
 #include <type_traits>
 #include <vector>
 
-#include "benchmark.h"
-#include "block_sizes.h"
-#include "data_sets.h"
+#include "kernels/benchmark.h"
+#include "driver/block_sizes.h"
+#include "driver/data_sets.h"
 #include "model/blocks.h"
 #include "model/results_names.h"
-#include "mylib.h"
+#include "mylib/mylib.h"
 #include "rate_counters.h"
 #include "registration.h"
 #include "plainbits/plainbits.hpp"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "block_sizes.h"
-#include "data_sets.h"
+#include "driver/block_sizes.h"
+#include "driver/data_sets.h"
 #include "model/blocks.h"
 #include "model/ceiling_probes.h"
 #include "model/results_names.h"
