@@ -301,12 +301,62 @@ def ratio_limits(extents):
     return math.exp(-reach), math.exp(reach)
 
 
+def draw_rows(axes, summaries, p_values, chunk):
+    """A row per benchmark: the base's repetitions in gray, the new run's over them in its verdict's color,
+    the median's ratio, and the U test's p where there is one; returns {meaning: (color, fill)} of the
+    verdicts drawn."""
+    seen = {}
+    for row, name in enumerate(chunk):
+        old, now = summaries[name]
+        scale = old["median"]
+        ratio = now["median"] / scale
+        p = None if p_values is None else p_values.get(name)
+        color, fill, meaning = verdict(ratio, p)
+        axes.plot([old["best"] / scale, old["worst"] / scale], [row, row], color="0.8", linewidth=7,
+                  solid_capstyle="butt")
+        axes.plot([now["best"] / scale, now["worst"] / scale], [row, row], color=color, linewidth=1.5)
+        axes.plot(ratio, row, marker="o", markersize=6, color=color, markerfacecolor=fill, linestyle="none")
+        seen[meaning] = (color, fill)
+        if p is not None:
+            axes.annotate("p=%.3f" % p, (1.0, row), xycoords=("axes fraction", "data"), xytext=(4, 0),
+                          textcoords="offset points", va="center", fontsize=7)
+    return seen
+
+
+def set_ratio_axes(axes, chunk, disturbed, low, high, ticks):
+    """The names down the side, red where a run's fastest repetition was disturbed; the ratios across."""
+    from matplotlib.ticker import FixedLocator, NullLocator
+    axes.set_yticks(range(len(chunk)))
+    axes.set_yticklabels(chunk, fontsize=7)
+    for tick, marked in zip(axes.get_yticklabels(), disturbed):
+        if marked:
+            tick.set_color("tab:red")
+    axes.set_ylim(len(chunk) - 0.5, -0.5)
+    axes.set_xscale("log")
+    axes.set_xlim(low, high)
+    axes.xaxis.set_major_locator(FixedLocator(ticks))
+    axes.xaxis.set_minor_locator(NullLocator())
+    axes.set_xticklabels(["%g" % t for t in ticks])
+    axes.axvline(1.0, color="black", linewidth=0.8)
+    axes.grid(True, axis="x", color="0.92")
+    axes.set_xlabel("time over the base's median (log scale; below 1: faster)")
+
+
+def ratio_legend(seen, disturbed):
+    from matplotlib.lines import Line2D
+    legend = [Line2D([], [], marker="o", color=color, markerfacecolor=fill, label=meaning)
+              for meaning, (color, fill) in seen.items()]
+    legend += [Line2D([], [], color="0.8", linewidth=7, label="the base's repetitions"),
+               Line2D([], [], color="black", linewidth=1.5, label="the new run's repetitions")]
+    if any(disturbed):
+        legend.append(Line2D([], [], linestyle="none", label="red name: a run's fastest repetition was disturbed"))
+    return legend
+
+
 def draw(summaries, p_values, names, labels, path):
     """The chart's pages; the paths written."""
     from . import drawing  # which selects Agg first
     import matplotlib.pyplot as plt
-    from matplotlib.lines import Line2D
-    from matplotlib.ticker import FixedLocator, NullLocator
 
     extents = []
     for name in names:
@@ -322,44 +372,12 @@ def draw(summaries, p_values, names, labels, path):
     paths, written = page_paths(path, len(chunks)), []
     for page, (chunk, page_path) in enumerate(zip(chunks, paths), start=1):
         figure, axes = plt.subplots(figsize=(11, 0.24 * len(chunk) + 2.6))
-        seen = {}
-        for row, name in enumerate(chunk):
-            old, now = summaries[name]
-            scale = old["median"]
-            ratio = now["median"] / scale
-            p = None if p_values is None else p_values.get(name)
-            color, fill, meaning = verdict(ratio, p)
-            axes.plot([old["best"] / scale, old["worst"] / scale], [row, row], color="0.8", linewidth=7,
-                      solid_capstyle="butt")
-            axes.plot([now["best"] / scale, now["worst"] / scale], [row, row], color=color, linewidth=1.5)
-            axes.plot(ratio, row, marker="o", markersize=6, color=color, markerfacecolor=fill, linestyle="none")
-            seen[meaning] = (color, fill)
-            if p is not None:
-                axes.annotate("p=%.3f" % p, (1.0, row), xycoords=("axes fraction", "data"), xytext=(4, 0),
-                              textcoords="offset points", va="center", fontsize=7)
+        seen = draw_rows(axes, summaries, p_values, chunk)
         disturbed = [summaries[name][0]["counters"].get(schema.DISTURBED, 0) > 0
                      or summaries[name][1]["counters"].get(schema.DISTURBED, 0) > 0 for name in chunk]
-        axes.set_yticks(range(len(chunk)))
-        axes.set_yticklabels(chunk, fontsize=7)
-        for tick, marked in zip(axes.get_yticklabels(), disturbed):
-            if marked:
-                tick.set_color("tab:red")
-        axes.set_ylim(len(chunk) - 0.5, -0.5)
-        axes.set_xscale("log")
-        axes.set_xlim(low, high)
-        axes.xaxis.set_major_locator(FixedLocator(ticks))
-        axes.xaxis.set_minor_locator(NullLocator())
-        axes.set_xticklabels(["%g" % t for t in ticks])
-        axes.axvline(1.0, color="black", linewidth=0.8)
-        axes.grid(True, axis="x", color="0.92")
-        axes.set_xlabel("time over the base's median (log scale; below 1: faster)")
-        legend = [Line2D([], [], marker="o", color=color, markerfacecolor=fill, label=meaning)
-                  for meaning, (color, fill) in seen.items()]
-        legend += [Line2D([], [], color="0.8", linewidth=7, label="the base's repetitions"),
-                   Line2D([], [], color="black", linewidth=1.5, label="the new run's repetitions")]
-        if any(disturbed):
-            legend.append(Line2D([], [], linestyle="none", label="red name: a run's fastest repetition was disturbed"))
-        axes.legend(handles=legend, loc="lower left", bbox_to_anchor=(0.0, 1.0), ncol=2, fontsize=7, frameon=False)
+        set_ratio_axes(axes, chunk, disturbed, low, high, ticks)
+        axes.legend(handles=ratio_legend(seen, disturbed), loc="lower left", bbox_to_anchor=(0.0, 1.0), ncol=2,
+                    fontsize=7, frameon=False)
         pages = " (page %d of %d)" % (page, len(chunks)) if len(chunks) > 1 else ""
         figure.suptitle("bench-lab: %s over %s%s" % (labels[1], labels[0], pages), fontsize=10, x=0.02, ha="left")
         figure.tight_layout()
