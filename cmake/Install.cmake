@@ -83,7 +83,8 @@ if(BENCH_LAB)
     file(MAKE_DIRECTORY ${as_installed}/scripts)
     foreach(command plot compare)
       file(REMOVE ${as_installed}/bench-lab-${command})
-      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/lab/${command}_lab.py ${as_installed}/scripts/bench-lab-${command} SYMBOLIC)
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/lab/${command}_lab.py ${as_installed}/scripts/bench-lab-${command}
+           SYMBOLIC)
       file(WRITE ${as_installed}/bench-lab-${command}
            "#!/bin/sh\nexec \"${LAB_PYTHON}\" \"${as_installed}/scripts/bench-lab-${command}\" \"$@\"\n")
     endforeach()

@@ -39,8 +39,11 @@ Json block_figures(const Measurements& measurements, Bounds& bounds) {
     if (kernel) {
       Json figure = timing(*kernel);
       std::optional<Chains> chains;
-      if (block.order.chain_pairs > 0) chains = Chains{probe::mul_add_latency, block.order.count, block.order.chain_pairs};
-      bounds.kernel_bound(figure, block.kernel_benchmark(), block.order, block.read_probe(), block.working_set_bytes, chains);
+      if (block.order.chain_pairs > 0) {
+        chains = Chains{probe::mul_add_latency, block.order.count, block.order.chain_pairs};
+      }
+      bounds.kernel_bound(figure, block.kernel_benchmark(), block.order, block.read_probe(), block.working_set_bytes,
+                          chains);
       row[key::kernel] = figure;
     }
     const auto speedup = [&](Json& figure) {

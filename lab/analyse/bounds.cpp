@@ -6,7 +6,8 @@
 #include "model/thresholds.h"
 
 // bound_s and fraction beside the timing, and the marks that concern them.
-void Bounds::set_bound(Json& figure, const std::string& what, double bound_s, const std::string& bound, bool disturbed) {
+void Bounds::set_bound(Json& figure, const std::string& what, double bound_s, const std::string& bound,
+                       bool disturbed) {
   figure[key::bound] = bound;
   figure[key::bound_s] = bound_s;
   figure[key::ceiling_disturbed] = disturbed ? 1 : 0;

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "analyse/json_number.h"
-
 #include "model/rate_units.h"
 #include "model/results_names.h"
 

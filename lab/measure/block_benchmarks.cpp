@@ -131,7 +131,8 @@ Vector plain_D(const HornerData& d) { return benchmark_D(d.coeff, d.x); }
 }  // namespace
 
 void register_block_benchmarks() {
-  add_block("A", BlockCode<DotData, double>{BLOCK_DATA(dot_data(NA)), plain_A}, [](const DotData& d) { return scalar_cblas(d.x, d.y); });
+  add_block("A", BlockCode<DotData, double>{BLOCK_DATA(dot_data(NA)), plain_A},
+            [](const DotData& d) { return scalar_cblas(d.x, d.y); });
   add_block(
       "B", BlockCode<MatrixVectorData, Vector>{BLOCK_DATA(matrix_vector_data(MB, NB)), plain_B},
       [](const MatrixVectorData& d) {

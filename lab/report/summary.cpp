@@ -33,14 +33,16 @@ struct Mark {
 };
 
 const Mark all_marks[] = {
-    {'d', key::disturbed, true, [](const Lines&) -> std::string { return "its fastest repetition was disturbed (too slow)"; }},
+    {'d', key::disturbed, true,
+     [](const Lines&) -> std::string { return "its fastest repetition was disturbed (too slow)"; }},
     {'u', key::unstable, true,
      [](const Lines& lines) { return "its repetitions spread by more than " + percent(lines.unstable_spread); }},
     {'c', key::ceiling_disturbed, false,
      [](const Lines&) -> std::string { return "a ceiling it is divided by was disturbed (fraction too low)"; }},
     {'~', key::ceiling_drifted, false,
      [](const Lines& lines) {
-       return "that ceiling drifted by more than " + percent(lines.drift_share) + " within the run (fraction as uncertain)";
+       return "that ceiling drifted by more than " + percent(lines.drift_share) +
+              " within the run (fraction as uncertain)";
      }},
     {'!', key::above_ceiling, false,
      [](const Lines& lines) {
@@ -398,7 +400,9 @@ std::string used_marks(const Json& analysis) {
 void legend(std::ostringstream& out, const std::string& used, const Lines& lines) {
   std::vector<std::string> meanings;
   for (const Mark& mark : all_marks) {
-    if (used.find(mark.mark) != std::string::npos) meanings.push_back(std::string(1, mark.mark) + ": " + mark.meaning(lines));
+    if (used.find(mark.mark) != std::string::npos) {
+      meanings.push_back(std::string(1, mark.mark) + ": " + mark.meaning(lines));
+    }
   }
   std::string line = "marks:";
   for (std::size_t i = 0; i < meanings.size(); ++i) {

@@ -50,7 +50,9 @@ struct BlockFacts {
   std::string openblas_benchmark() const { return prefix::openblas + openblas; }
   std::string schedule_benchmark() const { return prefix::schedule + name; }
   // The read probe at the size of its working set.
-  std::string read_probe() const { return std::string(prefix::read) + prefix::block_read + (same_data_as.empty() ? name : same_data_as); }
+  std::string read_probe() const {
+    return std::string(prefix::read) + prefix::block_read + (same_data_as.empty() ? name : same_data_as);
+  }
 };
 
 // In bench's order.
