@@ -6,8 +6,10 @@
 //
 // The benchmarks only measure; the analysis after the run derives every
 // figure from the results, and the summary shows it. The process is held on
-// the core it starts on, so that all are measured there. The exit statuses
-// are the one list's (model/exit_status.h, made from lab/benchlab/exit_statuses.json).
+// the core it starts on, so that all are measured there. Only this file
+// decides how the process ends (the reporter stops a run whose console is
+// lost with ConsoleLost); the exit statuses are the one list's
+// (model/exit_status.h, made from lab/benchlab/exit_statuses.json).
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
