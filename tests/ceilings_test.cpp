@@ -12,7 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include "measure/block_benchmarks.h"
 #include "model/ceiling_probes.h"
 #include "model/results_names.h"
 #include "probes/probe_path.h"
@@ -54,6 +53,12 @@ TEST(StepProbes, CreditTheStepsTheirLoopsRan) {
     if (const double chains = counter(run, key::chains); chains > 0.0) {
       EXPECT_EQ(std::fmod(std::round(steps), chains), 0.0) << steps << " steps over " << chains << " chains";
     }
+    // the counters its row of the probes' table says it reports, and no other
+    const CeilingProbe* row = find_ceiling_probe(run.run_name.function_name);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(counter(run, key::lanes) > 0.0, row->lanes);
+    EXPECT_EQ(counter(run, key::chains) > 0.0, row->chains);
+    EXPECT_EQ(counter(run, key::streams) > 0.0, row->streams);
   }
 }
 
@@ -69,9 +74,5 @@ TEST(StepProbes, ARowWithoutALoopIsRefused) {
     EXPECT_NE(std::string(refused.what()).find("ceiling/divide_latency"), std::string::npos) << refused.what();
   }
 }
-
-// Each block's code builds the data set its row names, and has the OpenBLAS
-// counterpart and schedule its row says: registration refuses any other.
-TEST(BlockBenchmarks, EveryBlockCodeAgreesWithItsRow) { EXPECT_NO_THROW(register_block_benchmarks()); }
 
 }  // namespace

@@ -180,8 +180,8 @@ void copy_into_fresh_vector(benchmark::State& state) {
     benchmark::DoNotOptimize(y.data());
     benchmark::ClobberMemory();
   });
-  state.counters[key::gibyte_per_s] =
-      benchmark::Counter(16.0 * ND / gibi, benchmark::Counter::kIsIterationInvariantRate);
+  const double bytes = find_ceiling_probe(probe::copy)->bytes * ND;  // the table's bytes a point
+  state.counters[key::gibyte_per_s] = benchmark::Counter(bytes / gibi, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 // The loop that measures each row of the probes' table, and whether it runs
