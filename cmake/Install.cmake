@@ -78,8 +78,9 @@ if(BENCH_LAB)
     file(WRITE ${as_installed}/bench-lab
          "#!/bin/sh\n\"${PROJECT_BINARY_DIR}/bench-lab\" \"$@\" | sed '/^Google Benchmark.s flags/,$d'\n")
     # The scripts run by the build's Python, through a link of the installed
-    # name, which their usage lines give. (A build folder of before holds a
-    # link where the wrapper goes: removed, not written through.)
+    # name, which their usage lines give. (An older build folder holds a link
+    # to the script where the wrapper goes: removed first, never written
+    # through into the source.)
     file(MAKE_DIRECTORY ${as_installed}/scripts)
     foreach(command plot compare)
       file(REMOVE ${as_installed}/bench-lab-${command})

@@ -1,7 +1,6 @@
 #include "report/summary.h"
 
 #include <cmath>
-#include <cstdio>
 #include <sstream>
 
 #include "analyse/json_number.h"
