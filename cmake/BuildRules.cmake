@@ -63,3 +63,14 @@ target_compile_options(scalar_code INTERFACE
   -fno-unroll-loops
   $<$<CXX_COMPILER_ID:GNU>:-fno-tree-vectorize>
   $<$<CXX_COMPILER_ID:Clang>:-fno-vectorize -fno-slp-vectorize>)
+
+# The flags CMake's configuration gives every unit (CMAKE_CXX_FLAGS and the
+# build type's), as a list in `out`: what the lab's context names as the
+# measured code's flags and what the placement-effect target compiles the
+# kernels with.
+function(configured_cxx_flags out)
+  string(TOUPPER "${CMAKE_BUILD_TYPE}" build_type)
+  string(STRIP "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${build_type}}" flags)
+  separate_arguments(flags UNIX_COMMAND "${flags}")
+  set(${out} ${flags} PARENT_SCOPE)
+endfunction()

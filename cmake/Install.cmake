@@ -77,21 +77,28 @@ if(BENCH_LAB)
     set(as_installed ${PROJECT_BINARY_DIR}/as-installed)
     file(WRITE ${as_installed}/bench-lab
          "#!/bin/sh\n\"${PROJECT_BINARY_DIR}/bench-lab\" \"$@\" | sed '/^Google Benchmark.s flags/,$d'\n")
+    # The scripts run by the build's Python, through a link of the installed
+    # name, which their usage lines give. (An older build folder holds a link
+    # to the script where the wrapper goes: removed first, never written
+    # through into the source.)
+    file(MAKE_DIRECTORY ${as_installed}/scripts)
     foreach(command plot compare)
-      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/lab/${command}_lab.py ${as_installed}/bench-lab-${command} SYMBOLIC)
+      file(REMOVE ${as_installed}/bench-lab-${command})
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/lab/${command}_lab.py ${as_installed}/scripts/bench-lab-${command}
+           SYMBOLIC)
+      file(WRITE ${as_installed}/bench-lab-${command}
+           "#!/bin/sh\nexec \"${LAB_PYTHON}\" \"${as_installed}/scripts/bench-lab-${command}\" \"$@\"\n")
     endforeach()
-    file(CHMOD ${as_installed}/bench-lab
+    file(CHMOD ${as_installed}/bench-lab ${as_installed}/bench-lab-plot ${as_installed}/bench-lab-compare
          PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
     set(summary_bench-lab "bench's kernels against this core's ceilings, OpenBLAS and bit-identical schedules")
     set(summary_bench-lab-plot "the run chart and the roofline of a bench-lab results file")
     set(summary_bench-lab-compare "two bench-lab results files side by side")
     set(commands bench-lab)
-    file(STRINGS lab/plot_lab.py shebang LIMIT_COUNT 1)  # the scripts' --help needs the Python they name
-    string(SUBSTRING "${shebang}" 2 -1 script_python)
-    if(EXISTS ${script_python})
+    if(EXISTS ${LAB_PYTHON})  # the scripts' --help needs a Python to run them
       list(APPEND commands bench-lab-plot bench-lab-compare)
     else()
-      message(STATUS "No ${script_python}: the scripts' manual pages are not made")
+      message(STATUS "No ${LAB_PYTHON}: the scripts' manual pages are not made")
     endif()
     set(pages "")
     foreach(command ${commands})
@@ -120,8 +127,8 @@ endif()
 
 # mylib: the runtime library, and what a project builds against.
 install(TARGETS mylib_shared EXPORT mylibTargets
-        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT development)
-install(FILES src/include/mylib/mylib.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT development
+        FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT development)
 install(EXPORT mylibTargets NAMESPACE mylib:: DESTINATION ${mylib_cmake_dir} COMPONENT development)
 install_package_files(mylib ${PROJECT_VERSION} development)
 

@@ -6,8 +6,10 @@
 //
 // The benchmarks only measure; the analysis after the run derives every
 // figure from the results, and the summary shows it. The process is held on
-// the core it starts on, so that all are measured there. The exit statuses
-// are the one list's (model/exit_status.h, made from lab/benchlab/exit_statuses.json).
+// the core it starts on, so that all are measured there. Only this file
+// decides how the process ends (the reporter stops a run whose console is
+// lost with ConsoleLost); the exit statuses are the one list's
+// (model/exit_status.h, made from lab/benchlab/exit_statuses.json).
 #include <fcntl.h>
 #include <sched.h>
 #include <signal.h>
@@ -46,7 +48,7 @@
 #include "model/console_text.h"
 #include "model/exit_status.h"
 #include "model/results_names.h"
-#include "report/results_file.h"
+#include "results/results_file.h"
 #include "report/summary.h"
 #include "plainbits/plainbits.h"
 #include "probes/probe_path.h"
@@ -307,7 +309,7 @@ RunNeeds needs_of(const LabOptions& options, const std::vector<std::string>& sel
   needs.benchmarks = selected.size();
   needs.repetitions = repetitions_of(options.benchmark_flags);
   needs.results_file = options.json_path.has_value();
-  for (const std::string& name : selected) needs.openblas = needs.openblas || name.rfind("openblas/", 0) == 0;
+  for (const std::string& name : selected) needs.openblas = needs.openblas || name.rfind(prefix::openblas, 0) == 0;
   return needs;
 }
 
@@ -415,6 +417,9 @@ int main(int argc, char** argv) {
   } catch (const std::bad_alloc&) {  // outside any one benchmark: the rest is not run
     reporter.add_failure("out of memory between benchmarks");
     reporter.Finalize();
+  } catch (const ConsoleLost& lost) {
+    clear_progress();
+    return fail(lost.what());
   }
   benchmark::Shutdown();
   return finish(reporter, results, options);

@@ -1,9 +1,10 @@
-#include "benchmark.h"
+#include "kernels/benchmark.h"
 
 #include <cmath>
 
 #include "fp_rules.h"
 
+// placement of benchmark_A: within-block
 double benchmark_A(const std::vector<double>& x, const std::vector<double>& y) {
   double sum = 0.0;
   for (std::uint32_t i = 0; i < x.size(); ++i) {
@@ -12,6 +13,7 @@ double benchmark_A(const std::vector<double>& x, const std::vector<double>& y) {
   return sum;
 }
 
+// placement of norm2: within-block
 double norm2(const std::vector<double>& x) {
   double s = 0.0;
   for (std::size_t i = 0; i < x.size(); ++i) {
@@ -20,6 +22,7 @@ double norm2(const std::vector<double>& x) {
   return std::sqrt(s);
 }
 
+// placement of scalar_kahan: within-block
 double scalar_kahan(const std::vector<double>& x, const std::vector<double>& y) {
   double sum = 0.0;
   double c = 0.0;
@@ -33,6 +36,7 @@ double scalar_kahan(const std::vector<double>& x, const std::vector<double>& y) 
   return sum;
 }
 
+// placement of benchmark_B: within-block
 std::vector<double> benchmark_B(const std::vector<double>& A, const std::vector<double>& x) {
   const auto N = static_cast<std::uint32_t>(x.size());
   const auto M = static_cast<std::uint32_t>(A.size() / x.size());
@@ -47,6 +51,7 @@ std::vector<double> benchmark_B(const std::vector<double>& A, const std::vector<
   return b;
 }
 
+// placement of benchmark_C: within-block
 std::vector<double> benchmark_C(const std::vector<double>& A, const std::vector<double>& B, std::uint32_t M) {
   const auto L = static_cast<std::uint32_t>(A.size() / M);
   const auto N = static_cast<std::uint32_t>(B.size() / L);
@@ -63,6 +68,7 @@ std::vector<double> benchmark_C(const std::vector<double>& A, const std::vector<
   return C;
 }
 
+// placement of benchmark_D: within-block
 std::vector<double> benchmark_D(const std::vector<double>& coeff, const std::vector<double>& x) {
   const auto p = static_cast<std::uint32_t>(coeff.size());
   const auto N = static_cast<std::uint32_t>(x.size());

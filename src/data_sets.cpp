@@ -1,4 +1,4 @@
-#include "data_sets.h"
+#include "driver/data_sets.h"
 
 #include <cstddef>
 

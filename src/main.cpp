@@ -18,12 +18,12 @@
 #include <system_error>
 #include <vector>
 
-#include "benchmark.h"
-#include "block_sizes.h"
-#include "data_sets.h"
+#include "kernels/benchmark.h"
+#include "driver/block_sizes.h"
+#include "driver/data_sets.h"
 #include "keep.h"
-#include "report.h"
-#include "timing.h"
+#include "driver/report.h"
+#include "driver/timing.h"
 
 namespace {
 

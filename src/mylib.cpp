@@ -1,9 +1,9 @@
-#include "mylib.h"
+#include "mylib/mylib.h"
 
 #include <cmath>
 #include <cstddef>
 
-#include "blas_pieces.h"
+#include "blas_pieces/blas_pieces.h"
 #include "fp_rules.h"
 
 // The length checks are part of the interface: they stay active in Release too.

@@ -1,4 +1,4 @@
-#include "report.h"
+#include "driver/report.h"
 
 #include <cerrno>
 #include <ostream>

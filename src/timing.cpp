@@ -1,4 +1,4 @@
-#include "timing.h"
+#include "driver/timing.h"
 
 #include <chrono>
 

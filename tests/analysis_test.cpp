@@ -114,6 +114,34 @@ TEST(Analysis, FiguresInCyclesOfTheMeasuredClock) {
       << summary(results, analysis);
 }
 
+// A probe is one row of the table: with its row, a new latency probe is
+// given in cycles a step, drawn as a roof and summarised in its unit's words;
+// without it, its name alone makes it no latency.
+TEST(Analysis, AProbeAddedAsARowIsAnalysedDrawnAndSummarised) {
+  Json results = fixture();
+  for (const auto& [name, step_s] : {std::pair<const char*, double>{"ceiling/core_clock", 1.0 / 3e9},
+                                     {"ceiling/divide_latency", 4e-9}}) {
+    results["benchmarks"].push_back({{"run_name", std::string(name) + "/real_time"}, {"run_type", "iteration"},
+                                     {"real_time", step_s * 1e9}, {"time_unit", "ns"}, {"s_per_step", step_s},
+                                     {"started_s", 0.5}});
+  }
+  std::vector<CeilingProbe> probes = ceiling_probes();
+  probes.push_back({"ceiling/divide_latency", CeilingProbe::latency, "dependent division", false, false, false, 1.0,
+                    0.0, "division latency", "one division at a time"});
+  const Json analysis = analyse(results, probes).figures;
+  const Json& divide = analysis["ceilings"]["ceiling/divide_latency"];
+  EXPECT_NEAR(divide["cycles_per_step"].get<double>(), 12.0, 1e-9);
+  const Json& roof = analysis["roofline"]["compute_roofs"][0];
+  EXPECT_EQ(roof["name"], "division latency");
+  EXPECT_NEAR(roof["gflops"].get<double>(), 1.0 / 4e-9 / (1024.0 * 1024.0 * 1024.0), 1e-9);
+  const std::string text = summary(results, analysis, probes);
+  EXPECT_NE(text.find("4 ns, 12 cycles per dependent division"), std::string::npos) << text;
+
+  const Json unlisted = analyse(results).figures["ceilings"]["ceiling/divide_latency"];
+  EXPECT_FALSE(unlisted.contains("cycles_per_step"));
+  EXPECT_NEAR(unlisted["steps_per_cycle"].get<double>(), 1.0 / 12.0, 1e-9);
+}
+
 // The roofline's roofs and points, in GFLOPS of 2^30 flops per second.
 
 TEST(Analysis, TheRooflineFromTheCeilingsAndBlocks) {

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 
+#include "model/ceiling_probes.h"
 #include "model/results_names.h"
 #include "probes/probe_path.h"
 
@@ -51,6 +53,25 @@ TEST(StepProbes, CreditTheStepsTheirLoopsRan) {
     if (const double chains = counter(run, key::chains); chains > 0.0) {
       EXPECT_EQ(std::fmod(std::round(steps), chains), 0.0) << steps << " steps over " << chains << " chains";
     }
+    // the counters its row of the probes' table says it reports, and no other
+    const CeilingProbe* row = find_ceiling_probe(run.run_name.function_name);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(counter(run, key::lanes) > 0.0, row->lanes);
+    EXPECT_EQ(counter(run, key::chains) > 0.0, row->chains);
+    EXPECT_EQ(counter(run, key::streams) > 0.0, row->streams);
+  }
+}
+
+// A row of the probes' table that no loop measures is refused, naming it.
+TEST(StepProbes, ARowWithoutALoopIsRefused) {
+  std::vector<CeilingProbe> probes = ceiling_probes();
+  probes.push_back({"ceiling/divide_latency", CeilingProbe::latency, "dependent division", false, false, false, 1.0,
+                    0.0});
+  try {
+    register_ceilings(CacheSizes{}, *runnable_probe_paths().front(), false, probes);
+    ADD_FAILURE() << "registered a probe that nothing measures";
+  } catch (const std::logic_error& refused) {
+    EXPECT_NE(std::string(refused.what()).find("ceiling/divide_latency"), std::string::npos) << refused.what();
   }
 }
 

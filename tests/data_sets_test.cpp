@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "data_sets.h"
+#include "driver/data_sets.h"
 #include "test_support.h"
 
 namespace test_cases {

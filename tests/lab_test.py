@@ -1085,37 +1085,18 @@ class Chart(unittest.TestCase):
             self.assertEqual(files_in(directory), ["broken.json"])
 
 
-# The concerns, each a CTest test of its own (tests/CMakeLists.txt runs
-# lab_test.py --concern NAME); every test class belongs to exactly one.
-CONCERNS = {
-    "quick_run": [QuickRun, QuickRunInterleaved],
-    "disturbance": [Disturbance],
-    "results_unwritable": [ResultsThatCannotBeWritten],
-    "refused_input": [RefusedInput],
-    "outputs_and_signals": [OutputsAndSignals],
-    "machine_readings": [MachineReadings],
-    "flags_and_paths": [FlagsAndPaths],
-    "compare": [Compare],
-    "chart": [Chart],
-}
-
-
-def concern_suite(name):
-    """The tests of one concern; exits with a message where a class of this file has none."""
-    classes = [value for value in globals().values()
+# The concerns, each a CTest test of its own, are tests/CMakeLists.txt's
+# lab_concerns, each naming its classes; every test class belongs to exactly one.
+def unplaced(placed):
+    """This file's test classes that the names given hold not exactly once, and the names that are none of them."""
+    classes = [name for name, value in globals().items()
                if isinstance(value, type) and issubclass(value, unittest.TestCase) and value.__module__ == __name__]
-    placed = [cls for members in CONCERNS.values() for cls in members]
-    unplaced = sorted(cls.__name__ for cls in classes if placed.count(cls) != 1)
-    if unplaced:
-        sys.exit("lab_test.py: not in exactly one concern: " + ", ".join(unplaced))
-    loader = unittest.TestLoader()
-    return unittest.TestSuite(loader.loadTestsFromTestCase(cls) for cls in CONCERNS[name])
+    return sorted(name for name in classes if placed.count(name) != 1) + sorted(set(placed) - set(classes))
 
 
 if __name__ == "__main__":
-    if len(sys.argv) == 3 and sys.argv[1] == "--concern" and sys.argv[2] in CONCERNS:
-        outcome = unittest.TextTestRunner(verbosity=2).run(concern_suite(sys.argv[2]))
-        sys.exit(0 if outcome.wasSuccessful() else 1)
-    if len(sys.argv) > 1:
-        sys.exit("usage: lab_test.py [--concern " + "|".join(CONCERNS) + "]")
+    # a concern runs its classes by name (lab_test.py QuickRun QuickRunInterleaved)
+    if len(sys.argv) > 1 and sys.argv[1] == "--placed":
+        missing = unplaced(sys.argv[2:])
+        sys.exit("lab_test.py: not in exactly one concern: " + ", ".join(missing) if missing else 0)
     unittest.main(verbosity=2)

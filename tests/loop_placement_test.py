@@ -4,6 +4,15 @@ and what they keep in registers.
 
   loop_placement_test.py --objdump OBJDUMP --build-type TYPE --sanitizers LIST BINARY
                          [--aligned F ...] [--within-block F ...] [--no-spill F ...] [--prefetching F ...]
+                         [--expectations SOURCE ...]
+
+The checks of each function are named on the command line or, with
+--expectations, beside the function in its source, a line each:
+
+  // placement of benchmark_A: within-block
+  // placement of register_tile<double __vector(8), ...>: prefetching
+
+(the second names the instantiations whose template arguments begin so).
 
 For every function F named, the loops that do its arithmetic (for each
 floating-point or vector arithmetic instruction, and each of the clock probe's
@@ -19,6 +28,7 @@ an unoptimized one (build type Debug), where no compiler aligns loops or keeps
 values in registers, and a sanitized one, whose checks split every loop into
 several and take registers of their own."""
 import argparse
+import re
 import sys
 
 from disassembly import BLOCK, disassemble, keeps_frame_pointer, named, prefetches, spills, working_loops
@@ -68,6 +78,23 @@ def problems(functions, name, check):
     return found
 
 
+CHECKS = ("aligned", "within-block", "no-spill", "prefetching")
+EXPECTATION = re.compile(r"^\s*// placement of (.+): ((?:%s)(?:, (?:%s))*)\s*$" % ("|".join(CHECKS), "|".join(CHECKS)))
+
+
+def expectations(paths):
+    """(function, check) of each expectation line of the sources."""
+    found = []
+    for path in paths:
+        with open(path, encoding="utf-8") as source:
+            for line in source:
+                match = EXPECTATION.match(line)
+                if match:
+                    name = match.group(1).removesuffix(", ...>")
+                    found += [(name, check) for check in match.group(2).split(", ")]
+    return found
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--objdump", default="objdump")
@@ -78,6 +105,7 @@ def main():
     parser.add_argument("--within-block", nargs="*", default=[])
     parser.add_argument("--no-spill", nargs="*", default=[])
     parser.add_argument("--prefetching", nargs="*", default=[])
+    parser.add_argument("--expectations", nargs="*", default=[])
     options = parser.parse_args()
     if options.build_type == "Debug":
         print("skipped: an unoptimized build aligns no loop and keeps its values in memory")
@@ -89,7 +117,11 @@ def main():
     checks = ([(name, "aligned") for name in options.aligned] +
               [(name, "within-block") for name in options.within_block] +
               [(name, "no-spill") for name in options.no_spill] +
-              [(name, "prefetching") for name in options.prefetching])
+              [(name, "prefetching") for name in options.prefetching] +
+              expectations(options.expectations))
+    if options.expectations and not checks:
+        print("FAIL no expectation in " + " ".join(options.expectations))
+        return 1
     failed = 0
     for name, check in checks:
         for full in named(functions, name):

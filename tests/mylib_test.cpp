@@ -16,8 +16,8 @@
 #include <cblas.h>
 #include <gtest/gtest.h>
 
-#include "blas_pieces.h"
-#include "mylib.h"
+#include "blas_pieces/blas_pieces.h"
+#include "mylib/mylib.h"
 #include "test_support.h"
 
 namespace test_cases {

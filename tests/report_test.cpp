@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "report.h"
+#include "driver/report.h"
 #include "test_support.h"
 
 namespace test_cases {

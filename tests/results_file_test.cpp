@@ -9,7 +9,7 @@
 #include <iterator>
 #include <string>
 
-#include "report/results_file.h"
+#include "results/results_file.h"
 
 namespace {
 

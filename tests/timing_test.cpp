@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "test_support.h"
-#include "timing.h"
+#include "driver/timing.h"
 
 namespace test_cases {
 

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "benchmark.h"
+#include "kernels/benchmark.h"
 #include "test_support.h"
 
 namespace test_cases {

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "data_sets.h"
+#include "driver/data_sets.h"
 #include "plainbits/plainbits.h"
 #include "probes/aligned_doubles.h"
 #include "probes/probe_path.h"

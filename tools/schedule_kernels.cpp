@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "blocking.h"
-#include "data_sets.h"
+#include "driver/data_sets.h"
 #include "dispatch.h"
 #include "path.h"
 #include "plainbits/plainbits.h"

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "analyse/json_number.h"
 #include "model/rate_units.h"
 #include "model/results_names.h"
 
@@ -9,40 +10,20 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-constexpr char read_prefix[] = "ceiling/read/";
-
-double number(const Json& object, const char* key) {
-  const auto found = object.find(key);
-  return found != object.end() && found->is_number() ? found->get<double>() : 0.0;
-}
-
-// The horizontal roofs, each from a step probe of pairs (2 flops each), and what the roof means.
-struct ComputeRoof {
-  const char* probe;
-  const char* name;
-  const char* meaning;
-  bool per_lane;  // a step is `lanes` pairs
-};
-
-constexpr ComputeRoof compute_roofs[] = {
-    {probe::vector_fused_throughput, "fused vector pairs", "forbidden by the fixed order", true},
-    {probe::vector_mul_add_throughput, "vector pairs, unfused", "the schedules' roof", true},
-    {probe::mul_add_throughput, "scalar pairs", "one pair at a time", false},
-    {probe::add_latency, "dependent-add latency", "the plain loops' order", false},
-};
-
-Json compute(const Json& ceilings) {
+// The horizontal roofs, each a step probe's flops a step over its time, the
+// highest first: the table's rows that have a roof, from its last to its first.
+Json compute(const Json& ceilings, const std::vector<CeilingProbe>& probes) {
   Json roofs = Json::array();
-  for (const ComputeRoof& roof : compute_roofs) {
-    if (!ceilings.contains(roof.probe)) continue;
-    const Json& ceiling = ceilings[roof.probe];
+  for (auto row = probes.rbegin(); row != probes.rend(); ++row) {
+    if (row->roof == nullptr || !ceilings.contains(row->name)) continue;
+    const Json& ceiling = ceilings[row->name];
     const double step_s = number(ceiling, key::s_per_step);
-    const double lanes = roof.per_lane ? number(ceiling, key::lanes) : 1.0;
-    if (step_s <= 0.0 || lanes <= 0.0) continue;
-    roofs.push_back({{key::name, roof.name},
-                     {key::probe, roof.probe},
-                     {key::meaning, roof.meaning},
-                     {key::gflops, 2.0 * lanes / step_s / gibi},
+    const double lanes = row->lanes ? number(ceiling, key::lanes) : 1.0;
+    if (!(step_s > 0.0) || !(lanes > 0.0)) continue;
+    roofs.push_back({{key::name, row->roof},
+                     {key::probe, row->name},
+                     {key::meaning, row->meaning},
+                     {key::gflops, row->flops * lanes / step_s / gibi},
                      {key::disturbed, number(ceiling, key::disturbed) > 0.0 ? 1 : 0}});
   }
   return roofs;
@@ -52,9 +33,9 @@ Json compute(const Json& ceilings) {
 Json bandwidth(const Json& ceilings) {
   Json roofs = Json::array();
   for (const auto& [name, ceiling] : ceilings.items()) {
-    if (name.rfind(read_prefix, 0) != 0) continue;
-    const std::string level = name.substr(sizeof read_prefix - 1);
-    if (level.rfind("block_", 0) == 0 || number(ceiling, key::gibyte_per_s) <= 0.0) continue;
+    if (name.rfind(prefix::read, 0) != 0) continue;
+    const std::string level = name.substr(sizeof prefix::read - 1);
+    if (level.rfind(prefix::block_read, 0) == 0 || !(number(ceiling, key::gibyte_per_s) > 0.0)) continue;
     roofs.push_back({{key::level, level},
                      {key::probe, name},
                      {key::gibyte_per_s, number(ceiling, key::gibyte_per_s)},
@@ -76,7 +57,7 @@ Json schedule_roofs(const Json& blocks, const Json& compute) {
     const double bound_s = number(schedule, key::bound_s), bytes = number(row[key::facts], key::bytes);
     bool is_compute_roof = false;
     for (const Json& roof : compute) is_compute_roof = is_compute_roof || roof[key::probe] == probe;
-    if (probe.empty() || is_compute_roof || bound_s <= 0.0 || bytes <= 0.0) continue;
+    if (probe.empty() || is_compute_roof || !(bound_s > 0.0) || !(bytes > 0.0)) continue;
     roofs.push_back({{key::block, block},
                      {key::probe, probe},
                      {key::gibyte_per_s, bytes / bound_s / gibi},
@@ -90,12 +71,12 @@ Json points(const Json& blocks) {
   for (const auto& [block, row] : blocks.items()) {
     const Json& facts = row[key::facts];
     const double flops = number(facts, key::flops), bytes = number(facts, key::bytes);
-    if (flops <= 0.0 || bytes <= 0.0) continue;
+    if (!(flops > 0.0) || !(bytes > 0.0)) continue;
     for (const char* variant : {key::kernel, key::schedule, key::openblas}) {
       if (!row.contains(variant)) continue;
       const Json& figure = row[variant];
       const double best_s = number(figure, key::best_s);
-      if (best_s <= 0.0) continue;
+      if (!(best_s > 0.0)) continue;
       const std::string name = variant == std::string(key::openblas) ? figure.value(key::name, std::string("OpenBLAS"))
                                                                      : block + " " + variant;
       all.push_back({{key::block, block},
@@ -113,14 +94,14 @@ Json points(const Json& blocks) {
 
 }  // namespace
 
-Json roofline_of(const Json& analysis) {
+Json roofline_of(const Json& analysis, const std::vector<CeilingProbe>& probes) {
   static const Json none = Json::object();
   const Json& ceilings = analysis.contains(key::ceilings) ? analysis[key::ceilings] : none;
   const Json& blocks = analysis.contains(key::blocks) ? analysis[key::blocks] : none;
   return {
       {key::units, "gflops: 2^30 flops per second; intensity: flops per nominal byte; GiByte/s: 2^30 bytes per second"},
       {key::bandwidth_roofs, bandwidth(ceilings)},
-      {key::compute_roofs, compute(ceilings)},
-      {key::schedule_roofs, schedule_roofs(blocks, compute(ceilings))},
+      {key::compute_roofs, compute(ceilings, probes)},
+      {key::schedule_roofs, schedule_roofs(blocks, compute(ceilings, probes))},
       {key::points, points(blocks)}};
 }

@@ -28,7 +28,7 @@ import statistics
 import sys
 import textwrap
 
-from . import command_line, exit_status, output_file, reader, schema
+from . import command_line, exit_status, marks, output_file, reader, schema
 
 # Google Benchmark's tools, as Debian's libbenchmark-tools installs them.
 GBENCH_TOOLS = "/usr/share/benchmark"
@@ -50,8 +50,8 @@ def gbench_report():
         raise
 
 # The chart's rows: these groups by default, the sweep's points on request.
-CHART_GROUPS = ("kernel/", "schedule/", "openblas/", "ceiling/")
-SWEEP_GROUP = "sweep/"
+CHART_GROUPS = (schema.PREFIX_KERNEL, schema.PREFIX_SCHEDULE, schema.PREFIX_OPENBLAS, schema.PREFIX_CEILING)
+SWEEP_GROUP = schema.PREFIX_SWEEP
 ROWS_PER_PAGE = 50
 SIGNIFICANT = 0.05
 
@@ -68,7 +68,7 @@ def summary(name, entries):
     seconds = [reader.seconds(entry) for entry in entries]
     counters = {}
     for key, _ in COUNTERS:
-        if key == schema.GIBYTE_PER_S and not name.startswith("ceiling/read/"):
+        if key == schema.GIBYTE_PER_S and not name.startswith(schema.PREFIX_READ):
             continue  # a probe's bandwidth; a kernel's is its time again
         values = [entry[key] for entry in entries if isinstance(entry.get(key), (int, float))]
         if values:
@@ -114,11 +114,6 @@ def side_by_side(base, new, shown="%.4g".__mod__):
     return "%s -> %s" % (show(base), show(new))
 
 
-# The marks of bench-lab's summary, in its order: a figure's own, and beside a
-# fraction also those of the bound it is divided by.
-OWN_MARKS = ((schema.DISTURBED, "d"), (schema.UNSTABLE, "u"))
-BOUND_MARKS = ((schema.CEILING_DISTURBED, "c"), (schema.CEILING_DRIFTED, "~"), (schema.ABOVE_CEILING, "!"),
-               (schema.ROUGH, "r"))
 ABOVE_CEILING_FRACTION = 1.05  # where an analysis does not say
 
 
@@ -130,10 +125,10 @@ def figure_text(figure, key, analysis):
     value = figure[key]
     if key == schema.FRACTION:
         edge = analysis.get(schema.THRESHOLDS, {}).get(schema.ABOVE_CEILING_FRACTION, ABOVE_CEILING_FRACTION)
-        text, marks = ("%.3f" if abs(value - edge) < 0.005 else "%.2f") % value, OWN_MARKS + BOUND_MARKS
+        # beside a fraction, also the marks of the bound it is divided by
+        text, shown = ("%.3f" if abs(value - edge) < 0.005 else "%.2f") % value, marks.marks_of(figure)
     else:
-        text, marks = ("%.2fx" if value < 10 else "%.1fx") % value, OWN_MARKS
-    shown = "".join(mark for name, mark in marks if figure.get(name) == 1)
+        text, shown = ("%.2fx" if value < 10 else "%.1fx") % value, marks.marks_of(figure, bound=False)
     return text + (" " + shown if shown else "")
 
 
@@ -149,8 +144,9 @@ def lab_order(base, new):
     for results in (base, new):
         analysis = results.get(schema.ANALYSIS, {})
         blocks = analysis.get(schema.BLOCKS, {})
-        listed += ["kernel/" + block for block in blocks] + ["schedule/" + block for block in blocks]
-        listed += ["openblas/" + row[schema.OPENBLAS][schema.NAME] for row in blocks.values()
+        listed += [schema.PREFIX_KERNEL + block for block in blocks]
+        listed += [schema.PREFIX_SCHEDULE + block for block in blocks]
+        listed += [schema.PREFIX_OPENBLAS + row[schema.OPENBLAS][schema.NAME] for row in blocks.values()
                    if isinstance(row.get(schema.OPENBLAS), dict) and schema.NAME in row[schema.OPENBLAS]]
         listed += list(analysis.get(schema.CEILINGS, {})) + list(analysis.get(schema.SWEEP, {}))
     position = {}
@@ -305,12 +301,62 @@ def ratio_limits(extents):
     return math.exp(-reach), math.exp(reach)
 
 
+def draw_rows(axes, summaries, p_values, chunk):
+    """A row per benchmark: the base's repetitions in gray, the new run's over them in its verdict's color,
+    the median's ratio, and the U test's p where there is one; returns {meaning: (color, fill)} of the
+    verdicts drawn."""
+    seen = {}
+    for row, name in enumerate(chunk):
+        old, now = summaries[name]
+        scale = old["median"]
+        ratio = now["median"] / scale
+        p = None if p_values is None else p_values.get(name)
+        color, fill, meaning = verdict(ratio, p)
+        axes.plot([old["best"] / scale, old["worst"] / scale], [row, row], color="0.8", linewidth=7,
+                  solid_capstyle="butt")
+        axes.plot([now["best"] / scale, now["worst"] / scale], [row, row], color=color, linewidth=1.5)
+        axes.plot(ratio, row, marker="o", markersize=6, color=color, markerfacecolor=fill, linestyle="none")
+        seen[meaning] = (color, fill)
+        if p is not None:
+            axes.annotate("p=%.3f" % p, (1.0, row), xycoords=("axes fraction", "data"), xytext=(4, 0),
+                          textcoords="offset points", va="center", fontsize=7)
+    return seen
+
+
+def set_ratio_axes(axes, chunk, disturbed, low, high, ticks):
+    """The names down the side, red where a run's fastest repetition was disturbed; the ratios across."""
+    from matplotlib.ticker import FixedLocator, NullLocator
+    axes.set_yticks(range(len(chunk)))
+    axes.set_yticklabels(chunk, fontsize=7)
+    for tick, marked in zip(axes.get_yticklabels(), disturbed):
+        if marked:
+            tick.set_color("tab:red")
+    axes.set_ylim(len(chunk) - 0.5, -0.5)
+    axes.set_xscale("log")
+    axes.set_xlim(low, high)
+    axes.xaxis.set_major_locator(FixedLocator(ticks))
+    axes.xaxis.set_minor_locator(NullLocator())
+    axes.set_xticklabels(["%g" % t for t in ticks])
+    axes.axvline(1.0, color="black", linewidth=0.8)
+    axes.grid(True, axis="x", color="0.92")
+    axes.set_xlabel("time over the base's median (log scale; below 1: faster)")
+
+
+def ratio_legend(seen, disturbed):
+    from matplotlib.lines import Line2D
+    legend = [Line2D([], [], marker="o", color=color, markerfacecolor=fill, label=meaning)
+              for meaning, (color, fill) in seen.items()]
+    legend += [Line2D([], [], color="0.8", linewidth=7, label="the base's repetitions"),
+               Line2D([], [], color="black", linewidth=1.5, label="the new run's repetitions")]
+    if any(disturbed):
+        legend.append(Line2D([], [], linestyle="none", label="red name: a run's fastest repetition was disturbed"))
+    return legend
+
+
 def draw(summaries, p_values, names, labels, path):
     """The chart's pages; the paths written."""
     from . import drawing  # which selects Agg first
     import matplotlib.pyplot as plt
-    from matplotlib.lines import Line2D
-    from matplotlib.ticker import FixedLocator, NullLocator
 
     extents = []
     for name in names:
@@ -326,44 +372,12 @@ def draw(summaries, p_values, names, labels, path):
     paths, written = page_paths(path, len(chunks)), []
     for page, (chunk, page_path) in enumerate(zip(chunks, paths), start=1):
         figure, axes = plt.subplots(figsize=(11, 0.24 * len(chunk) + 2.6))
-        seen = {}
-        for row, name in enumerate(chunk):
-            old, now = summaries[name]
-            scale = old["median"]
-            ratio = now["median"] / scale
-            p = None if p_values is None else p_values.get(name)
-            color, fill, meaning = verdict(ratio, p)
-            axes.plot([old["best"] / scale, old["worst"] / scale], [row, row], color="0.8", linewidth=7,
-                      solid_capstyle="butt")
-            axes.plot([now["best"] / scale, now["worst"] / scale], [row, row], color=color, linewidth=1.5)
-            axes.plot(ratio, row, marker="o", markersize=6, color=color, markerfacecolor=fill, linestyle="none")
-            seen[meaning] = (color, fill)
-            if p is not None:
-                axes.annotate("p=%.3f" % p, (1.0, row), xycoords=("axes fraction", "data"), xytext=(4, 0),
-                              textcoords="offset points", va="center", fontsize=7)
+        seen = draw_rows(axes, summaries, p_values, chunk)
         disturbed = [summaries[name][0]["counters"].get(schema.DISTURBED, 0) > 0
                      or summaries[name][1]["counters"].get(schema.DISTURBED, 0) > 0 for name in chunk]
-        axes.set_yticks(range(len(chunk)))
-        axes.set_yticklabels(chunk, fontsize=7)
-        for tick, marked in zip(axes.get_yticklabels(), disturbed):
-            if marked:
-                tick.set_color("tab:red")
-        axes.set_ylim(len(chunk) - 0.5, -0.5)
-        axes.set_xscale("log")
-        axes.set_xlim(low, high)
-        axes.xaxis.set_major_locator(FixedLocator(ticks))
-        axes.xaxis.set_minor_locator(NullLocator())
-        axes.set_xticklabels(["%g" % t for t in ticks])
-        axes.axvline(1.0, color="black", linewidth=0.8)
-        axes.grid(True, axis="x", color="0.92")
-        axes.set_xlabel("time over the base's median (log scale; below 1: faster)")
-        legend = [Line2D([], [], marker="o", color=color, markerfacecolor=fill, label=meaning)
-                  for meaning, (color, fill) in seen.items()]
-        legend += [Line2D([], [], color="0.8", linewidth=7, label="the base's repetitions"),
-                   Line2D([], [], color="black", linewidth=1.5, label="the new run's repetitions")]
-        if any(disturbed):
-            legend.append(Line2D([], [], linestyle="none", label="red name: a run's fastest repetition was disturbed"))
-        axes.legend(handles=legend, loc="lower left", bbox_to_anchor=(0.0, 1.0), ncol=2, fontsize=7, frameon=False)
+        set_ratio_axes(axes, chunk, disturbed, low, high, ticks)
+        axes.legend(handles=ratio_legend(seen, disturbed), loc="lower left", bbox_to_anchor=(0.0, 1.0), ncol=2,
+                    fontsize=7, frameon=False)
         pages = " (page %d of %d)" % (page, len(chunks)) if len(chunks) > 1 else ""
         figure.suptitle("bench-lab: %s over %s%s" % (labels[1], labels[0], pages), fontsize=10, x=0.02, ha="left")
         figure.tight_layout()

@@ -16,7 +16,8 @@ import tempfile
 
 from . import command_line, exit_status, reader, schema
 
-FILTER = "schedule/C/|openblas/dgemm/|ceiling/vector/mul_add_throughput|ceiling/core_clock"
+FILTER = "|".join((schema.PREFIX_SCHEDULE + "C/", schema.PREFIX_OPENBLAS + "dgemm/",
+                   schema.PROBE_VECTOR_MUL_ADD_THROUGHPUT, schema.PROBE_CORE_CLOCK))
 
 
 def measure(bench_lab, core, path):

@@ -97,7 +97,7 @@ def draw_sweep(axes, analysis, context):
     values, marked_points = [], []
     for family, points in families.items():
         points.sort(key=lambda point: point[schema.WORKING_SET_BYTES])
-        block = family.replace("sweep/", "")
+        block = family.replace(schema.PREFIX_SWEEP, "")
         kernel = blocks.get(block, {}).get(schema.FACTS, {}).get(schema.KERNEL)
         rates = [rate(point[schema.FLOPS], point[schema.BEST_S]) for point in points]
         values += rates
@@ -150,70 +150,77 @@ def draw_sweep(axes, analysis, context):
         axes.legend(fontsize=8, loc="upper center", bbox_to_anchor=(0.5, -0.12), ncol=2, frameon=False)
 
 
-def draw_blocks(axes, analysis):
-    words = roofline_chart.notes(analysis)
-    blocks = analysis.get(schema.BLOCKS, {})
-    names = [name for name, row in blocks.items() if schema.KERNEL in row]
-    if not names:
-        raise reader.NotLabResults("no kernel results (kernel/...) in its analysis")
-    width = 0.16
+# The bars of each block, side by side: (legend, color, figure, its time).
+BLOCK_BARS = (("bench's kernel", "tab:blue", schema.KERNEL, schema.BEST_S),
+              ("its bound (what binds it: below each block)", "tab:gray", schema.KERNEL, schema.BOUND_S),
+              ("bit-identical schedule", "tab:orange", schema.SCHEDULE, schema.BEST_S),
+              ("the schedule's bound (what binds it: below each block)", "navajowhite", schema.SCHEDULE,
+               schema.BOUND_S),
+              ("OpenBLAS", "tab:green", schema.OPENBLAS, schema.BEST_S))
+BAR_WIDTH = 0.16
 
-    def figure(name, kind):
-        return blocks[name].get(kind)
 
-    def flops(name):
-        return blocks[name][schema.FACTS][schema.FLOPS]
-
-    bars = (("bench's kernel", "tab:blue", schema.KERNEL, schema.BEST_S),
-            ("its bound (what binds it: below each block)", "tab:gray", schema.KERNEL, schema.BOUND_S),
-            ("bit-identical schedule", "tab:orange", schema.SCHEDULE, schema.BEST_S),
-            ("the schedule's bound (what binds it: below each block)", "navajowhite", schema.SCHEDULE, schema.BOUND_S),
-            ("OpenBLAS", "tab:green", schema.OPENBLAS, schema.BEST_S))
+def draw_block_bars(axes, blocks, names):
+    """Each block's bars that it has figures for, a measured one hatched where disturbed and marked as the
+    summary marks it; returns whether the range was widened."""
     drawn = []
-    for offset, (label, color, kind, key) in enumerate(bars):
+    for offset, (_, color, kind, key) in enumerate(BLOCK_BARS):
         for index, name in enumerate(names):
-            shown = figure(name, kind)
-            value = rate(flops(name), shown.get(key)) if shown else None
-            if not value:
-                continue
-            drawn.append((offset, index, value, color, kind, key, shown))
+            shown = blocks[name].get(kind)
+            value = rate(blocks[name][schema.FACTS][schema.FLOPS], shown.get(key)) if shown else None
+            if value:
+                drawn.append((offset, index, value, color, key, shown))
     wide = fixed_range(axes, BLOCKS_RANGE, [item[2] for item in drawn])
-    for offset, index, value, color, kind, key, shown in drawn:
-        x = index + (offset - (len(bars) - 1) / 2) * width
+    for offset, index, value, color, key, shown in drawn:
+        x = index + (offset - (len(BLOCK_BARS) - 1) / 2) * BAR_WIDTH
         measured = key == schema.BEST_S
         hatch = "xx" if measured and shown.get(schema.DISTURBED) else ""
-        axes.bar(x, value, width, color=color, hatch=hatch, edgecolor="tab:red" if hatch else color)
+        axes.bar(x, value, BAR_WIDTH, color=color, hatch=hatch, edgecolor="tab:red" if hatch else color)
         if measured and roofline_chart.figure_marks(shown):
             axes.annotate(roofline_chart.figure_marks(shown), (x, value), ha="center", va="bottom", color="tab:red",
                           fontweight="bold")
-    legend = [Patch(facecolor=color, label=label) for label, color, _, _ in bars]
-    measured = [figure(name, kind) for name in names for kind in (schema.KERNEL, schema.SCHEDULE, schema.OPENBLAS)
-                if figure(name, kind)]
+    return wide
+
+
+def block_legend(blocks, names, words):
+    legend = [Patch(facecolor=color, label=label) for label, color, _, _ in BLOCK_BARS]
+    measured = [blocks[name][kind] for name in names for kind in (schema.KERNEL, schema.SCHEDULE, schema.OPENBLAS)
+                if blocks[name].get(kind)]
     if any(shown.get(schema.DISTURBED) for shown in measured):
         legend.append(Patch(facecolor="white", hatch="xx", edgecolor="tab:red", label=words["disturbed"]))
     legend += [Line2D([], [], linestyle="none", marker=marker, color="tab:red", label=note)
                for marker, note in roofline_chart.marks_notes(measured, words)]
+    return legend
 
-    def binds(name, kind):
-        shown = figure(name, kind)
+
+def block_label(name, row):
+    """A block's name and kernel, and what binds its kernel and its schedule."""
+    def binds(kind):
+        shown = row.get(kind)
         if shown and schema.CHAINS in shown:  # overlapped chains: how many, not the bound that does not bind
             return "%.2g chains at once" % shown[schema.CHAINS][schema.IN_FLIGHT]
         return BINDS_TEXT.get(shown.get(schema.BINDS), shown.get(schema.BINDS, "?")) if shown else None
+    label = "%s: %s\nkernel: %s" % (name, row[schema.FACTS][schema.KERNEL], binds(schema.KERNEL))
+    if binds(schema.SCHEDULE):
+        label += "\nschedule: %s" % binds(schema.SCHEDULE)
+    return label
 
-    labels = []
-    for name in names:
-        label = "%s: %s\nkernel: %s" % (name, blocks[name][schema.FACTS][schema.KERNEL], binds(name, schema.KERNEL))
-        if binds(name, schema.SCHEDULE):
-            label += "\nschedule: %s" % binds(name, schema.SCHEDULE)
-        labels.append(label)
+
+def draw_blocks(axes, analysis):
+    blocks = analysis.get(schema.BLOCKS, {})
+    names = [name for name, row in blocks.items() if schema.KERNEL in row]
+    if not names:
+        raise reader.NotLabResults("no kernel results (kernel/...) in its analysis")
+    wide = draw_block_bars(axes, blocks, names)
     axes.set_xticks(range(len(names)))
-    axes.set_xticklabels(labels, fontsize=7.5)
+    axes.set_xticklabels([block_label(name, blocks[name]) for name in names], fontsize=7.5)
     axes.set_xlim(-0.6, len(names) - 0.3)
     axes.set_yscale("log")
     axes.set_ylabel("GFLOPS (2^30 operations per second)")
     axes.set_title("At bench's sizes: kernel, bound, same-bits schedule, its bound, OpenBLAS"
                    + (roofline_chart.WIDENED_NOTE if wide else ""), pad=14, fontsize=10)
-    axes.legend(handles=legend, fontsize=8, loc="upper center", bbox_to_anchor=(0.5, -0.2), ncol=2, frameon=False)
+    axes.legend(handles=block_legend(blocks, names, roofline_chart.notes(analysis)), fontsize=8,
+                loc="upper center", bbox_to_anchor=(0.5, -0.2), ncol=2, frameon=False)
 
 
 def draw(results, analysis, path):

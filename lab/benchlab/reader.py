@@ -155,34 +155,20 @@ def is_number(value):
 def check(results, path):
     def wrong(why):
         raise NotLabResults("%s: not a bench-lab results file: %s" % (path, console_text(why)))
-
-    def positive_members(item, keys, where):
-        for key in keys:
-            if key in item and not (is_number(item[key]) and item[key] > 0):
-                wrong('its analysis\'s %s "%s" is not a positive number' % (where, key))
-
-    def string_members(item, keys, where):
-        for key in keys:
-            if key in item and not isinstance(item[key], str):
-                wrong('its analysis\'s %s"%s" is not a string' % (where and where + " ", key))
-
-    def figure(item, where, modelled):
-        """A figure's positive and string members, and those of its chains' model where it has one (a
-        kernel's or a sweep point's; a ceiling's "chains" is its probe's count of chains, a counter)."""
-        positive_members(item, POSITIVE_FIGURES, where)
-        string_members(item, FIGURE_STRINGS, where)
-        if modelled and schema.CHAINS in item:
-            if not isinstance(item[schema.CHAINS], dict):
-                wrong('its analysis\'s %s "chains" is not an object' % where)
-            positive_members(item[schema.CHAINS], POSITIVE_CHAINS, where + "'s chains")
-            string_members(item[schema.CHAINS], FIGURE_STRINGS, where + "'s chains")
     if not isinstance(results, dict):
         wrong("it is not a JSON object")
     if not isinstance(results.get(schema.CONTEXT), dict):
         wrong('it has no "context" object')
     if not isinstance(results.get(schema.BENCHMARKS), list):
         wrong('it has no "benchmarks" list')
-    context = results[schema.CONTEXT]
+    check_context(results[schema.CONTEXT], wrong)
+    for index, entry in enumerate(results[schema.BENCHMARKS]):
+        check_benchmark(entry, index, wrong)
+    if schema.ANALYSIS in results:
+        check_analysis(results[schema.ANALYSIS], wrong)
+
+
+def check_context(context, wrong):
     if schema.KERNEL_FLAGS not in context:
         wrong('its context does not say how the kernels were built ("kernel_flags")')
     for key in SHOWN_CONTEXT:
@@ -196,18 +182,40 @@ def check(results, path):
                     and all(isinstance(cache.get(key), int) and not isinstance(cache.get(key), bool)
                             and cache[key] >= 0 for key in (schema.LEVEL, schema.SIZE))):
                 wrong('its context\'s "caches" holds an entry without a type, a level and a size')
-    for index, entry in enumerate(results[schema.BENCHMARKS]):
-        check_benchmark(entry, index, wrong)
-    if schema.ANALYSIS not in results:
-        return
-    analysis = results[schema.ANALYSIS]
+
+
+def positive_members(item, keys, where, wrong):
+    for key in keys:
+        if key in item and not (is_number(item[key]) and item[key] > 0):
+            wrong('its analysis\'s %s "%s" is not a positive number' % (where, key))
+
+
+def string_members(item, keys, where, wrong):
+    for key in keys:
+        if key in item and not isinstance(item[key], str):
+            wrong('its analysis\'s %s"%s" is not a string' % (where and where + " ", key))
+
+
+def check_figure(item, where, modelled, wrong):
+    """A figure's positive and string members, and those of its chains' model where it has one (a
+    kernel's or a sweep point's; a ceiling's "chains" is its probe's count of chains, a counter)."""
+    positive_members(item, POSITIVE_FIGURES, where, wrong)
+    string_members(item, FIGURE_STRINGS, where, wrong)
+    if modelled and schema.CHAINS in item:
+        if not isinstance(item[schema.CHAINS], dict):
+            wrong('its analysis\'s %s "chains" is not an object' % where)
+        positive_members(item[schema.CHAINS], POSITIVE_CHAINS, where + "'s chains", wrong)
+        string_members(item[schema.CHAINS], FIGURE_STRINGS, where + "'s chains", wrong)
+
+
+def check_analysis(analysis, wrong):
     if not isinstance(analysis, dict):
         wrong('its "analysis" is not an object')
     for part in ANALYSIS_OBJECTS:
         if part in analysis and not isinstance(analysis[part], dict):
             wrong('its analysis\'s "%s" is not an object' % part)
-    positive_members(analysis.get(schema.THRESHOLDS, {}), THRESHOLDS, schema.THRESHOLDS)
-    string_members(analysis, ANALYSIS_STRINGS, "")
+    positive_members(analysis.get(schema.THRESHOLDS, {}), THRESHOLDS, schema.THRESHOLDS, wrong)
+    string_members(analysis, ANALYSIS_STRINGS, "", wrong)
     for part in ANALYSIS_LISTS:
         if part in analysis and not isinstance(analysis[part], list):
             wrong('its analysis\'s "%s" is not a list' % part)
@@ -215,7 +223,7 @@ def check(results, path):
         for name, item in analysis.get(part, {}).items():
             if not isinstance(item, dict):
                 wrong("its analysis's %s is not an object" % name)
-            figure(item, name, part == schema.SWEEP)
+            check_figure(item, name, part == schema.SWEEP, wrong)
     for block, row in analysis.get(schema.BLOCKS, {}).items():
         if not isinstance(row, dict):
             wrong("its analysis's block %s is not an object" % block)
@@ -224,9 +232,14 @@ def check(results, path):
                 where = "block %s's %s" % (block, part)
                 if not isinstance(row[part], dict):
                     wrong("its analysis's %s is not an object" % where)
-                figure(row[part], where, True)
-    roofline = analysis.get(schema.ROOFLINE, {})
-    string_members(roofline, (schema.UNITS,), "roofline")
+                check_figure(row[part], where, True, wrong)
+    check_roofline(analysis.get(schema.ROOFLINE, {}), wrong)
+    if not (isinstance(analysis.get(schema.MODEL), str) and ANALYSIS_MODEL.fullmatch(analysis[schema.MODEL])):
+        wrong('its analysis\'s "model" is not "bench-lab analysis N": not an analysis that bench-lab wrote')
+
+
+def check_roofline(roofline, wrong):
+    string_members(roofline, (schema.UNITS,), "roofline", wrong)
     for part in ROOFLINE_LISTS:
         if part in roofline:
             if not isinstance(roofline[part], list):
@@ -234,10 +247,8 @@ def check(results, path):
             for item in roofline[part]:
                 if not isinstance(item, dict):
                     wrong("its analysis's roofline %s holds what is not an object" % part)
-                positive_members(item, POSITIVE_ROOFLINE, "roofline " + part)
-                string_members(item, ROOFLINE_STRINGS, "roofline " + part)
-    if not (isinstance(analysis.get(schema.MODEL), str) and ANALYSIS_MODEL.fullmatch(analysis[schema.MODEL])):
-        wrong('its analysis\'s "model" is not "bench-lab analysis N": not an analysis that bench-lab wrote')
+                positive_members(item, POSITIVE_ROOFLINE, "roofline " + part, wrong)
+                string_members(item, ROOFLINE_STRINGS, "roofline " + part, wrong)
 
 
 def check_benchmark(entry, index, wrong):

@@ -15,7 +15,7 @@ import math
 
 from matplotlib.lines import Line2D
 
-from . import label_layout, reader, schema
+from . import label_layout, marks, reader, schema
 
 INTENSITY_RANGE = (2.0**-5, 2.0**8)
 GFLOPS_RANGE = (0.1, 1000.0)
@@ -24,8 +24,6 @@ VARIANT_NAMES = {schema.KERNEL: "bench's kernel", schema.SCHEDULE: "bit-identica
                  schema.OPENBLAS: "OpenBLAS"}
 ROOF_STYLES = {"fused vector pairs": ("tab:gray", ":"), "vector pairs, unfused": ("black", "-"),
                "scalar pairs": ("tab:brown", "--"), "dependent-add latency": ("tab:purple", "-.")}
-# The marks drawn as a legend's markers, in mathtext: a bare "~" there is a space, not a tilde.
-MARK_MARKERS = {"!": "$!$", "~": r"$\sim$"}
 WIDENED_NOTE = " (a figure lies outside the usual range: widened)"
 LEVEL_COLORS = ["tab:blue", "tab:cyan", "tab:olive", "tab:red", "tab:pink"]
 FONT = 8
@@ -79,7 +77,7 @@ def together(points, layout, size):
 def figure_marks(figure):
     """The marks that the summary puts beside a figure's fraction of its bound and that a chart draws above it:
     ~ its ceiling drifted within the run, ! above its bound."""
-    return ("~" if figure.get(schema.CEILING_DRIFTED) else "") + ("!" if figure.get(schema.ABOVE_CEILING) else "")
+    return marks.chart_marks(figure)
 
 
 def notes(analysis):
@@ -96,21 +94,20 @@ def notes(analysis):
 def marks_notes(figures, words):
     """(legend marker, what it means) of the marks that these figures carry, in notes(analysis)'s words."""
     figures = list(figures)
-    return [(MARK_MARKERS[mark], words[mark]) for mark in ("!", "~")
-            if any(mark in figure_marks(figure) for figure in figures)]
+    drawn = [(mark, marker) for _, mark, _, marker in reversed(marks.MARKS) if marker]  # the gravest first
+    return [(marker, words[mark]) for mark, marker in drawn if any(mark in figure_marks(figure) for figure in figures)]
 
 
 def point_text(point):
-    marks = figure_marks(point)
-    return point[schema.LABEL] + (" " + marks if marks else "")
+    shown = figure_marks(point)
+    return point[schema.LABEL] + (" " + shown if shown else "")
 
 
-def draw(figure, axes, roofline, title, words):
-    """The roofline on `axes`; returns the layout of its labels (label_layout.Layout)."""
-    points = roofline.get(schema.POINTS, [])
-    compute = sorted(roofline.get(schema.COMPUTE_ROOFS, []), key=lambda roof: roof[schema.GFLOPS])
-    reads = sorted(roofline.get(schema.BANDWIDTH_ROOFS, []), key=lambda roof: -roof[schema.GIBYTE_PER_S])
-    bounds = roofline.get(schema.SCHEDULE_ROOFS, [])
+BOX_STYLE = dict(facecolor="white", edgecolor="none", alpha=0.8, pad=0.3)
+
+
+def set_axes(axes, points, compute, title):
+    """The axes' scales, ranges (widened to hold every figure), labels and title; returns the ranges."""
     xlim, x_wide = widened(INTENSITY_RANGE, [point[schema.INTENSITY] for point in points])
     ylim, y_wide = widened(GFLOPS_RANGE,
                            [point[schema.GFLOPS] for point in points] + [roof[schema.GFLOPS] for roof in compute])
@@ -122,10 +119,11 @@ def draw(figure, axes, roofline, title, words):
     axes.set_ylabel("GFLOPS (2^30 flops per second)")
     axes.grid(True, which="major", color="0.9", linewidth=0.6)
     axes.set_title(title + (WIDENED_NOTE if x_wide or y_wide else ""), fontsize=10)
-    top = max([roof[schema.GFLOPS] for roof in compute] or [ylim[1]])
-    layout = label_layout.Layout(axes, figure.canvas.get_renderer())
-    box_style = dict(facecolor="white", edgecolor="none", alpha=0.8, pad=0.3)
+    return xlim, ylim
 
+
+def draw_legend(axes, layout, points, bounds, words):
+    """The legend, in the upper left, its box kept clear of the labels."""
     legend = [Line2D([], [], linestyle="none", marker=MARKERS[variant], color="0.5", markeredgecolor="black",
                      label=name) for variant, name in VARIANT_NAMES.items()]
     if bounds:
@@ -138,18 +136,25 @@ def draw(figure, axes, roofline, title, words):
     extent = drawn.get_window_extent(layout.renderer)
     layout.add_box((extent.x0, extent.y0, extent.x1, extent.y1))
 
-    # The lines: diagonal roofs up to the highest horizontal one, the schedules' own dashed, the horizontal ones.
-    diagonals = []
+
+def diagonal_roofs(reads, bounds):
+    """(label, GiB/s, color, style) of each diagonal roof: the levels' reads, then the schedules' own, dashed."""
     def disturbed(roof):
         return " (disturbed)" if roof[schema.DISTURBED] else ""
+    diagonals = []
     for index, roof in enumerate(reads):
         diagonals.append(("%s %.1f GiB/s%s" % (roof[schema.LEVEL], roof[schema.GIBYTE_PER_S], disturbed(roof)),
                           roof[schema.GIBYTE_PER_S], LEVEL_COLORS[index % len(LEVEL_COLORS)], "-"))
     for roof in bounds:
+        probe = roof[schema.PROBE].replace(schema.PREFIX_CEILING, "")
         diagonals.append(("%s's schedule: %s %.1f GiB/s%s"
-                          % (roof[schema.BLOCK], roof[schema.PROBE].replace("ceiling/", ""), roof[schema.GIBYTE_PER_S],
-                             disturbed(roof)),
+                          % (roof[schema.BLOCK], probe, roof[schema.GIBYTE_PER_S], disturbed(roof)),
                           roof[schema.GIBYTE_PER_S], "0.3", "--"))
+    return diagonals
+
+
+def draw_roofs(axes, layout, diagonals, compute, xlim, top):
+    """The lines: diagonal roofs up to the highest horizontal one, then the horizontal ones."""
     for _, bandwidth, color, style in diagonals:
         start, end = (xlim[0], xlim[0] * bandwidth), (top / bandwidth, top)
         axes.plot([start[0], end[0]], [start[1], end[1]], color=color, linestyle=style, linewidth=1.2)
@@ -159,6 +164,9 @@ def draw(figure, axes, roofline, title, words):
         axes.axhline(roof[schema.GFLOPS], color=color, linestyle=style, linewidth=1)
         layout.add_line((xlim[0], roof[schema.GFLOPS]), (xlim[1], roof[schema.GFLOPS]))
 
+
+def draw_points(axes, layout, points):
+    """Each point's marker in its block's color, crossed where disturbed; returns the blocks' colors."""
     blocks = list(dict.fromkeys(point[schema.BLOCK] for point in points))
     colors = {block: "C%d" % (index % 10) for index, block in enumerate(blocks)}
     for point in points:
@@ -170,15 +178,21 @@ def draw(figure, axes, roofline, title, words):
             axes.plot(point[schema.INTENSITY], point[schema.GFLOPS], linestyle="none", marker="x", markersize=11,
                       color="tab:red")
             layout.add_marker(point[schema.INTENSITY], point[schema.GFLOPS], 11)
+    return colors
 
-    # The labels: the points' first, nearest their markers (one label for markers on one place), then the
-    # horizontal roofs' along their lines from the widest stretch free of points, then the diagonal ones'.
+
+def label_points(figure, layout, points, colors):
+    """The points' labels, nearest their markers: one label for markers on one place."""
     for group in together(points, layout, 7 * figure.dpi / 72.0):
         marked = any(point[schema.ABOVE_CEILING] for point in group)
         first = group[0]
         layout.place(", ".join(point_text(point) for point in group), (first[schema.INTENSITY], first[schema.GFLOPS]),
                      label_layout.around(), fontsize=FONT, color="tab:red" if marked else colors[first[schema.BLOCK]],
-                     bbox=box_style)
+                     bbox=BOX_STYLE)
+
+
+def label_compute_roofs(layout, points, compute, xlim):
+    """The horizontal roofs' labels along their lines, from the widest stretch free of points."""
     middle = widest_gap(xlim, [point[schema.INTENSITY] for point in points])
     along = sorted(log_steps(xlim[0] * 1.5, xlim[1] / 1.5, 25), key=lambda x: abs(math.log(x / middle)))
     for roof in compute:
@@ -188,14 +202,17 @@ def draw(figure, axes, roofline, title, words):
         for x in along:
             label = layout.try_place(text, (x, roof[schema.GFLOPS]),
                                      [(0, 2, "center", "bottom"), (0, -2, "center", "top")],
-                                     fontsize=FONT, color=color, bbox=box_style)
+                                     fontsize=FONT, color=color, bbox=BOX_STYLE)
             if label:
                 break
         else:
             layout.place(text, (middle, roof[schema.GFLOPS]), [(0, 2, "center", "bottom")], fontsize=FONT, color=color,
-                         bbox=box_style)
-    # A diagonal's label beside its line, above it on the left, or below it on the right; where neighbours
-    # leave no room there, over the line's upper end, stacked clear of the other ends' labels.
+                         bbox=BOX_STYLE)
+
+
+def label_diagonals(layout, diagonals, xlim, ylim, top):
+    """A diagonal's label beside its line, above it on the left, or below it on the right; where neighbours
+    leave no room there, over the line's upper end, stacked clear of the other ends' labels."""
     for text, bandwidth, color, _ in diagonals:
         low = max(xlim[0], ylim[0] / bandwidth) * 1.2
         high = min(xlim[1], top / bandwidth) / 1.1
@@ -204,8 +221,27 @@ def draw(figure, axes, roofline, title, words):
         spots.append(((top / bandwidth, top), [(dx, 3 + 11 * k, ha, "bottom") for k in range(8)
                                               for dx, ha in ((3, "left"), (-3, "right"))]))
         for anchor, candidates in spots:
-            if layout.try_place(text, anchor, candidates, fontsize=FONT, color=color, bbox=box_style):
+            if layout.try_place(text, anchor, candidates, fontsize=FONT, color=color, bbox=BOX_STYLE):
                 break
         else:
-            layout.place(text, spots[-1][0], spots[-1][1], fontsize=FONT, color=color, bbox=box_style)
+            layout.place(text, spots[-1][0], spots[-1][1], fontsize=FONT, color=color, bbox=BOX_STYLE)
+
+
+def draw(figure, axes, roofline, title, words):
+    """The roofline on `axes`; returns the layout of its labels (label_layout.Layout): the legend, the lines
+    and the markers first, then the labels clear of them, the points' first, then the roofs'."""
+    points = roofline.get(schema.POINTS, [])
+    compute = sorted(roofline.get(schema.COMPUTE_ROOFS, []), key=lambda roof: roof[schema.GFLOPS])
+    reads = sorted(roofline.get(schema.BANDWIDTH_ROOFS, []), key=lambda roof: -roof[schema.GIBYTE_PER_S])
+    bounds = roofline.get(schema.SCHEDULE_ROOFS, [])
+    xlim, ylim = set_axes(axes, points, compute, title)
+    top = max([roof[schema.GFLOPS] for roof in compute] or [ylim[1]])
+    layout = label_layout.Layout(axes, figure.canvas.get_renderer())
+    draw_legend(axes, layout, points, bounds, words)
+    diagonals = diagonal_roofs(reads, bounds)
+    draw_roofs(axes, layout, diagonals, compute, xlim, top)
+    colors = draw_points(axes, layout, points)
+    label_points(figure, layout, points, colors)
+    label_compute_roofs(layout, points, compute, xlim)
+    label_diagonals(layout, diagonals, xlim, ylim, top)
     return layout

@@ -1,8 +1,9 @@
 """The names the lab's results are written under: every key of a results
-file that the lab writes or reads, and the ceiling probes' names, as
-bench-lab names them (lab/model/include/model/results_names.h: KEY here for
-key::key there, PROBE_NAME for probe::name); a test holds the two to each
-other."""
+file that the lab writes or reads, the ceiling probes' names and how the
+benchmarks' names begin, as bench-lab names them
+(lab/model/include/model/results_names.h: KEY here for key::key there,
+PROBE_NAME for probe::name, PREFIX_NAME for prefix::name); a test holds the
+two to each other."""
 
 # Google Benchmark's layout, which the lab's file keeps
 CONTEXT = "context"
@@ -156,3 +157,13 @@ PROBE_MUL_ADD_THROUGHPUT = "ceiling/mul_add_throughput"
 PROBE_VECTOR_MUL_ADD_THROUGHPUT = "ceiling/vector/mul_add_throughput"
 PROBE_VECTOR_FUSED_THROUGHPUT = "ceiling/vector/fused_throughput"
 PROBE_COPY = "ceiling/copy"
+
+# How the benchmarks' names begin, by what they measure: a read probe is
+# ceiling/read/ and its level, or block_ and its block ("ceiling/read/block_B").
+PREFIX_CEILING = "ceiling/"
+PREFIX_READ = "ceiling/read/"
+PREFIX_BLOCK_READ = "block_"
+PREFIX_KERNEL = "kernel/"
+PREFIX_OPENBLAS = "openblas/"
+PREFIX_SCHEDULE = "schedule/"
+PREFIX_SWEEP = "sweep/"

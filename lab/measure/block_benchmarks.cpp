@@ -10,12 +10,12 @@
 #include <type_traits>
 #include <vector>
 
-#include "benchmark.h"
-#include "block_sizes.h"
-#include "data_sets.h"
+#include "kernels/benchmark.h"
+#include "driver/block_sizes.h"
+#include "driver/data_sets.h"
 #include "model/blocks.h"
 #include "model/results_names.h"
-#include "mylib.h"
+#include "mylib/mylib.h"
 #include "rate_counters.h"
 #include "registration.h"
 #include "plainbits/plainbits.hpp"
@@ -59,12 +59,17 @@ double same_bits(const Vector& scheduled, const Vector& plain) {
 }
 
 // The code of one of bench's blocks, beside its facts: its data, built
-// before the timed loop, and its plain kernel.
+// before the timed loop, the text of that builder's call, and its plain kernel.
 template <class Data, class Result>
 struct BlockCode {
   Data (*data)();
+  const char* data_set;
   Result (*plain)(const Data&);
 };
+
+// A block's data builder and its call as text, made from the one call, so
+// that the row of the table can be held to the data the benchmark builds.
+#define BLOCK_DATA(call) [] { return call; }, #call
 
 // The one shape of every benchmark here: the block's data built, `call` on it
 // timed with its result kept, bench's rate counters, and then
@@ -95,7 +100,8 @@ void add_block(const char* name, const BlockCode<Data, Result>& code, OpenBLAS o
   const BlockFacts* facts = find_block(name);
   constexpr bool with_openblas = !std::is_same_v<OpenBLAS, None>;
   constexpr bool with_schedule = !std::is_same_v<Schedule, None>;
-  if (facts == nullptr || facts->openblas.empty() == with_openblas || facts->scheduled != with_schedule) {
+  if (facts == nullptr || facts->openblas.empty() == with_openblas || facts->scheduled != with_schedule ||
+      facts->data_set != code.data_set) {
     throw std::logic_error(std::string("block ") + name + ": its code and its row of the table disagree");
   }
   add_benchmark(facts->kernel_benchmark(), *facts, code, code.plain,
@@ -114,13 +120,7 @@ void add_block(const char* name, const BlockCode<Data, Result>& code, OpenBLAS o
   }
 }
 
-// The blocks' data and kernels as bench has them.
-DotData data_A() { return dot_data(NA); }
-Vector data_5A() { return pattern_vector(NA); }
-MatrixVectorData data_B() { return matrix_vector_data(MB, NB); }
-MatrixMatrixData data_C() { return matrix_matrix_data(MC, LC, NC); }
-HornerData data_D() { return horner_data(p, ND); }
-
+// The blocks' kernels as bench has them.
 double plain_A(const DotData& d) { return benchmark_A(d.x, d.y); }
 double plain_5A(const Vector& x) { return norm2(x); }
 double plain_5B(const DotData& d) { return scalar_kahan(d.x, d.y); }
@@ -131,9 +131,10 @@ Vector plain_D(const HornerData& d) { return benchmark_D(d.coeff, d.x); }
 }  // namespace
 
 void register_block_benchmarks() {
-  add_block("A", BlockCode<DotData, double>{data_A, plain_A}, [](const DotData& d) { return scalar_cblas(d.x, d.y); });
+  add_block("A", BlockCode<DotData, double>{BLOCK_DATA(dot_data(NA)), plain_A},
+            [](const DotData& d) { return scalar_cblas(d.x, d.y); });
   add_block(
-      "B", BlockCode<MatrixVectorData, Vector>{data_B, plain_B},
+      "B", BlockCode<MatrixVectorData, Vector>{BLOCK_DATA(matrix_vector_data(MB, NB)), plain_B},
       [](const MatrixVectorData& d) {
         Vector b(MB);
         cblas_dgemv(CblasRowMajor, CblasNoTrans, MB, NB, 1.0, d.A.data(), NB, d.x.data(), 1, 0.0, b.data(), 1);
@@ -141,7 +142,7 @@ void register_block_benchmarks() {
       },
       [](const MatrixVectorData& d) { return plainbits::gemv(d.A, d.x); });
   add_block(
-      "C", BlockCode<MatrixMatrixData, Vector>{data_C, plain_C},
+      "C", BlockCode<MatrixMatrixData, Vector>{BLOCK_DATA(matrix_matrix_data(MC, LC, NC)), plain_C},
       [](const MatrixMatrixData& d) {
         Vector c(MC * NC);
         cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, MC, NC, LC, 1.0, d.A.data(), LC, d.B.data(), NC, 0.0,
@@ -149,9 +150,9 @@ void register_block_benchmarks() {
         return c;
       },
       [](const MatrixMatrixData& d) { return plainbits::gemm(d.A, d.B, MC); });
-  add_block("D", BlockCode<HornerData, Vector>{data_D, plain_D}, None{},
+  add_block("D", BlockCode<HornerData, Vector>{BLOCK_DATA(horner_data(p, ND)), plain_D}, None{},
             [](const HornerData& d) { return plainbits::horner(d.coeff, d.x); });
-  add_block("5A", BlockCode<Vector, double>{data_5A, plain_5A},
+  add_block("5A", BlockCode<Vector, double>{BLOCK_DATA(pattern_vector(NA)), plain_5A},
             [](const Vector& x) { return cblas_dnrm2(static_cast<blasint>(NA), x.data(), 1); });
-  add_block("5B", BlockCode<DotData, double>{data_A, plain_5B});
+  add_block("5B", BlockCode<DotData, double>{BLOCK_DATA(dot_data(NA)), plain_5B});
 }

@@ -4,11 +4,14 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
-#include "block_sizes.h"
-#include "data_sets.h"
+#include "driver/block_sizes.h"
+#include "driver/data_sets.h"
 #include "model/blocks.h"
+#include "model/ceiling_probes.h"
 #include "model/results_names.h"
 #include "rate_counters.h"
 #include "registration.h"
@@ -177,24 +180,48 @@ void copy_into_fresh_vector(benchmark::State& state) {
     benchmark::DoNotOptimize(y.data());
     benchmark::ClobberMemory();
   });
-  state.counters[key::gibyte_per_s] =
-      benchmark::Counter(16.0 * ND / gibi, benchmark::Counter::kIsIterationInvariantRate);
+  const double bytes = find_ceiling_probe(probe::copy)->bytes * ND;  // the table's bytes a point
+  state.counters[key::gibyte_per_s] = benchmark::Counter(bytes / gibi, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The loop that measures each row of the probes' table, and whether it runs
+// on a path (every path where it does not say).
+struct ProbeLoop {
+  const char* name;
+  void (*measure)(benchmark::State&, const ProbePath*);
+  bool (*runs_on)(const ProbePath&) = nullptr;
+};
+
+const ProbeLoop probe_loops[] = {
+    {probe::core_clock, [](benchmark::State& state, const ProbePath*) { core_clock(state); }},
+    {probe::add_latency, [](benchmark::State& state, const ProbePath*) { add_latency(state); }},
+    {probe::mul_add_latency, [](benchmark::State& state, const ProbePath*) { mul_add_latency(state); }},
+    {probe::mul_add_throughput, [](benchmark::State& state, const ProbePath*) { mul_add_throughput(state); }},
+    {probe::vector_mul_add_throughput, vector_mul_add_throughput},
+    {probe::vector_fused_throughput, vector_fused_throughput,
+     [](const ProbePath& path) { return path.fused_mul_add != nullptr && path.fused_runs_here(); }},
+    {probe::copy, [](benchmark::State& state, const ProbePath*) { copy_into_fresh_vector(state); }},
+};
+
+const ProbeLoop& loop_of(const CeilingProbe& row) {
+  for (const ProbeLoop& loop : probe_loops) {
+    if (std::string(loop.name) == row.name) return loop;
+  }
+  throw std::logic_error(std::string("ceiling probe ") + row.name + ": its row of the table has no loop");
 }
 
 }  // namespace
 
 std::vector<benchmark::internal::Benchmark*> register_ceilings(const CacheSizes& caches, const ProbePath& path,
-                                                               bool quick) {
-  std::vector<benchmark::internal::Benchmark*> probes = {
-      register_lab_benchmark(probe::core_clock, core_clock),
-      register_lab_benchmark(probe::add_latency, add_latency),
-      register_lab_benchmark(probe::mul_add_latency, mul_add_latency),
-      register_lab_benchmark(probe::mul_add_throughput, mul_add_throughput),
-      register_lab_benchmark(probe::vector_mul_add_throughput, vector_mul_add_throughput, &path)};
-  if (path.fused_mul_add != nullptr && path.fused_runs_here()) {
-    probes.push_back(register_lab_benchmark(probe::vector_fused_throughput, vector_fused_throughput, &path));
+                                                               bool quick, const std::vector<CeilingProbe>& table) {
+  std::vector<const ProbeLoop*> loops;
+  for (const CeilingProbe& row : table) loops.push_back(&loop_of(row));
+  std::vector<benchmark::internal::Benchmark*> probes;
+  for (const ProbeLoop* loop : loops) {
+    if (loop->runs_on == nullptr || loop->runs_on(path)) {
+      probes.push_back(register_lab_benchmark(loop->name, loop->measure, &path));
+    }
   }
-  probes.push_back(register_lab_benchmark(probe::copy, copy_into_fresh_vector));
   // Named by the level or the block alone, the same on every machine; the
   // size is a counter. Where the caches are unknown, no size is surely any
   // level's, and none is measured under a level's name.

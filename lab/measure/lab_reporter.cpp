@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -12,7 +11,6 @@
 #include "measure/progress.h"
 #include "measure/run_outcome.h"
 #include "model/console_text.h"
-#include "model/exit_status.h"
 #include "model/results_names.h"
 #include "model/run_names.h"
 
@@ -81,9 +79,8 @@ void LabReporter::note_console_error() {
   if (console_error_ != 0 || !std::cout.fail()) return;
   console_error_ = errno != 0 ? errno : EIO;
   if (!results_file_) {
-    std::cerr << "bench-lab: the results could not be written to standard output: " << std::strerror(console_error_)
-              << "; the run stops, since there is no --json=FILE to keep them\n";
-    std::exit(exit_failure);
+    throw ConsoleLost(std::string("the results could not be written to standard output: ") +
+                      std::strerror(console_error_) + "; the run stops, since there is no --json=FILE to keep them");
   }
 }
 

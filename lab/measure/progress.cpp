@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 
+#include "model/results_names.h"
+
 namespace {
 
 struct Progress {
@@ -69,7 +71,7 @@ void progress_trial(double seconds) {
   // repetition only, trial after trial until one runs for the minimum time;
   // every later repetition is a single trial of that count.
   if (counted == 0) {
-    const bool ceiling = progress->current.rfind("ceiling/", 0) == 0;
+    const bool ceiling = progress->current.rfind(prefix::ceiling, 0) == 0;
     const std::optional<double> min_time =
         ceiling && plan.ceiling_min_time_s ? plan.ceiling_min_time_s : plan.min_time_s;
     if (min_time && seconds < *min_time) return;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "benchmark.h"
-#include "data_sets.h"
+#include "kernels/benchmark.h"
+#include "driver/data_sets.h"
 #include "model/results_names.h"
 #include "model/sweep_points.h"
 #include "rate_counters.h"

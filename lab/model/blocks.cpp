@@ -1,6 +1,6 @@
 #include "model/blocks.h"
 
-#include "block_sizes.h"
+#include "driver/block_sizes.h"
 
 const std::vector<BlockFacts>& blocks() {
   // Every sum chains one dependent addition per multiply-add, but for Kahan's

@@ -1,15 +1,6 @@
 #include "model/console_text.h"
 
-#include <cstdio>
-
 namespace {
-
-template <typename Value>
-std::string printed(const char* format, Value value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
 
 // The length of the UTF-8 sequence that starts at text[i], or 0 where none does.
 std::size_t utf8_length(const std::string& text, std::size_t i) {

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "model/results_names.h"
+
 namespace {
 
 std::uint32_t elements(std::int64_t bytes, std::int64_t bytes_per_element) {
@@ -34,8 +36,11 @@ SweepPoint matrix_vector(std::int64_t bytes) {
 }  // namespace
 
 const std::vector<SweepFamily>& sweep_families() {
-  static const std::vector<SweepFamily> families = {
-      {"sweep/A", "A", dot}, {"sweep/5A", "5A", norm}, {"sweep/5B", "5B", kahan}, {"sweep/B", "B", matrix_vector}};
+  const auto family = [](const char* block, SweepPoint (*at)(std::int64_t)) {
+    return SweepFamily{prefix::sweep + std::string(block), block, at};
+  };
+  static const std::vector<SweepFamily> families = {family("A", dot), family("5A", norm), family("5B", kahan),
+                                                    family("B", matrix_vector)};
   return families;
 }
 

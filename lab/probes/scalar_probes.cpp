@@ -4,6 +4,7 @@
 #include "keep.h"
 #include "probes/probes.h"
 
+// placement of add_chain: aligned
 double add_chain(double s, double step, std::uint64_t n) {
   for (std::uint64_t i = 0; i < n; ++i) {
     s = s + step;
@@ -11,6 +12,7 @@ double add_chain(double s, double step, std::uint64_t n) {
   return s;
 }
 
+// placement of mul_add_chain: aligned
 double mul_add_chain(double s, double a, double b, std::uint64_t n) {
   for (std::uint64_t i = 0; i < n; ++i) {
     s = s * a + b;
@@ -32,6 +34,7 @@ inline void pinned_step(double& s, double a, double b) {
 // and b, all 16 of x86-64's): an array of chains stays in memory under g++,
 // and clang packs the chains into vector lanes; either way the loop would no
 // longer be scalar pairs. Twelve only just covered a 6-cycle pair latency.
+// placement of mul_add_independent: aligned
 double mul_add_independent(double a, double b, std::uint64_t n) {
   static_assert(independent_chains == 14, "one variable per chain");
   double s0 = 1.0, s1 = 2.0, s2 = 3.0, s3 = 4.0, s4 = 5.0, s5 = 6.0, s6 = 7.0;
@@ -55,6 +58,7 @@ double mul_add_independent(double a, double b, std::uint64_t n) {
   return s0 + s1 + s2 + s3 + s4 + s5 + s6 + s7 + s8 + s9 + s10 + s11 + s12 + s13;
 }
 
+// placement of integer_add_chain: aligned
 std::uint64_t integer_add_chain(std::uint64_t x, std::uint64_t n) {
   static_assert(clock_chain_additions == 64, "the repetition count of the assembly below");
   for (std::uint64_t i = 0; i < n; ++i) {

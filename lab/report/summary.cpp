@@ -1,9 +1,9 @@
 #include "report/summary.h"
 
 #include <cmath>
-#include <cstdio>
 #include <sstream>
 
+#include "analyse/json_number.h"
 #include "model/cache_levels.h"
 #include "model/console_text.h"
 #include "model/results_names.h"
@@ -11,42 +11,63 @@
 
 namespace {
 
-std::string printed(const char* format, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-
-double number(const Json& figure, const char* key) {
-  const auto found = figure.find(key);
-  return found != figure.end() && found->is_number() ? found->get<double>() : NAN;
-}
-
 bool marked(const Json& figure, const char* key) { return number(figure, key) == 1.0; }
-
-// The marks of a figure, after it: d its fastest repetition disturbed, u its
-// repetitions unstable, c a ceiling it is divided by disturbed, ~ that
-// ceiling drifted within the run, ! above its ceiling, r above it but that
-// ceiling too rough to tell.
-// The order of the marks, and the key that sets each.
-const std::pair<const char*, char> mark_keys[] = {{key::disturbed, 'd'},         {key::unstable, 'u'},
-                                                  {key::ceiling_disturbed, 'c'}, {key::ceiling_drifted, '~'},
-                                                  {key::above_ceiling, '!'},     {key::rough, 'r'}};
-
-std::string marks(const Json& figure, bool with_bound) {
-  std::string text;
-  for (const auto& [key, mark] : mark_keys) {
-    const bool own = mark == 'd' || mark == 'u';
-    if ((own || with_bound) && marked(figure, key)) text += mark;
-  }
-  return text.empty() ? text : " " + text;
-}
 
 // Where the analysis drew its lines, as it wrote them; this build's own for an
 // analysis that does not say.
 struct Lines {
   double disturbed_share, unstable_spread, above_ceiling_fraction, drift_share, settled_repetitions, settled_spread;
 };
+
+std::string percent(double share) { return printed("%.0f%%", 100 * share); }
+
+// The marks, in the order they follow a figure: each set by its key, either
+// the figure's own (of its repetitions) or its bound's (shown beside a
+// fraction only), and what it means in the legend.
+struct Mark {
+  char mark;
+  const char* key;
+  bool own;
+  std::string (*meaning)(const Lines&);
+};
+
+const Mark all_marks[] = {
+    {'d', key::disturbed, true,
+     [](const Lines&) -> std::string { return "its fastest repetition was disturbed (too slow)"; }},
+    {'u', key::unstable, true,
+     [](const Lines& lines) { return "its repetitions spread by more than " + percent(lines.unstable_spread); }},
+    {'c', key::ceiling_disturbed, false,
+     [](const Lines&) -> std::string { return "a ceiling it is divided by was disturbed (fraction too low)"; }},
+    {'~', key::ceiling_drifted, false,
+     [](const Lines& lines) {
+       return "that ceiling drifted by more than " + percent(lines.drift_share) +
+              " within the run (fraction as uncertain)";
+     }},
+    {'!', key::above_ceiling, false,
+     [](const Lines& lines) {
+       return "above " + printed("%.2f", lines.above_ceiling_fraction) + " of its bound (the model does not hold)";
+     }},
+    {'r', key::rough, false,
+     [](const Lines& lines) {
+       return "above " + printed("%.2f", lines.above_ceiling_fraction) +
+              " of a rough ceiling, which noise can make: no model error claimed";
+     }},
+};
+
+// The marks a figure carries, own and (with_bound) its bound's, in their order.
+std::string marks_of(const Json& figure, bool own, bool with_bound) {
+  std::string text;
+  for (const Mark& mark : all_marks) {
+    if ((mark.own ? own : with_bound) && marked(figure, mark.key)) text += mark.mark;
+  }
+  return text;
+}
+
+// The marks after a figure.
+std::string marks(const Json& figure, bool with_bound) {
+  const std::string text = marks_of(figure, true, with_bound);
+  return text.empty() ? text : " " + text;
+}
 
 Lines lines_of(const Json& analysis) {
   const Json none = Json::object();
@@ -60,8 +81,6 @@ Lines lines_of(const Json& analysis) {
           share(key::above_ceiling_fraction, above_ceiling_fraction), share(key::drift_share, drift_share),
           share(key::settled_repetitions, settled_repetitions), share(key::settled_spread, settled_spread)};
 }
-
-std::string percent(double share) { return printed("%.0f%%", 100 * share); }
 
 // A fraction of its bound: two digits, three within half a hundredth of the
 // model-error edge, so that 1.048 and 1.052 (marked !) never both read 1.05.
@@ -98,7 +117,10 @@ std::string padded(std::string text, std::size_t width) {
   return text;
 }
 
-std::string short_probe(const std::string& probe) { return probe.rfind("ceiling/", 0) == 0 ? probe.substr(8) : probe; }
+std::string short_probe(const std::string& probe) {
+  const std::string ceiling = prefix::ceiling;
+  return probe.rfind(ceiling, 0) == 0 ? probe.substr(ceiling.size()) : probe;
+}
 
 std::string context_text(const Json& context, const char* key) {
   const auto found = context.find(key);
@@ -214,41 +236,50 @@ std::string cycles_text(const Json& figure, const char* key, const char* unit) {
   return figure.contains(key) ? printed(", %.3g ", number(figure, key)) + unit : std::string();
 }
 
-std::string ceiling_text(const std::string& name, const Json& figure) {
+// A vector probe's rate: vectors and pairs per ns, and vectors a cycle.
+std::string vectors_text(const Json& figure, double step) {
+  return printed("%.3g", 1e-9 / step) + " vectors of " + printed("%.0f", number(figure, key::lanes)) + " per ns" +
+         cycles_text(figure, key::steps_per_cycle, "a cycle") + " (" +
+         printed("%.3g", number(figure, key::lanes) * 1e-9 / step) + " pairs per ns)";
+}
+
+// A ceiling's figure in the words of its row of the probes' table, or of its
+// counters where it has no row.
+std::string ceiling_text(const std::string& name, const Json& figure, const std::vector<CeilingProbe>& probes) {
   const double step = number(figure, key::s_per_step);
-  if (name == probe::core_clock) return printed("%.3g GHz", 1e-9 / step) + ", one dependent integer addition a cycle";
-  if (name.rfind("ceiling/read/", 0) == 0) {
+  if (const CeilingProbe* row = find_ceiling_probe(name, probes)) {
+    switch (row->rate) {
+      case CeilingProbe::clock:
+        return printed("%.3g GHz", 1e-9 / step) + ", one " + row->unit + " a cycle";
+      case CeilingProbe::latency:
+        return printed("%.3g ns", step * 1e9) + cycles_text(figure, key::cycles_per_step, "cycles") + " per " +
+               row->unit;
+      case CeilingProbe::throughput:
+        if (!row->lanes) {
+          return printed("%.3g", 1e-9 / step) + " " + row->unit + " per ns" +
+                 cycles_text(figure, key::steps_per_cycle, "a cycle");
+        }
+        break;  // by its counters: vectors of its lanes, where it says how many
+      case CeilingProbe::traffic:
+        return seconds_text(number(figure, key::best_s)) + " for " + row->unit;
+    }
+  }
+  if (name.rfind(prefix::read, 0) == 0) {
     const double bytes = number(figure, key::working_set_bytes);
     return printed("%.1f GiB/s", number(figure, key::gibyte_per_s)) +
            cycles_text(figure, key::bytes_per_cycle, "B/cycle") + " reading " +
            (bytes < 1024.0 * 1024.0 ? printed("%.4g KiB", bytes / 1024.0)
                                     : printed("%.4g MiB", bytes / (1024.0 * 1024.0)));
   }
-  if (name == probe::copy) return seconds_text(number(figure, key::best_s)) + " for D's points";
-  if (name == probe::add_latency) {
-    return printed("%.3g ns", step * 1e9) + cycles_text(figure, key::cycles_per_step, "cycles") +
-           " per dependent addition";
-  }
-  if (name == probe::mul_add_latency) {
-    return printed("%.3g ns", step * 1e9) + cycles_text(figure, key::cycles_per_step, "cycles") + " per dependent pair";
-  }
-  if (name == probe::mul_add_throughput) {
-    return printed("%.3g", 1e-9 / step) + " independent pairs per ns" +
-           cycles_text(figure, key::steps_per_cycle, "a cycle");
-  }
-  if (figure.contains(key::lanes)) {
-    return printed("%.3g", 1e-9 / step) + " vectors of " + printed("%.0f", number(figure, key::lanes)) + " per ns" +
-           cycles_text(figure, key::steps_per_cycle, "a cycle") + " (" +
-           printed("%.3g", number(figure, key::lanes) * 1e-9 / step) + " pairs per ns)";
-  }
+  if (figure.contains(key::lanes)) return vectors_text(figure, step);
   return seconds_text(number(figure, key::best_s));
 }
 
-void ceiling_lines(std::ostringstream& out, const Json& ceilings) {
+void ceiling_lines(std::ostringstream& out, const Json& ceilings, const std::vector<CeilingProbe>& probes) {
   if (ceilings.empty()) return;
   out << "ceilings, each from its fastest repetition:\n";
   for (const auto& [name, figure] : ceilings.items()) {
-    out << "  " << padded(short_probe(name), 28) << ceiling_text(name, figure) << marks(figure, false) << '\n';
+    out << "  " << padded(short_probe(name), 28) << ceiling_text(name, figure, probes) << marks(figure, false) << '\n';
   }
 }
 
@@ -346,49 +377,31 @@ void warnings(std::ostringstream& out, const Json& analysis, const Lines& lines)
   }
 }
 
-// Which marks the figures shown carry.
-void collect_marks(const Json& figure, std::string& used) {
-  for (const auto& [key, mark] : mark_keys) {
-    if (marked(figure, key) && used.find(mark) == std::string::npos) used += mark;
+// Which marks the figures shown carry, in the order first seen.
+void collect_marks(const Json& figure, bool own, bool with_bound, std::string& used) {
+  for (char mark : marks_of(figure, own, with_bound)) {
+    if (used.find(mark) == std::string::npos) used += mark;
   }
 }
 
 std::string used_marks(const Json& analysis) {
   std::string used;
   for (const auto& [name, row] : analysis[key::blocks].items()) {
-    for (const auto& [kind, figure] : row.items()) collect_marks(figure, used);
+    for (const auto& [kind, figure] : row.items()) collect_marks(figure, true, true, used);
   }
-  for (const auto& [name, figure] : analysis[key::ceilings].items()) {
-    std::string marks_of_ceiling;  // a ceiling's own rough is said in a line of its own
-    collect_marks(figure, marks_of_ceiling);
-    for (char mark : marks_of_ceiling) {
-      if (mark != 'r' && used.find(mark) == std::string::npos) used += mark;
-    }
-  }
+  // a ceiling's own rough is said in a line of its own
+  for (const auto& [name, figure] : analysis[key::ceilings].items()) collect_marks(figure, true, false, used);
   // the sweep's line names the marks of its bounds (c, ~, !), not its points' own
-  for (const auto& [name, figure] : analysis[key::sweep].items()) {
-    std::string marks_of_point;
-    collect_marks(figure, marks_of_point);
-    for (char mark : marks_of_point) {
-      if (mark != 'd' && mark != 'u' && used.find(mark) == std::string::npos) used += mark;
-    }
-  }
+  for (const auto& [name, figure] : analysis[key::sweep].items()) collect_marks(figure, false, true, used);
   return used;
 }
 
 void legend(std::ostringstream& out, const std::string& used, const Lines& lines) {
-  const std::pair<char, std::string> all[] = {
-      {'d', "d: its fastest repetition was disturbed (too slow)"},
-      {'u', "u: its repetitions spread by more than " + percent(lines.unstable_spread)},
-      {'c', "c: a ceiling it is divided by was disturbed (fraction too low)"},
-      {'~', "~: that ceiling drifted by more than " + percent(lines.drift_share) +
-                " within the run (fraction as uncertain)"},
-      {'!', "!: above " + printed("%.2f", lines.above_ceiling_fraction) + " of its bound (the model does not hold)"},
-      {'r', "r: above " + printed("%.2f", lines.above_ceiling_fraction) +
-                " of a rough ceiling, which noise can make: no model error claimed"}};
   std::vector<std::string> meanings;
-  for (const auto& [mark, meaning] : all) {
-    if (used.find(mark) != std::string::npos) meanings.push_back(meaning);
+  for (const Mark& mark : all_marks) {
+    if (used.find(mark.mark) != std::string::npos) {
+      meanings.push_back(std::string(1, mark.mark) + ": " + mark.meaning(lines));
+    }
   }
   std::string line = "marks:";
   for (std::size_t i = 0; i < meanings.size(); ++i) {
@@ -404,7 +417,7 @@ void legend(std::ostringstream& out, const std::string& used, const Lines& lines
 
 }  // namespace
 
-std::string summary(const Json& results, const Json& analysis) {
+std::string summary(const Json& results, const Json& analysis, const std::vector<CeilingProbe>& probes) {
   const Json& context = results[key::context];
   std::ostringstream out;
   out << wrapped("bench-lab on " + context_text(context, key::host_name) + ", " + context_text(context, key::date))
@@ -418,7 +431,7 @@ std::string summary(const Json& results, const Json& analysis) {
   chain_lines(out, analysis[key::blocks], lines);
   schedule_bounds(out, analysis[key::blocks]);
   out << '\n';
-  ceiling_lines(out, analysis[key::ceilings]);
+  ceiling_lines(out, analysis[key::ceilings], probes);
   sweep_line(out, analysis[key::sweep], lines);
   warnings(out, analysis, lines);
   const Json& repetitions = analysis[key::repetitions];

@@ -146,6 +146,7 @@ __attribute__((always_inline)) inline void prefetch_rows(const double* low, cons
 // past the last whole group, continue as scalars. Bound by reading the
 // matrix: where PrefetchAhead is not 0, each row is prefetched that many
 // doubles ahead.
+// placement of matrix_vector_rows: aligned, no-spill
 template <class Vec, std::size_t Groups, std::size_t PrefetchAhead>
 void matrix_vector_rows(const double* A, std::size_t lda, const double* x, double* y, std::size_t M,
                         std::size_t N) {
@@ -211,6 +212,7 @@ void matrix_vector_rows(const double* A, std::size_t lda, const double* x, doubl
 // column of the strip is prefetched PrefetchAhead columns ahead: the strip
 // reads a few lines of every column, lda apart, where the processor's own
 // prefetcher follows only some.
+// placement of matrix_vector_columns: aligned, no-spill
 template <class Vec, std::size_t Vectors, std::size_t PrefetchAhead>
 void matrix_vector_columns(const double* A, std::size_t lda, const double* x, double* y, std::size_t M,
                            std::size_t N) {
@@ -342,6 +344,7 @@ void pack_columns(const Strided& B, std::size_t N, std::size_t k0, std::size_t d
 // unrolls them, without (written out, they spill). Kept a function
 // of its own: the micro-kernel apart from the packing, and one loop to find
 // in the disassembly.
+// placement of register_tile: aligned, no-spill
 template <class Vec, std::size_t Rows, std::size_t Vectors, std::size_t Unrolled>
 __attribute__((noinline)) void register_tile(const double* a, const double* b, std::size_t depth, double* C,
                                              std::size_t ldc, std::size_t rows, std::size_t columns, bool first,
@@ -415,6 +418,7 @@ inline void prefetch_tile(const double* tile, std::size_t ldc, std::size_t rows,
 // the tiles of the block's columns in turn). Each element of C sums its
 // products in the plain order: the blocks of k in order, the first starting
 // at +0.0, each later one resuming the running sums that C holds.
+// placement of matrix_matrix: prefetching
 template <class Vec, std::size_t Rows, std::size_t Vectors, std::size_t Unrolled>
 void matrix_matrix(const Strided& A, const Strided& B, double* C, std::size_t ldc, std::size_t M, std::size_t N,
                    std::size_t K, const Blocking& blocking, const ProductScratch& scratch) {
@@ -486,6 +490,7 @@ inline double horner_point(const double* coeff, std::size_t count, double x) {
 // aligned one go one at a time (a read across two cache lines at every step
 // made AVX's groups 1.4 times as slow, on the Zen 5 guest). Without
 // PointsReread, the points are loaded once into registers of their own.
+// placement of horner: aligned, no-spill
 template <class Vec, std::size_t Vectors, bool PointsReread>
 void horner(const double* coeff, std::size_t count, const double* x, double* y, std::size_t N) {
   constexpr std::size_t Points = Vectors * lanes<Vec>;

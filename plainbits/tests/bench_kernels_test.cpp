@@ -7,9 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include "benchmark.h"
-#include "block_sizes.h"
-#include "data_sets.h"
+#include "kernels/benchmark.h"
+#include "driver/block_sizes.h"
+#include "driver/data_sets.h"
 #include "plainbits/plainbits.hpp"
 #include "test_data.h"
 

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "block_sizes.h"
-#include "data_sets.h"
+#include "driver/block_sizes.h"
+#include "driver/data_sets.h"
 #include "keep.h"
 
 #define PLACED(offset) extern "C" double placed_A_##offset(const std::vector<double>&, const std::vector<double>&);

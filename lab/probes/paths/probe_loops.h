@@ -80,6 +80,7 @@ __attribute__((always_inline)) inline double run_chains(double a, double b, std:
 // every core. Products start at 1, 2, ..., Chains and sums at b; with a = -1
 // they keep their magnitude, never subnormal. Returns the sum of every lane
 // of every product and sum.
+// placement of vector_mul_add: aligned
 template <class Vec, std::size_t Chains>
 double vector_mul_add(double a, double b, std::uint64_t steps) {
   const Vec va = splat<Vec>(a);
@@ -112,6 +113,7 @@ double vector_mul_add(double a, double b, std::uint64_t steps) {
 #define FUSED_MUL_ADD_TARGET
 #endif
 
+// placement of vector_fused_mul_add: aligned
 template <class Vec, std::size_t Chains, class Fused>
 FUSED_MUL_ADD_TARGET double vector_fused_mul_add(double a, double b, std::uint64_t steps) {
   return run_chains<Vec, Chains, Fused>(a, b, steps);
@@ -135,6 +137,7 @@ __attribute__((noinline)) double sum_one_by_one(double total, const double* valu
 // unrolled whole, so that each sum is a register of its own, never an array
 // in memory. The doubles past the parts' last whole steps are added one by one.
 // Exact for small whole numbers.
+// placement of read_all: aligned
 template <class Vec, std::size_t Sums, std::size_t Streams>
 double read_all(const double* values, std::size_t count) {
   static_assert(Sums % Streams == 0, "as many sums for every stream");

@@ -8,6 +8,8 @@ namespace {
 
 using Lanes4 = double __attribute__((vector_size(32)));
 
+// Its gemv's rows are prefetched ahead:
+// placement of matrix_vector_rows<double __vector(4), ...>: prefetching
 struct AvxConfig {
   // gemv, rows: 3 x 4 rows at once: per group and block of 4 columns, 4
   // half-row loads and 4 inserts, 4 multiplies by x's halves, 4 unpacks and

@@ -8,6 +8,10 @@ namespace {
 
 using Lanes8 = double __attribute__((vector_size(64)));
 
+// Its tile runs a step a turn, and prefetches as it goes; gemv's rows are
+// prefetched ahead:
+// placement of register_tile<double __vector(8), ...>: prefetching
+// placement of matrix_vector_rows<double __vector(8), ...>: prefetching
 struct Avx512Config {
   // gemv, rows: 2 x 8 rows at once: per group and block of 8 columns, 8
   // half-row loads and 8 inserts, 8 multiplies by x's halves, 16 shuffles

@@ -8,6 +8,8 @@ namespace {
 
 using Lanes2 = double __attribute__((vector_size(16)));
 
+// Its tile runs a step a turn, and prefetches as it goes:
+// placement of register_tile<double __vector(2), ...>: prefetching
 struct BaselineConfig {
   // gemv, rows: 8 x 2 rows at once: per group and block of 2 columns, 2 row
   // loads, 2 multiplies by x, 2 unpacks and 2 adds into its sum.

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "model/ceiling_probes.h"
+
 using Json = nlohmann::ordered_json;
 
 // The version of the model, in the analysis as "model".
@@ -20,5 +22,5 @@ struct Analysis {
 };
 
 // The analysis of a lab results file (Google Benchmark's layout, with the
-// lab's context and counters).
-Analysis analyse(const Json& results);
+// lab's context and counters), with the ceiling probes of `probes`.
+Analysis analyse(const Json& results, const std::vector<CeilingProbe>& probes = ceiling_probes());

@@ -6,6 +6,10 @@
 // units, 2^30 operations per second; intensities are flops per nominal byte.
 // The chart script draws exactly this.
 #include <nlohmann/json.hpp>
+#include <vector>
 
-// The "roofline" object from an analysis's "ceilings" and "blocks".
-nlohmann::ordered_json roofline_of(const nlohmann::ordered_json& analysis);
+#include "model/ceiling_probes.h"
+
+// The "roofline" object from an analysis's "ceilings" and "blocks", with the
+// compute roofs of the rows of `probes` that have one.
+nlohmann::ordered_json roofline_of(const nlohmann::ordered_json& analysis, const std::vector<CeilingProbe>& probes);

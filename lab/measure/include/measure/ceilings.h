@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "model/cache_levels.h"
+#include "model/ceiling_probes.h"
 
 struct ProbePath;
 
@@ -16,6 +17,9 @@ struct ProbePath;
 // a bound divided by them holds.
 constexpr double quick_ceiling_min_time_s = 0.05;
 
-// Registers the ceiling probes, the vector ones on the path given; returns them.
-std::vector<benchmark::internal::Benchmark*> register_ceilings(const CacheSizes& caches, const ProbePath& path,
-                                                               bool quick);
+// Registers the ceiling probes, the rows of `table` and the reads, the vector
+// ones on the path given; returns them. A row without a loop here is refused
+// (std::logic_error) before any is registered.
+std::vector<benchmark::internal::Benchmark*> register_ceilings(
+    const CacheSizes& caches, const ProbePath& path, bool quick,
+    const std::vector<CeilingProbe>& table = ceiling_probes());

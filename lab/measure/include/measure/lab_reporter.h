@@ -7,14 +7,22 @@
 
 #include <cstddef>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+// Thrown out of the run where the console went away and no results file
+// keeps what it measures: nothing could be kept, so the run stops at once.
+// The program's main decides what then becomes of the process.
+struct ConsoleLost : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
 class LabReporter : public benchmark::BenchmarkReporter {
  public:
   // `benchmarks`: how many the run will measure, for the progress lines.
-  // Without a results file, a console that goes away ends the run at once:
-  // nothing measured could be kept.
+  // Without a results file, a console that goes away stops the run
+  // (ConsoleLost): nothing measured could be kept.
   LabReporter(std::size_t benchmarks, bool results_file);
 
   bool ReportContext(const Context& context) override;

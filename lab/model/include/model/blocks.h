@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "model/results_names.h"
+
 // What a fixed order allows at best: `count` dependent additions, one after
 // the other (a chain), or `count` multiply-then-add pairs among independent
 // ones, at the rate the core issues them.
@@ -44,11 +46,13 @@ struct BlockFacts {
   // ceiling (dgemm, which fuses), not by reading its working set.
   bool openblas_fused = false;
 
-  std::string kernel_benchmark() const { return "kernel/" + name; }
-  std::string openblas_benchmark() const { return "openblas/" + openblas; }
-  std::string schedule_benchmark() const { return "schedule/" + name; }
+  std::string kernel_benchmark() const { return prefix::kernel + name; }
+  std::string openblas_benchmark() const { return prefix::openblas + openblas; }
+  std::string schedule_benchmark() const { return prefix::schedule + name; }
   // The read probe at the size of its working set.
-  std::string read_probe() const { return "ceiling/read/block_" + (same_data_as.empty() ? name : same_data_as); }
+  std::string read_probe() const {
+    return std::string(prefix::read) + prefix::block_read + (same_data_as.empty() ? name : same_data_as);
+  }
 };
 
 // In bench's order.

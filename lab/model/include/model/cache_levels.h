@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "model/results_names.h"
+
 // In bytes, as the operating system reports them (0 where absent).
 struct CacheSizes {
   std::size_t l1d = 0, l2 = 0, l3 = 0;
@@ -38,7 +40,7 @@ struct Level {
   std::string name;         // "L1d", "L2", "L3", "memory"
   std::size_t probe_bytes;  // what its probe reads
   std::size_t holds_up_to;  // the largest working set that this level holds
-  std::string probe() const { return "ceiling/read/" + name; }
+  std::string probe() const { return prefix::read + name; }
 };
 
 // The levels of the sizes given, fastest first; main memory, the last, is always there.

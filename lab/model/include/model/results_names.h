@@ -2,7 +2,8 @@
 // The names the lab's results are written under: every key of a results file
 // that the lab writes or reads, and the ceiling probes' names. The package's
 // benchlab/schema.py names the same keys alike (KEY for key::key, PROBE_NAME
-// for probe::name), and a test holds the two to each other.
+// for probe::name, PREFIX_NAME for prefix::name), and a test holds the two to
+// each other.
 
 namespace key {
 // Google Benchmark's layout, which the lab's file keeps
@@ -151,9 +152,9 @@ inline constexpr char gflops[] = "gflops";
 inline constexpr char intensity[] = "intensity";
 }  // namespace key
 
-// The names of the ceiling probes that are not reads, in the order the lab
-// registers them: the registration and the analysis both take them from here.
-// The read probes are named by their level (cache_levels.h) or block (blocks.h).
+// The names of the ceiling probes that are not reads; their table
+// (ceiling_probes.h) says what each measures. The read probes are named by
+// their level (cache_levels.h) or block (blocks.h).
 namespace probe {
 constexpr char core_clock[] = "ceiling/core_clock";
 constexpr char add_latency[] = "ceiling/add_latency";
@@ -162,8 +163,16 @@ constexpr char mul_add_throughput[] = "ceiling/mul_add_throughput";
 constexpr char vector_mul_add_throughput[] = "ceiling/vector/mul_add_throughput";
 constexpr char vector_fused_throughput[] = "ceiling/vector/fused_throughput";
 constexpr char copy[] = "ceiling/copy";
-
-constexpr const char* steps_and_copy[] = {core_clock,       add_latency,       mul_add_latency,
-                                          mul_add_throughput, vector_mul_add_throughput,
-                                          vector_fused_throughput, copy};
 }  // namespace probe
+
+// How the benchmarks' names begin, by what they measure: a read probe is
+// ceiling/read/ and its level, or block_ and its block ("ceiling/read/block_B").
+namespace prefix {
+constexpr char ceiling[] = "ceiling/";
+constexpr char read[] = "ceiling/read/";
+constexpr char block_read[] = "block_";
+constexpr char kernel[] = "kernel/";
+constexpr char openblas[] = "openblas/";
+constexpr char schedule[] = "schedule/";
+constexpr char sweep[] = "sweep/";
+}  // namespace prefix

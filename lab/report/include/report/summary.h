@@ -6,5 +6,7 @@
 
 #include "analyse/analysis.h"
 
-// From the results file (for its context) and its analysis.
-std::string summary(const Json& results, const Json& analysis);
+// From the results file (for its context) and its analysis, each ceiling in
+// the words of its row of `probes`.
+std::string summary(const Json& results, const Json& analysis,
+                    const std::vector<CeilingProbe>& probes = ceiling_probes());

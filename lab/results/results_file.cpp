@@ -1,4 +1,4 @@
-#include "report/results_file.h"
+#include "results/results_file.h"
 
 #include <fcntl.h>
 #include <limits.h>
