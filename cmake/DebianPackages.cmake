@@ -94,6 +94,10 @@ at the speed of a BLAS. Its C API takes CBLAS's layouts and transposes.")
 
 set(CPACK_DEBIAN_PLAINBITS_BLAS_RUNTIME_PACKAGE_NAME libplainbits-blas${PLAINBITS_SOVERSION})
 set(CPACK_DEBIAN_PLAINBITS_BLAS_RUNTIME_PACKAGE_SECTION libs)
+# It needs libplainbits.so.0, of the package made beside it: dpkg-shlibdeps
+# finds it in the build tree, and the dependency on its package is named.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR}/plainbits)
+set(CPACK_DEBIAN_PLAINBITS_BLAS_RUNTIME_PACKAGE_DEPENDS "libplainbits${PLAINBITS_SOVERSION} (= ${package_version})")
 set(CPACK_DEBIAN_PLAINBITS_BLAS_RUNTIME_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/triggers
                                                               ${PLAINBITS_BLAS_SYMBOLS_FILE})
 set(CPACK_DEBIAN_PLAINBITS_BLAS_RUNTIME_DESCRIPTION "plain-loop bits behind the BLAS names that numpy calls

@@ -132,6 +132,12 @@ install(TARGETS mylib_shared EXPORT mylibTargets
 install(EXPORT mylibTargets NAMESPACE mylib:: DESTINATION ${mylib_cmake_dir} COMPONENT development)
 install_package_files(mylib ${PROJECT_VERSION} development)
 
+# plainbits' version and its packages' symbols files, from its targets.
+get_target_property(PLAINBITS_VERSION plainbits VERSION)
+get_target_property(PLAINBITS_SOVERSION plainbits SOVERSION)
+get_target_property(PLAINBITS_SYMBOLS_FILE plainbits DEBIAN_SYMBOLS_FILE)
+get_target_property(PLAINBITS_BLAS_SYMBOLS_FILE plainbits-blas DEBIAN_SYMBOLS_FILE)
+
 # plainbits: its runtime library, and what a project builds against, a
 # CMake package (plainbits::plainbits) and plainbits.pc.
 install(TARGETS plainbits EXPORT plainbitsTargets
