@@ -135,7 +135,11 @@ class UnderTheShim(unittest.TestCase):
 
     @unittest.skipUnless("--own-tests" in sys.argv, "numpy's own tests: with --own-tests")
     def test_numpys_own_tests_of_matmul_and_dot(self):
-        tests = os.path.join(os.path.dirname(np.__file__), "core", "tests", "test_multiarray.py")
+        # numpy 2 keeps them in _core (Debian 13), numpy 1 in core (Debian 12)
+        candidates = [os.path.join(os.path.dirname(np.__file__), folder, "tests", "test_multiarray.py")
+                      for folder in ("_core", "core")]
+        tests = next((path for path in candidates if os.path.exists(path)), None)
+        self.assertIsNotNone(tests, "numpy's own tests are not installed: " + " or ".join(candidates))
         with tempfile.TemporaryDirectory() as folder:
             run = under_shim("-m", "pytest", "-q", "-p", "no:cacheprovider", tests, "-k", "TestMatmul or TestDot",
                              cwd=folder)
