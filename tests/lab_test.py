@@ -449,7 +449,7 @@ class RefusedInput(unittest.TestCase):
         ("list_tests", ["--benchmark_list_tests=true", "--json=RESULTS"], None, FAILURE,
          "--benchmark_list_tests lists the benchmarks and measures none", "kept"),
         ("list_tests_to_a_full_disk", ["--benchmark_list_tests=true"], output_to_dev_full, FAILURE,
-         "the list could not be written to standard output: No space left on device", "kept"),
+         "the list could not be written to standard output: ", "kept"),  # ENOSPC, or EIO (Debian 13)
         ("help_to_a_full_disk", ["--help"], output_to_dev_full, FAILURE,
          "the help could not be written to standard output: No space left on device", "kept"),
         ("json_empty", ["--quick", ONE, "--json="], None, REFUSED_CALL, "--json= names no file", "kept"),
@@ -560,7 +560,10 @@ class OutputsAndSignals(unittest.TestCase):
     def test_a_progress_line_on_a_terminal_and_nowhere_else(self):
         command = [BENCH_LAB, "--quick", "--benchmark_filter=ceiling/add_latency|kernel/A/|kernel/5A/",
                    "--benchmark_repetitions=3", "--benchmark_enable_random_interleaving=true"]
-        terminal, side = pty.openpty()
+        try:
+            terminal, side = pty.openpty()
+        except OSError as no_terminal:  # a root without /dev/pts (a fresh debootstrap one)
+            self.skipTest("no terminal can be opened here: %s" % no_terminal)
         child = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=side, preexec_fn=on_the_core)
         os.close(side)
         shown = b""
