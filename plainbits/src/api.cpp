@@ -15,14 +15,15 @@ namespace plainbits {
 namespace {
 
 // Doubles on a 64-byte boundary, freed at the end of the scope; null where
-// they could not be had (a count whose bytes overflow too).
+// they could not be had (a count whose bytes overflow too), and where none
+// are asked for, so that a call that needs none allocates nothing.
 class Scratch {
  public:
   explicit Scratch(std::size_t count) {
     constexpr std::size_t alignment = 64;
-    if (count > (SIZE_MAX - alignment) / sizeof(double)) return;
+    if (count == 0 || count > (SIZE_MAX - alignment) / sizeof(double)) return;
     const std::size_t bytes = (count * sizeof(double) + alignment - 1) / alignment * alignment;
-    data_ = static_cast<double*>(std::aligned_alloc(alignment, bytes == 0 ? alignment : bytes));
+    data_ = static_cast<double*>(std::aligned_alloc(alignment, bytes));
   }
   ~Scratch() { std::free(data_); }
   Scratch(const Scratch&) = delete;
@@ -294,6 +295,7 @@ int plainbits_dsyrk(int layout, int uplo, int trans, int64_t n, int64_t k, doubl
     return PLAINBITS_ERR_OVERFLOW;
   }
   if ((A == nullptr && n > 0 && k > 0) || (C == nullptr && n > 0)) return PLAINBITS_ERR_NULL_POINTER;
+  if (n == 0) return PLAINBITS_OK;
   const bool lower = uplo == PLAINBITS_LOWER;
   // c(i, j), for the triangle: row-major's (i, j) is column-major's (j, i).
   const auto c_at = [&](std::int64_t i, std::int64_t j) -> double& {
