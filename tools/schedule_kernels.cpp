@@ -23,6 +23,7 @@
 #include "driver/data_sets.h"
 #include "dispatch.h"
 #include "path.h"
+#include "product.h"
 #include "plainbits/plainbits.h"
 #include "threads.h"
 
@@ -111,11 +112,11 @@ int main(int argc, char** argv) {
       const MatrixMatrixData data = matrix_matrix_data(first, first, first);
       std::vector<double> C(static_cast<std::size_t>(first) * first);
       const plainbits::Blocking& blocking = plainbits::machine_blocking(*path);
-      std::vector<double> b_panels(blocking.columns * blocking.depth), a_panels(blocking.rows * blocking.depth);
       const auto n = static_cast<std::ptrdiff_t>(first);
+      plainbits_set_threads(1);
       seconds = best_seconds(std::atoi(argv[3]), [&] {
-        path->matrix_matrix({data.A.data(), n, 1}, {data.B.data(), n, 1}, C.data(), first, first, first, first,
-                            blocking, {b_panels.data(), a_panels.data()});
+        plainbits::product(*path, blocking, {data.A.data(), n, 1}, {data.B.data(), n, 1}, C.data(), first, first, first,
+                           first);
       });
       pairs = static_cast<double>(first) * first * first;
     } else if (kernel == "D" && argc == 5) {

@@ -9,30 +9,12 @@
 #include "dispatch.h"
 #include "fp_rules.h"
 #include "plainbits/plainbits.h"
+#include "product.h"
+#include "scratch.h"
 #include "threads.h"
 
 namespace plainbits {
 namespace {
-
-// Doubles on a 64-byte boundary, freed at the end of the scope; null where
-// they could not be had (a count whose bytes overflow too), and where none
-// are asked for, so that a call that needs none allocates nothing.
-class Scratch {
- public:
-  explicit Scratch(std::size_t count) {
-    constexpr std::size_t alignment = 64;
-    if (count == 0 || count > (SIZE_MAX - alignment) / sizeof(double)) return;
-    const std::size_t bytes = (count * sizeof(double) + alignment - 1) / alignment * alignment;
-    data_ = static_cast<double*>(std::aligned_alloc(alignment, bytes));
-  }
-  ~Scratch() { std::free(data_); }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-  double* get() const { return data_; }
-
- private:
-  double* data_ = nullptr;
-};
 
 bool valid_transpose(int trans) {
   return trans == PLAINBITS_NO_TRANS || trans == PLAINBITS_TRANS || trans == PLAINBITS_CONJ_TRANS;
@@ -86,75 +68,14 @@ std::size_t part_start(std::size_t p, std::size_t parts, std::size_t count, std:
 }
 
 // Single-thread rates that estimate a call's time, for the choice to split
-// it (on the Zen 5 guest: gemm's pairs from the caches, gemv's and
-// Horner's from memory).
-constexpr double gemm_pairs_per_ns = 50.0, gemv_pairs_per_ns = 4.0, horner_pairs_per_ns = 20.0;
+// it (on the Zen 5 guest: gemv's and Horner's pairs from memory).
+constexpr double gemv_pairs_per_ns = 4.0, horner_pairs_per_ns = 20.0;
 
-// The product into C (M x N, rows ldc apart), overwritten, on the active
-// path, and on the threads in force where it is large enough: parts of C's
-// rows, more than threads so that a thread slowed by a neighbour takes fewer,
-// over all of B packed once beforehand by the threads together; or, for a
-// product too wide and short for that, parts of C's columns, each packing
-// what it reads. All scratch is allocated before anything is written.
-int product(const Strided& A, const Strided& B, double* C, std::size_t ldc, std::size_t M, std::size_t N,
-            std::size_t K) {
+// The product on the active path, with its blocking on this machine.
+int active_product(const Strided& A, const Strided& B, double* C, std::size_t ldc, std::size_t M, std::size_t N,
+                   std::size_t K) {
   const Path& path = active_path();
-  const Blocking& blocking = machine_blocking(path);
-  const double work_ns = static_cast<double>(M) * static_cast<double>(N) * static_cast<double>(K) / gemm_pairs_per_ns;
-  const std::size_t threads = work_ns >= minimum_parallel_work_ns() ? thread_count() : 1;
-  const std::size_t row_units = (M + path.tile_rows - 1) / path.tile_rows;
-  const std::size_t column_units = (N + path.tile_columns - 1) / path.tile_columns;
-  const auto padded = [](std::size_t n, std::size_t block, std::size_t tile) {
-    return n < block ? (n + tile - 1) / tile * tile : block;
-  };
-  const std::size_t depth = K < blocking.depth ? K : blocking.depth;
-  if (threads > 1 && row_units >= 2 * threads) {
-    constexpr std::size_t parts_a_thread = 1;
-    const std::size_t parts = row_units < parts_a_thread * threads ? row_units : parts_a_thread * threads;
-    const std::size_t part_rows = (row_units + parts - 1) / parts * path.tile_rows;
-    const std::size_t a_size = (padded(part_rows, blocking.rows, path.tile_rows) * depth + 7) / 8 * 8;
-    const std::size_t b_size = (K * column_units * path.tile_columns + 7) / 8 * 8;
-    Scratch scratch(b_size + a_size * threads);
-    if (scratch.get() == nullptr) return PLAINBITS_ERR_NO_MEMORY;
-    double* const packed_b = scratch.get();
-    auto pack = [&](std::size_t p, std::size_t) {
-      path.pack_b(B, N, K, blocking, packed_b, part_start(p, threads, column_units, 1),
-                  part_start(p + 1, threads, column_units, 1));
-    };
-    run_parts(threads, work_ns, pack);
-    auto part = [&](std::size_t p, std::size_t worker) {  // each thread packs its parts of A into its own block
-      const std::size_t first = part_start(p, parts, M, path.tile_rows), last = part_start(p + 1, parts, M, path.tile_rows);
-      if (first == last) return;
-      const Strided a{A.address(first, 0), A.row_stride, A.column_stride};
-      path.matrix_matrix(a, B, C + first * ldc, ldc, last - first, N, K, blocking,
-                         {nullptr, scratch.get() + b_size + worker * a_size, packed_b});
-    };
-    run_parts(parts, work_ns, part);
-    return PLAINBITS_OK;
-  }
-  // Along columns where a product is too short for parts of its rows.
-  const bool by_rows = threads == 1 || row_units >= column_units;
-  const std::size_t unit = by_rows ? path.tile_rows : path.tile_columns, extent = by_rows ? M : N;
-  const std::size_t units = by_rows ? row_units : column_units;
-  const std::size_t parts = threads < units ? threads : units;
-  const std::size_t part_extent = (units + parts - 1) / parts * unit;
-  const std::size_t part_columns = by_rows ? N : part_extent, part_rows = by_rows ? part_extent : M;
-  const std::size_t b_size = padded(part_columns, blocking.columns, path.tile_columns) * depth;
-  const std::size_t a_size = padded(part_rows, blocking.rows, path.tile_rows) * depth;
-  const std::size_t per_part = (b_size + a_size + 7) / 8 * 8;  // each part's panels on a 64-byte boundary
-  Scratch scratch(per_part * parts);
-  if (scratch.get() == nullptr) return PLAINBITS_ERR_NO_MEMORY;
-  auto part = [&](std::size_t p, std::size_t) {
-    const std::size_t first = part_start(p, parts, extent, unit), last = part_start(p + 1, parts, extent, unit);
-    if (first == last) return;
-    const Strided a = by_rows ? Strided{A.address(first, 0), A.row_stride, A.column_stride} : A;
-    const Strided b = by_rows ? B : Strided{B.address(0, first), B.row_stride, B.column_stride};
-    double* const panels = scratch.get() + p * per_part;
-    path.matrix_matrix(a, b, by_rows ? C + first * ldc : C + first, ldc, by_rows ? last - first : M,
-                       by_rows ? N : last - first, K, blocking, {panels, panels + b_size});
-  };
-  run_parts(parts, work_ns, part);
-  return PLAINBITS_OK;
+  return product(path, machine_blocking(path), A, B, C, ldc, M, N, K);
 }
 
 }  // namespace
@@ -209,10 +130,10 @@ int plainbits_dgemm(int layout, int transa, int transb, int64_t m, int64_t n, in
     }
     return PLAINBITS_OK;
   }
-  if (alpha == 1.0 && beta == 0.0) return product(left, right, C, ldc_, M, N, K);
+  if (alpha == 1.0 && beta == 0.0) return active_product(left, right, C, ldc_, M, N, K);
   Scratch sums(M * N);
   if (sums.get() == nullptr) return PLAINBITS_ERR_NO_MEMORY;
-  if (const int status = product(left, right, sums.get(), N, M, N, K); status != PLAINBITS_OK) return status;
+  if (const int status = active_product(left, right, sums.get(), N, M, N, K); status != PLAINBITS_OK) return status;
   for (std::size_t i = 0; i < M; ++i) {
     for (std::size_t j = 0; j < N; ++j) C[i * ldc_ + j] = combined(alpha, sums.get()[i * N + j], beta, C[i * ldc_ + j]);
   }
@@ -272,7 +193,7 @@ int plainbits_dgemv(int layout, int trans, int64_t m, int64_t n, double alpha, c
       path.matrix_vector_columns(A + first, ld, xs, s + first, last - first, N);
     }
   };
-  run_parts(parts, static_cast<double>(M) * static_cast<double>(N) / gemv_pairs_per_ns, part);
+  run_parts(threads, parts, static_cast<double>(M) * static_cast<double>(N) / gemv_pairs_per_ns, part);
   if (!direct) {
     for (std::size_t i = 0; i < M; ++i) ys[i] = combined(alpha, s[i], beta, ys[i]);
   }
@@ -403,7 +324,7 @@ int plainbits_dhorner(int64_t p, const double* coeff, int64_t n, const double* x
       for (std::size_t i = 0; i < points; ++i) ys[i0 + i] = out[i];
     }
   };
-  run_parts(parts, static_cast<double>(N) * static_cast<double>(count) / horner_pairs_per_ns, part);
+  run_parts(threads, parts, static_cast<double>(N) * static_cast<double>(count) / horner_pairs_per_ns, part);
   return PLAINBITS_OK;
 }
 

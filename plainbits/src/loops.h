@@ -19,7 +19,6 @@
 namespace {
 
 using plainbits::Blocking;
-using plainbits::ProductScratch;
 using plainbits::Strided;
 
 
@@ -410,65 +409,52 @@ inline void prefetch_tile(const double* tile, std::size_t ldc, std::size_t rows,
   }
 }
 
-// gemm, blocked for the caches. For each block of `depth` values of k, and
-// each block of `rows` rows of A (packed into panels of Rows rows, the block
-// in L3), each block of `columns` columns of B is packed (into panels of
-// Columns columns, the block in L2), and every tile of the rows is carried on
-// over the block of k, panel of A after panel of A (a panel in L1, read by
-// the tiles of the block's columns in turn). Each element of C sums its
-// products in the plain order: the blocks of k in order, the first starting
-// at +0.0, each later one resuming the running sums that C holds.
-// placement of matrix_matrix: prefetching
+// gemm, one block of k (`depth` values from k0) of one block of A's rows,
+// packed into panels of Rows rows (`a_panels`, the block in L3): C's rows of
+// the block, columns j_first .. j_last - 1, carried on over the block of k.
+// The columns go in blocks of at most `column_block` (as even as whole
+// panels allow), each packed into `b_panels` (the block in L2); every tile
+// of the block's rows is then carried on, panel of A after panel of A (a
+// panel in L1, read by the tiles of the block's columns in turn). The
+// first block of k starts each sum at +0.0; each later one resumes the
+// running sums that C holds, so that every element of C sums its products in
+// the plain order. j_first is a multiple of Columns, and so is j_last where
+// it is not N.
+// placement of block_product: prefetching
 template <class Vec, std::size_t Rows, std::size_t Vectors, std::size_t Unrolled>
-void matrix_matrix(const Strided& A, const Strided& B, double* C, std::size_t ldc, std::size_t M, std::size_t N,
-                   std::size_t K, const Blocking& blocking, const ProductScratch& scratch) {
+void block_product(const double* a_panels, std::size_t block_rows, const Strided& B, std::size_t N, std::size_t k0,
+                   std::size_t depth, double* C, std::size_t ldc, std::size_t j_first, std::size_t j_last,
+                   std::size_t column_block, double* b_panels) {
   constexpr std::size_t Columns = Vectors * lanes<Vec>;
-  for (std::size_t k0 = 0; k0 < K; k0 += blocking.depth) {
-    const std::size_t depth = K - k0 < blocking.depth ? K - k0 : blocking.depth;
-    for (std::size_t i0 = 0; i0 < M; i0 += blocking.rows) {
-      const std::size_t block_rows = M - i0 < blocking.rows ? M - i0 : blocking.rows;
-      pack_row_block<Vec, Rows>(A, M, k0, depth, i0, block_rows, scratch.a_panels);
-      for (std::size_t j0 = 0; j0 < N; j0 += blocking.columns) {
-        const std::size_t block_columns = N - j0 < blocking.columns ? N - j0 : blocking.columns;
-        for (std::size_t c0 = 0; c0 < block_columns; c0 += Columns) {
-          if (scratch.packed_b == nullptr) pack_columns<Vec, Columns>(B, N, k0, depth, j0 + c0, scratch.b_panels + c0 * depth);
-        }
-        const double* b_block = scratch.packed_b == nullptr
-                                    ? scratch.b_panels
-                                    : scratch.packed_b + k0 * ((N + Columns - 1) / Columns * Columns) + j0 * depth;
-        for (std::size_t r0 = 0; r0 < block_rows; r0 += Rows) {
-          const std::size_t rows = block_rows - r0 < Rows ? block_rows - r0 : Rows;
-          const double* panel = scratch.a_panels + r0 * depth;
-          const double* next_panel = r0 + Rows < block_rows ? panel + Rows * depth : scratch.a_panels;
-          const std::size_t panel_tiles = (block_columns + Columns - 1) / Columns;
-          for (std::size_t c0 = 0; c0 < block_columns; c0 += Columns) {
-            const std::size_t columns = block_columns - c0 < Columns ? block_columns - c0 : Columns;
-            double* tile = C + (i0 + r0) * ldc + j0 + c0;
-            if (c0 + Columns < block_columns) {
-              prefetch_tile(tile + Columns, ldc, rows, block_columns - c0 - Columns < Columns ? block_columns - c0 - Columns : Columns);
-            } else if (r0 + Rows < block_rows) {  // the next panel's first tile
-              const std::size_t next_rows = block_rows - r0 - Rows < Rows ? block_rows - r0 - Rows : Rows;
-              prefetch_tile(C + (i0 + r0 + Rows) * ldc + j0, ldc, next_rows, block_columns < Columns ? block_columns : Columns);
-            }
-            // Each tile of the panel fetches its share of the next panel of A.
-            const double* ahead = next_panel + c0 / Columns * (Rows * depth / panel_tiles);
-            register_tile<Vec, Rows, Vectors, Unrolled>(panel, b_block + c0 * depth, depth, tile, ldc, rows,
-                                              columns, k0 == 0, ahead);
-          }
-        }
-      }
+  const std::size_t tiles = (j_last - j_first + Columns - 1) / Columns;
+  const std::size_t rounded = (tiles * Columns + column_block / 2) / column_block;
+  const std::size_t blocks = rounded < 1 ? 1 : rounded;
+  for (std::size_t block = 0; block < blocks; ++block) {
+    const std::size_t j0 = j_first + tiles * block / blocks * Columns;
+    const std::size_t j1 = block + 1 == blocks ? j_last : j_first + tiles * (block + 1) / blocks * Columns;
+    const std::size_t block_columns = j1 - j0;
+    for (std::size_t c0 = 0; c0 < block_columns; c0 += Columns) {
+      pack_columns<Vec, Columns>(B, N, k0, depth, j0 + c0, b_panels + c0 * depth);
     }
-  }
-}
-
-template <class Vec, std::size_t Columns>
-void pack_b(const Strided& B, std::size_t N, std::size_t K, const Blocking& blocking, double* packed,
-            std::size_t first_panel, std::size_t last_panel) {
-  const std::size_t padded = (N + Columns - 1) / Columns * Columns;
-  for (std::size_t k0 = 0; k0 < K; k0 += blocking.depth) {
-    const std::size_t depth = K - k0 < blocking.depth ? K - k0 : blocking.depth;
-    for (std::size_t panel = first_panel; panel < last_panel; ++panel) {
-      pack_columns<Vec, Columns>(B, N, k0, depth, panel * Columns, packed + k0 * padded + panel * Columns * depth);
+    const std::size_t panel_tiles = (block_columns + Columns - 1) / Columns;
+    for (std::size_t r0 = 0; r0 < block_rows; r0 += Rows) {
+      const std::size_t rows = block_rows - r0 < Rows ? block_rows - r0 : Rows;
+      const double* panel = a_panels + r0 * depth;
+      const double* next_panel = r0 + Rows < block_rows ? panel + Rows * depth : a_panels;
+      for (std::size_t c0 = 0; c0 < block_columns; c0 += Columns) {
+        const std::size_t columns = block_columns - c0 < Columns ? block_columns - c0 : Columns;
+        double* tile = C + r0 * ldc + j0 + c0;
+        if (c0 + Columns < block_columns) {
+          prefetch_tile(tile + Columns, ldc, rows, block_columns - c0 - Columns < Columns ? block_columns - c0 - Columns : Columns);
+        } else if (r0 + Rows < block_rows) {  // the next panel's first tile
+          const std::size_t next_rows = block_rows - r0 - Rows < Rows ? block_rows - r0 - Rows : Rows;
+          prefetch_tile(C + (r0 + Rows) * ldc + j0, ldc, next_rows, block_columns < Columns ? block_columns : Columns);
+        }
+        // Each tile of the panel fetches its share of the next panel of A.
+        const double* ahead = next_panel + c0 / Columns * (Rows * depth / panel_tiles);
+        register_tile<Vec, Rows, Vectors, Unrolled>(panel, b_panels + c0 * depth, depth, tile, ldc, rows, columns,
+                                                    k0 == 0, ahead);
+      }
     }
   }
 }
@@ -528,8 +514,8 @@ constexpr plainbits::Path make_path(const char* name, bool (*runs_here)()) {
           lanes<Vec>,
           matrix_vector_rows<Vec, Config::matrix_vector_groups, Config::matrix_vector_prefetch_ahead>,
           matrix_vector_columns<Vec, Config::column_strip_vectors, Config::column_prefetch_ahead>,
-          matrix_matrix<Vec, Config::tile_rows, Config::tile_vectors, Config::tile_steps_a_turn>,
-          pack_b<Vec, Config::tile_vectors * lanes<Vec>>,
+          pack_row_block<Vec, Config::tile_rows>,
+          block_product<Vec, Config::tile_rows, Config::tile_vectors, Config::tile_steps_a_turn>,
           Config::tile_rows,
           Config::tile_vectors * lanes<Vec>,
           {Config::depth_block, Config::column_block, Config::row_block},

@@ -25,16 +25,6 @@ struct Blocking {
   std::size_t depth, columns, rows;
 };
 
-// The scratch of a product: a block of B packed (depth x columns) and a
-// block of A (rows x depth), 64-byte aligned; or, where packed_b is not null,
-// the whole of B packed beforehand (pack_b's layout), shared by the threads
-// that compute parts of C's rows, and no block of B.
-struct ProductScratch {
-  double* b_panels;
-  double* a_panels;
-  const double* packed_b = nullptr;
-};
-
 struct Path {
   const char* name;
   bool (*runs_here)();
@@ -48,17 +38,20 @@ struct Path {
   void (*matrix_vector_columns)(const double* A, std::size_t lda, const double* x, double* y, std::size_t M,
                                 std::size_t N);
 
-  // C (M x N, row-major, rows `ldc` apart) = A (M x K) times B (K x N),
-  // overwritten: C is not read. K >= 1.
-  void (*matrix_matrix)(const Strided& A, const Strided& B, double* C, std::size_t ldc, std::size_t M,
-                        std::size_t N, std::size_t K, const Blocking& blocking, const ProductScratch& scratch);
-  // All of B (K x N) packed, as matrix_matrix reads it: for each block of k
-  // (`depth` values), its panels of tile_columns columns one after the other,
-  // the block at packed + k0 * (N rounded up to tile_columns); here only
-  // panels first_panel .. last_panel - 1 of every block, so that threads
-  // share the packing.
-  void (*pack_b)(const Strided& B, std::size_t N, std::size_t K, const Blocking& blocking, double* packed,
-                 std::size_t first_panel, std::size_t last_panel);
+  // gemm's two steps (product.cpp runs them over the blocks of a product):
+  // a block of A's rows, i0 .. i0 + rows - 1 of A (M x K), at k0 .. k0 +
+  // depth - 1, packed into panels of tile_rows rows, `depth` doubles a row;
+  void (*pack_row_block)(const Strided& A, std::size_t M, std::size_t k0, std::size_t depth, std::size_t i0,
+                         std::size_t rows, double* panels);
+  // and that block, from its panels, times the same values of k of B (K x
+  // N), into C's rows of the block (row-major, rows `ldc` apart, from its
+  // first), columns j_first .. j_last - 1, in blocks of at most
+  // column_block columns (a multiple of tile_columns) packed into b_panels
+  // (column_block x depth doubles): the first block of k (k0 = 0)
+  // overwrites C, each later one carries C's sums on.
+  void (*block_product)(const double* a_panels, std::size_t block_rows, const Strided& B, std::size_t N,
+                        std::size_t k0, std::size_t depth, double* C, std::size_t ldc, std::size_t j_first,
+                        std::size_t j_last, std::size_t column_block, double* b_panels);
   std::size_t tile_rows, tile_columns;
   // The blocking where the processor names no cache sizes (blocking.h
   // derives it from them where it does).

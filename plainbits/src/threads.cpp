@@ -186,8 +186,7 @@ std::size_t thread_count() {
 double minimum_parallel_work_ns() { return minimum_work_ns.load(); }
 void set_minimum_parallel_work_ns(double work_ns) { minimum_work_ns.store(work_ns); }
 
-void run_parts(std::size_t parts, double work_ns, Part part, void* context) {
-  const std::size_t threads = thread_count();
+void run_parts(std::size_t threads, std::size_t parts, double work_ns, Part part, void* context) {
   std::unique_lock<std::mutex> lock(pool_in_use, std::defer_lock);
   if (parts > 1 && threads > 1 && work_ns >= minimum_work_ns.load() && lock.try_lock()) {
     static const bool registered = pthread_atfork(before_fork, after_fork_in_parent, after_fork_in_child) == 0;

@@ -12,18 +12,21 @@ namespace plainbits {
 std::size_t thread_count();
 
 // Runs part(context, 0, w) ... part(context, parts - 1, w), each once, on
-// the calling thread (w = 0) and the pool's (w = 1 ... thread_count() - 1),
-// and returns when all have run. The calling
-// thread alone runs them where `work_ns` (the call's time on one thread, as
-// its caller estimates it) is below minimum_parallel_work_ns(), where one
-// thread is in force, or where another call has the pool (a threaded caller
-// is not oversubscribed). Nothing here allocates on a call's way or throws.
+// the calling thread (w = 0) and up to threads - 1 of the pool's (w = 1 ...
+// threads - 1), and returns when all have run: `threads` is the caller's
+// reading of thread_count(), for which it made its scratch of each thread.
+// The calling thread alone runs them where `work_ns` (the call's time on
+// one thread, as its caller estimates it) is below
+// minimum_parallel_work_ns(), where one thread is asked for, or where
+// another call has the pool (a threaded caller is not oversubscribed).
+// Nothing here allocates on a call's way or throws.
 using Part = void (*)(void* context, std::size_t part, std::size_t worker);
-void run_parts(std::size_t parts, double work_ns, Part part, void* context);
+void run_parts(std::size_t threads, std::size_t parts, double work_ns, Part part, void* context);
 
 template <class F>
-void run_parts(std::size_t parts, double work_ns, F& part) {
-  run_parts(parts, work_ns, [](void* f, std::size_t i, std::size_t worker) { (*static_cast<F*>(f))(i, worker); }, &part);
+void run_parts(std::size_t threads, std::size_t parts, double work_ns, F& part) {
+  run_parts(threads, parts, work_ns, [](void* f, std::size_t i, std::size_t worker) { (*static_cast<F*>(f))(i, worker); },
+            &part);
 }
 
 // The least work split across threads: below it the pool's wake-up costs

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "blocking.h"
+#include "product.h"
+#include "threads.h"
 #include "reference.h"
 #include "test_data.h"
 
@@ -19,7 +21,7 @@ using test_data::Vector;
 using Blocks = test_data::OnEveryPath;
 
 // Row-major A (M x K) times B (K x N) through the path's product with the
-// blocking given, against the plain loops.
+// blocking given, on one thread and split, against the plain loops.
 void check_product(const plainbits::Path& path, std::size_t M, std::size_t N, std::size_t K,
                    const plainbits::Blocking& blocking, std::mt19937_64& random) {
   const Vector A = mixed(M * K, random), B = mixed(K * N, random);
@@ -28,15 +30,21 @@ void check_product(const plainbits::Path& path, std::size_t M, std::size_t N, st
                    static_cast<std::int64_t>(N), static_cast<std::int64_t>(K), 1.0, A.data(),
                    static_cast<std::int64_t>(K), B.data(), static_cast<std::int64_t>(N), 0.0, expected.data(),
                    static_cast<std::int64_t>(N));
-  const std::size_t columns = (blocking.columns + path.tile_columns - 1) / path.tile_columns * path.tile_columns;
-  Vector b_panels(columns * blocking.depth), a_panels(blocking.rows * blocking.depth);
-  path.matrix_matrix({A.data(), static_cast<std::ptrdiff_t>(K), 1}, {B.data(), static_cast<std::ptrdiff_t>(N), 1},
-                     C.data(), N, M, N, K, blocking, {b_panels.data(), a_panels.data()});
-  ASSERT_TRUE(same_elements(C, expected)) << M << " x " << N << " x " << K << ", blocks " << blocking.depth << " "
-                                          << blocking.columns << " " << blocking.rows;
+  for (const std::int64_t threads : {1, 3}) {
+    plainbits_set_threads(threads);
+    ASSERT_EQ(plainbits::product(path, blocking, {A.data(), static_cast<std::ptrdiff_t>(K), 1},
+                                 {B.data(), static_cast<std::ptrdiff_t>(N), 1}, C.data(), N, M, N, K),
+              PLAINBITS_OK);
+    ASSERT_TRUE(same_elements(C, expected)) << M << " x " << N << " x " << K << ", blocks " << blocking.depth << " "
+                                            << blocking.columns << " " << blocking.rows << ", " << threads << " threads";
+    C.assign(C.size(), -1.0);
+  }
+  plainbits_set_threads(0);
 }
 
 TEST_P(Blocks, ProductAcrossEveryBlockEdge) {
+  const double least_split = plainbits::minimum_parallel_work_ns();
+  plainbits::set_minimum_parallel_work_ns(0.0);  // every product split
   const std::size_t rows = path().tile_rows, columns = path().tile_columns;
   const plainbits::Blocking small{16, 2 * columns, 2 * rows};
   for (const std::size_t M : {std::size_t{1}, rows - 1, rows, rows + 1, 2 * rows, 2 * rows + 1, 5 * rows + 3}) {
@@ -49,6 +57,7 @@ TEST_P(Blocks, ProductAcrossEveryBlockEdge) {
   // the path's blocking on this machine, across its blocks of k
   const plainbits::Blocking& machine = plainbits::machine_blocking(path());
   check_product(path(), rows + 1, columns + 1, 2 * machine.depth + 1, machine, random);
+  plainbits::set_minimum_parallel_work_ns(least_split);
 }
 
 TEST_P(Blocks, HornerPointsAtEveryAlignment) {

@@ -1,0 +1,32 @@
+#pragma once
+// gemm's product on a path, over its blocks for the caches and the threads
+// in force.
+#include <cstddef>
+
+#include "path.h"
+
+namespace plainbits {
+
+// How a block of the product is split among threads: `rows` groups of its
+// panels of A by `columns` groups of its tiles of C's columns, one part a
+// group of each, taken by the threads in turn.
+struct ProductSplit {
+  std::size_t rows, columns;
+};
+
+// The split of a block of `panels` panels by `tiles` tiles of columns
+// among `threads`: the groups, at most `threads`, whose largest takes the
+// least time (its pairs, and its packing of B, which each group of rows
+// does again for its columns); then each group of columns in pieces of
+// `block_tiles` tiles (a block of B) or more.
+ProductSplit product_split(std::size_t threads, std::size_t panels, std::size_t tiles, std::size_t tile_rows,
+                           std::size_t tile_columns, std::size_t block_tiles);
+
+// C (M x N, row-major, rows `ldc` apart) = A (M x K) times B (K x N),
+// overwritten (C is not read), K >= 1, on `path` with `blocking`: a status
+// of plainbits.h (PLAINBITS_OK, or PLAINBITS_ERR_NO_MEMORY with C
+// unwritten).
+int product(const Path& path, const Blocking& blocking, const Strided& A, const Strided& B, double* C,
+            std::size_t ldc, std::size_t M, std::size_t N, std::size_t K);
+
+}  // namespace plainbits
