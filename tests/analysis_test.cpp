@@ -115,8 +115,9 @@ TEST(Analysis, FiguresInCyclesOfTheMeasuredClock) {
 }
 
 // A probe is one row of the table: with its row, a new latency probe is
-// given in cycles a step, drawn as a roof and summarised in its unit's words;
-// without it, its name alone makes it no latency.
+// given in cycles a step, drawn as a roof and summarised in its unit's words,
+// named by its row alone; without it, its name alone makes it no latency. The
+// chart draws its roof in a style of its own (benchlab_test.py, RooflineRoofs).
 TEST(Analysis, AProbeAddedAsARowIsAnalysedDrawnAndSummarised) {
   Json results = fixture();
   for (const auto& [name, step_s] : {std::pair<const char*, double>{"ceiling/core_clock", 1.0 / 3e9},
