@@ -143,7 +143,8 @@ def draw_legend(axes, layout, points, bounds, words):
 
 def styled_roofs(compute):
     """(roof, color, line style) of each horizontal roof by its row's place in the probes' table, in the
-    analysis's order, which runs from the table's last row to its first."""
+    analysis's order, which runs from the table's last row to its first. The places are those of the roofs
+    drawn: where a run lacks one (a filter left its probe out), the roofs after it take the styles before."""
     last = len(compute) - 1
     return [(roof,) + ROOF_STYLES[(last - index) % len(ROOF_STYLES)] for index, roof in enumerate(compute)]
 

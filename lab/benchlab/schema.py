@@ -149,8 +149,8 @@ BLOCK = "block"
 GFLOPS = "gflops"
 INTENSITY = "intensity"
 
-# The ceiling probes that the lab's own logic names; any other is named by its
-# row of the probes' table alone, and the analysis writes that name
+# The ceiling probes that the lab's own logic names; the scripts know any
+# other by the name its row gives it in the analysis
 PROBE_CORE_CLOCK = "ceiling/core_clock"
 PROBE_ADD_LATENCY = "ceiling/add_latency"
 PROBE_MUL_ADD_LATENCY = "ceiling/mul_add_latency"
