@@ -115,8 +115,9 @@ TEST(Analysis, FiguresInCyclesOfTheMeasuredClock) {
 }
 
 // A probe is one row of the table: with its row, a new latency probe is
-// given in cycles a step, drawn as a roof and summarised in its unit's words;
-// without it, its name alone makes it no latency.
+// given in cycles a step, drawn as a roof and summarised in its unit's words,
+// named by its row alone; without it, its name alone makes it no latency. The
+// chart draws its roof in a style of its own (benchlab_test.py, RooflineRoofs).
 TEST(Analysis, AProbeAddedAsARowIsAnalysedDrawnAndSummarised) {
   Json results = fixture();
   for (const auto& [name, step_s] : {std::pair<const char*, double>{"ceiling/core_clock", 1.0 / 3e9},
@@ -198,6 +199,40 @@ struct Variation {
   std::function<void(const Analysis&)> check;
 };
 
+// The roofline draws the figures that the analysis gives: a point per
+// block's figure with its marks, each schedule's own roof through its bound,
+// each compute roof marked as its ceiling is.
+void expect_roofline_of_the_figures(const Json& analysis) {
+  constexpr double gibi = 1024.0 * 1024.0 * 1024.0;
+  const Json& roofline = analysis["roofline"];
+  std::size_t figures = 0;
+  for (const auto& [name, row] : analysis["blocks"].items()) {
+    for (const char* variant : {"kernel", "schedule", "openblas"}) figures += row.contains(variant) ? 1 : 0;
+  }
+  EXPECT_EQ(roofline["points"].size(), figures);
+  for (const Json& point : roofline["points"]) {
+    SCOPED_TRACE(point["label"].get<std::string>());
+    const Json& row = analysis["blocks"][point["block"].get<std::string>()];
+    const Json& figure = row[point["variant"].get<std::string>()];
+    for (const char* mark : {"disturbed", "above_ceiling", "ceiling_drifted"}) {
+      EXPECT_EQ(point[mark], figure.value(mark, 0)) << mark;
+    }
+    EXPECT_DOUBLE_EQ(point["gflops"].get<double>(),
+                     row["facts"]["flops"].get<double>() / figure["best_s"].get<double>() / gibi);
+  }
+  for (const Json& roof : roofline["schedule_roofs"]) {
+    const Json& row = analysis["blocks"][roof["block"].get<std::string>()];
+    const Json& schedule = row["schedule"];
+    EXPECT_EQ(roof["probe"], schedule["bound"]);
+    EXPECT_DOUBLE_EQ(roof["GiByte/s"].get<double>(),
+                     row["facts"]["bytes"].get<double>() / schedule["bound_s"].get<double>() / gibi);
+    EXPECT_EQ(roof["disturbed"], schedule["ceiling_disturbed"]);
+  }
+  for (const Json& roof : roofline["compute_roofs"]) {
+    EXPECT_EQ(roof["disturbed"], analysis["ceilings"][roof["probe"].get<std::string>()]["disturbed"]);
+  }
+}
+
 TEST(Analysis, Variations) {
   const Variation cases[] = {
       {"a missing ceiling is named, and the figures it bounds have none",
@@ -259,6 +294,14 @@ TEST(Analysis, Variations) {
          EXPECT_EQ(a.figures["ceilings"]["ceiling/add_latency"]["disturbed"], 1);
          EXPECT_EQ(block(a.figures, "A", "kernel")["ceiling_disturbed"], 1);
          EXPECT_EQ(block(a.figures, "B", "schedule")["ceiling_disturbed"], 0);
+       }},
+      {"a disturbed read marks the schedule it bounds, and that schedule's roof",
+       [](Json& r) { entry(r, "ceiling/read/block_B")["disturbed"] = 1; },
+       [](const Analysis& a) {
+         EXPECT_EQ(block(a.figures, "B", "schedule")["ceiling_disturbed"], 1);
+         EXPECT_EQ(block(a.figures, "B", "schedule")["disturbed"], 0);
+         ASSERT_EQ(a.figures["roofline"]["schedule_roofs"].size(), 1u);
+         EXPECT_EQ(a.figures["roofline"]["schedule_roofs"][0]["disturbed"], 1);
        }},
       {"beyond a disturbed ceiling a figure is marked c, not above its ceiling",
        [](Json& r) {
@@ -324,7 +367,9 @@ TEST(Analysis, Variations) {
     SCOPED_TRACE(v.name);
     Json results = fixture();
     v.change(results);
-    v.check(analyse(results));
+    const Analysis analysis = analyse(results);
+    v.check(analysis);
+    expect_roofline_of_the_figures(analysis.figures);
   }
 }
 

@@ -101,6 +101,43 @@ class RooflineArithmetic(unittest.TestCase):
         self.assertAlmostEqual(roofline_chart.widest_gap((1, 1000), [500, 2000]), math.sqrt(500))
 
 
+class RooflineRoofs(unittest.TestCase):
+    # The small fixture's horizontal roofs as the analysis lists them, from the probes' table's last row to its first
+    # (analysis_test.cpp, TheRooflineFromTheCeilingsAndBlocks), and the roof of the row that its
+    # AProbeAddedAsARowIsAnalysedDrawnAndSummarised adds to the table's end.
+    TABLE = [("vector pairs, unfused", 14.9), ("scalar pairs", 7.45), ("dependent-add latency", 1.86)]
+    ADDED = ("division latency", 0.233)
+
+    @staticmethod
+    def drawn(roofs):
+        """The roofs drawn: each one's (color, line style) of its line, and the labels' texts."""
+        import matplotlib.colors
+        import matplotlib.pyplot as plt
+        compute = [{schema.NAME: name, schema.PROBE: "ceiling/" + name, schema.MEANING: "its meaning",
+                    schema.GFLOPS: gflops, schema.DISTURBED: 0} for name, gflops in roofs]
+        figure = plt.figure(figsize=(12, 8), dpi=100)
+        axes = figure.add_axes([0.07, 0.08, 0.91, 0.86])
+        layout = roofline_chart.draw(figure, axes, {schema.COMPUTE_ROOFS: compute}, "roofs", roofline_chart.notes({}))
+        styles = {}
+        for name, gflops in roofs:
+            lines = [line for line in axes.get_lines() if list(line.get_ydata()) == [gflops, gflops]]
+            styles[name] = [(matplotlib.colors.to_hex(line.get_color()), line.get_linestyle()) for line in lines]
+        plt.close(figure)
+        return styles, [text for text, _ in layout.labels]
+
+    def test_a_probe_added_as_a_row_is_drawn_in_a_style_of_its_own(self):
+        """Its row alone gives it a line and a label, in a colour and line no other roof has; the table's own
+        roofs keep theirs."""
+        before, _ = self.drawn(self.TABLE)
+        after, labels = self.drawn([self.ADDED] + self.TABLE)
+        self.assertEqual(len(after[self.ADDED[0]]), 1, "one line")
+        self.assertTrue(any(text.startswith(self.ADDED[0] + ": ") for text in labels), labels)
+        others = [style for name, _ in self.TABLE for style in after[name]]
+        self.assertNotIn(after[self.ADDED[0]][0], others)
+        self.assertEqual(len(set(others)), len(others), "each of the table's roofs a style of its own")
+        self.assertEqual({name: after[name] for name, _ in self.TABLE}, before)
+
+
 class Legends(unittest.TestCase):
     def test_the_marks_words_carry_the_analysiss_lines_where_it_gives_them(self):
         lines = {schema.DISTURBED_SHARE: 0.02, schema.ABOVE_CEILING_FRACTION: 1.1, schema.DRIFT_SHARE: 0.25}

@@ -35,7 +35,11 @@ TEST(StepProbes, CreditTheStepsTheirLoopsRan) {
   for (benchmark::internal::Benchmark* probe : register_ceilings(CacheSizes{}, *runnable_probe_paths().front(), false)) {
     probe->Iterations(iterations)->Repetitions(1);
   }
-  std::string program = "ceilings_test", filter = "--benchmark_filter=ceiling/(core_clock|add_latency|mul_add|vector)";
+  std::string step_probes;  // every row of the table that counts steps: all but the traffic's
+  for (const CeilingProbe& row : ceiling_probes()) {
+    if (row.rate != CeilingProbe::traffic) step_probes += (step_probes.empty() ? "" : "|") + std::string(row.name);
+  }
+  std::string program = "ceilings_test", filter = "--benchmark_filter=^(" + step_probes + ")/";
   char* argv[] = {program.data(), filter.data()};
   int argc = 2;
   benchmark::Initialize(&argc, argv);

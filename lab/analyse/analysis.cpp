@@ -1,11 +1,13 @@
 #include "analyse/analysis.h"
 
-#include "analyse/roofline.h"
+#include <utility>
+
 #include "block_figures.h"
 #include "bounds.h"
 #include "ceiling_figures.h"
 #include "drift.h"
 #include "measurements.h"
+#include "roofline.h"
 #include "sweep_figures.h"
 #include "model/results_names.h"
 #include "model/thresholds.h"
@@ -39,7 +41,7 @@ Json thresholds() {
 
 // The file's measurements, then its ceilings and their drift, which every
 // bound reads, then the blocks' and the sweep's figures against their bounds,
-// and the roofline of them all.
+// and the roofline of the ceilings' and the blocks' figures.
 Analysis analyse(const Json& results, const std::vector<CeilingProbe>& probes) {
   const Measurements measurements = measurements_of(results);
   Ceilings ceilings(measurements, probes);
@@ -53,15 +55,16 @@ Analysis analyse(const Json& results, const std::vector<CeilingProbe>& probes) {
   analysis[key::cache_sizes] = cache_sizes_text(measurements.caches);
   analysis[key::repetitions] = repetition_counts(measurements);
   analysis[key::core_clock] = ceilings.core_clock();
-  analysis[key::ceilings] = ceilings.figures();
+  analysis[key::ceilings] = ceilings.figures_json();
   std::set<std::string> drifted;
   Json drift_figures = drift(measurements, ceilings.names(), analysis[key::run_order] == "interleaved", drifted);
   Bounds bounds(ceilings, drifted);
-  analysis[key::blocks] = block_figures(measurements, bounds);
+  BlockFigures blocks = block_figures(measurements, bounds);
+  analysis[key::blocks] = std::move(blocks.json);
   analysis[key::sweep] = sweep_figures(measurements, bounds);
   analysis[key::drift] = std::move(drift_figures);
   analysis[key::above_ceiling] = bounds.above();
-  analysis[key::roofline] = roofline_of(analysis, probes);
+  analysis[key::roofline] = roofline_of(ceilings.figures(), blocks.measured, probes);
   Analysis result;
   result.missing_ceilings.assign(ceilings.missing().begin(), ceilings.missing().end());
   analysis[key::missing_ceilings] = result.missing_ceilings;

@@ -1,6 +1,7 @@
 #include "block_figures.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "model/results_names.h"
 
@@ -28,13 +29,17 @@ Json facts_of(const BlockFacts& block) {
 
 }  // namespace
 
-Json block_figures(const Measurements& measurements, Bounds& bounds) {
-  Json all = Json::object();
+BlockFigures block_figures(const Measurements& measurements, Bounds& bounds) {
+  BlockFigures all{{}, Json::object()};
   for (const BlockFacts& block : blocks()) {
     const Measured* kernel = measurements.find(block.kernel_benchmark());
     const Measured* openblas = block.openblas.empty() ? nullptr : measurements.find(block.openblas_benchmark());
     const Measured* schedule = block.scheduled ? measurements.find(block.schedule_benchmark()) : nullptr;
     if (!kernel && !openblas && !schedule) continue;
+    MeasuredBlock typed{&block, {}, {}, {}};
+    const auto figure_of = [](const Measured& measured, std::optional<Bound> bound) {
+      return BlockFigure{measured.fastest().seconds, measured.fastest().disturbed(), std::move(bound)};
+    };
     Json row = {{key::facts, facts_of(block)}};
     if (kernel) {
       Json figure = timing(*kernel);
@@ -42,8 +47,8 @@ Json block_figures(const Measurements& measurements, Bounds& bounds) {
       if (block.order.chain_pairs > 0) {
         chains = Chains{probe::mul_add_latency, block.order.count, block.order.chain_pairs};
       }
-      bounds.kernel_bound(figure, block.kernel_benchmark(), block.order, block.read_probe(), block.working_set_bytes,
-                          chains);
+      typed.kernel = figure_of(*kernel, bounds.kernel_bound(figure, block.kernel_benchmark(), block.order,
+                                                            block.read_probe(), block.working_set_bytes, chains));
       row[key::kernel] = figure;
     }
     const auto speedup = [&](Json& figure) {
@@ -52,7 +57,7 @@ Json block_figures(const Measurements& measurements, Bounds& bounds) {
     if (openblas) {
       Json figure = {{key::name, block.openblas}};
       figure.update(timing(*openblas));
-      bounds.openblas_bound(figure, block);
+      typed.openblas = figure_of(*openblas, bounds.openblas_bound(figure, block));
       speedup(figure);
       double difference = 0.0;
       for (const Repetition& r : openblas->repetitions) difference = std::max(difference, r.counter(key::rel_diff));
@@ -61,14 +66,15 @@ Json block_figures(const Measurements& measurements, Bounds& bounds) {
     }
     if (schedule) {
       Json figure = timing(*schedule);
-      bounds.schedule_bound(figure, block);
+      typed.schedule = figure_of(*schedule, bounds.schedule_bound(figure, block));
       speedup(figure);
       bool same = !schedule->repetitions.empty();
       for (const Repetition& r : schedule->repetitions) same = same && r.counter(key::same_bits) == 1.0;
       figure[key::same_bits] = same ? 1 : 0;
       row[key::schedule] = figure;
     }
-    all[block.name] = row;
+    all.json[block.name] = row;
+    all.measured.push_back(std::move(typed));
   }
   return all;
 }

@@ -19,24 +19,35 @@ struct Chains {
   double pairs_per_chain;  // 0 where the chains' lengths vary
 };
 
+// A figure's bound as set beside it: the ceiling that binds, its time, and
+// what that ceiling gives the figure: disturbed, drifted, above it.
+struct Bound {
+  std::string probe;
+  double seconds;
+  bool ceiling_disturbed, ceiling_drifted, above_ceiling;
+};
+
+// Each sets the figure's bound and fraction beside its timing, and returns
+// that bound; none where the file lacks a ceiling it needs.
 class Bounds {
  public:
   // `drifted`: the ceilings that drifted within the run, whose fractions are as uncertain.
   Bounds(Ceilings& ceilings, const std::set<std::string>& drifted) : ceilings_(ceilings), drifted_(drifted) {}
 
   // A plain kernel: the larger of what its fixed order allows and reading its bytes.
-  void kernel_bound(Json& figure, const std::string& what, const ComputeBound& order, const std::string& read_probe,
-                    double bytes, std::optional<Chains> chains = std::nullopt);
-  void openblas_bound(Json& figure, const BlockFacts& block);
-  void schedule_bound(Json& figure, const BlockFacts& block);
+  std::optional<Bound> kernel_bound(Json& figure, const std::string& what, const ComputeBound& order,
+                                    const std::string& read_probe, double bytes,
+                                    std::optional<Chains> chains = std::nullopt);
+  std::optional<Bound> openblas_bound(Json& figure, const BlockFacts& block);
+  std::optional<Bound> schedule_bound(Json& figure, const BlockFacts& block);
 
   // The figures above their ceiling, a model error each.
   const Json& above() const { return above_; }
 
  private:
-  void set_bound(Json& figure, const std::string& what, double bound_s, const std::string& bound, bool disturbed);
+  Bound set_bound(Json& figure, const std::string& what, double bound_s, const std::string& bound, bool disturbed);
   void chain_model(Json& figure, const Chains& chains) const;
-  void read_once_bound(Json& figure, const std::string& what, const BlockFacts& block);
+  std::optional<Bound> read_once_bound(Json& figure, const std::string& what, const BlockFacts& block);
   std::optional<double> vector_pairs_time(const std::string& probe, double pairs);
 
   Ceilings& ceilings_;

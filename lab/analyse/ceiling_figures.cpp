@@ -1,5 +1,7 @@
 #include "ceiling_figures.h"
 
+#include <utility>
+
 #include "model/blocks.h"
 #include "model/rate_units.h"
 #include "model/results_names.h"
@@ -35,38 +37,56 @@ Json Ceilings::core_clock() {
 
 // A ceiling's figure in cycles of the measured clock, where it was measured:
 // its row of the probes' table says whether its time is a latency.
-void Ceilings::in_cycles(Json& figure, const std::string& name) const {
-  if (!clock_hz_ || name == probe::core_clock) return;
-  if (figure.contains(key::gibyte_per_s)) {
-    figure[key::bytes_per_cycle] =
-        figure[key::working_set_bytes].get<double>() / figure[key::best_s].get<double>() / *clock_hz_;
-  } else if (figure.contains(key::s_per_step)) {
-    const double cycles = figure[key::s_per_step].get<double>() * *clock_hz_;
-    const CeilingProbe* row = find_ceiling_probe(name, probes_);
+void Ceilings::in_cycles(Json& json, const CeilingFigure& figure) const {
+  if (!clock_hz_ || figure.name == probe::core_clock) return;
+  if (figure.gibyte_per_s) {
+    json[key::bytes_per_cycle] = *figure.working_set_bytes / figure.best_s / *clock_hz_;
+  } else if (figure.s_per_step) {
+    const double cycles = *figure.s_per_step * *clock_hz_;
+    const CeilingProbe* row = find_ceiling_probe(figure.name, probes_);
     if (row != nullptr && row->rate == CeilingProbe::latency) {
-      figure[key::cycles_per_step] = cycles;
+      json[key::cycles_per_step] = cycles;
     } else {
-      figure[key::steps_per_cycle] = 1.0 / cycles;
+      json[key::steps_per_cycle] = 1.0 / cycles;
     }
   }
 }
 
-Json Ceilings::figures() {
-  Json all = Json::object();
+const std::vector<CeilingFigure>& Ceilings::figures() {
+  if (figures_) return *figures_;
+  std::vector<CeilingFigure> all;
   for (const std::string& name : names()) {
     const Measured& measured = measurements_.by_name.at(name);
-    Json figure = timing(measured);
     const Repetition& fastest = measured.fastest();
-    if (const double bytes = fastest.counter(key::working_set_bytes); bytes > 0.0) {
-      figure[key::working_set_bytes] = bytes;
-      figure[key::gibyte_per_s] = bytes / fastest.seconds / gibi;
+    const auto reported = [&](const char* counter) {
+      return fastest.counter(counter) > 0.0 ? std::optional<double>(fastest.counter(counter)) : std::nullopt;
+    };
+    const std::optional<double> bytes = reported(key::working_set_bytes);
+    all.push_back({name, &measured, fastest.seconds, fastest.disturbed(), bytes,
+                   bytes ? std::optional<double>(*bytes / fastest.seconds / gibi) : std::nullopt,
+                   reported(key::s_per_step), reported(key::lanes), reported(key::chains), reported(key::streams)});
+  }
+  figures_ = std::move(all);
+  return *figures_;
+}
+
+Json Ceilings::figures_json() {
+  Json all = Json::object();
+  for (const CeilingFigure& figure : figures()) {
+    Json json = timing(*figure.measured);
+    if (figure.gibyte_per_s) {
+      json[key::working_set_bytes] = *figure.working_set_bytes;
+      json[key::gibyte_per_s] = *figure.gibyte_per_s;
     }
-    for (const char* counter : {key::s_per_step, key::lanes, key::chains, key::streams}) {
-      if (fastest.counter(counter) > 0.0) figure[counter] = fastest.counter(counter);
+    const std::pair<const char*, std::optional<double>> counters[] = {
+        {key::s_per_step, figure.s_per_step}, {key::lanes, figure.lanes}, {key::chains, figure.chains},
+        {key::streams, figure.streams}};
+    for (const auto& [counter, value] : counters) {
+      if (value) json[counter] = *value;
     }
-    in_cycles(figure, name);
-    figure[key::rough] = measured.settled() ? 0 : 1;
-    append(all, name, std::move(figure));
+    in_cycles(json, figure);
+    json[key::rough] = figure.measured->settled() ? 0 : 1;
+    append(all, figure.name, std::move(json));
   }
   return all;
 }

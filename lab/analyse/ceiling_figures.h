@@ -11,6 +11,17 @@
 #include "measurements.h"
 #include "model/ceiling_probes.h"
 
+// A ceiling's figure, from its fastest repetition: its time, whether that
+// repetition was disturbed, and each counter it reports (a read's working set
+// and its bandwidth, a step's time, lanes, chains, streams).
+struct CeilingFigure {
+  std::string name;
+  const Measured* measured;
+  double best_s;
+  bool disturbed;
+  std::optional<double> working_set_bytes, gibyte_per_s, s_per_step, lanes, chains, streams;
+};
+
 class Ceilings {
  public:
   Ceilings(const Measurements& measurements, const std::vector<CeilingProbe>& probes)
@@ -20,9 +31,12 @@ class Ceilings {
   // order they ran in; made once, in time linear in the number of names.
   const std::vector<std::string>& names();
   // The measured clock, with the spread of its repetitions; every figure in
-  // cycles divides by it. Before figures().
+  // cycles divides by it. Before figures_json().
   Json core_clock();
-  Json figures();
+  // The figure of each ceiling measured, in the order of names(); made once.
+  const std::vector<CeilingFigure>& figures();
+  // The "ceilings" object: those figures, and each in cycles of the clock where it was measured.
+  Json figures_json();
 
   // A ceiling's fastest repetition; null (and named as missing) where the file lacks it.
   const Repetition* fastest(const std::string& name);
@@ -40,11 +54,12 @@ class Ceilings {
   const std::set<std::string>& missing() const { return missing_; }
 
  private:
-  void in_cycles(Json& figure, const std::string& name) const;
+  void in_cycles(Json& json, const CeilingFigure& figure) const;
 
   const Measurements& measurements_;
   const std::vector<CeilingProbe>& probes_;
   std::set<std::string> missing_;
   std::optional<double> clock_hz_;
   std::optional<std::vector<std::string>> names_;
+  std::optional<std::vector<CeilingFigure>> figures_;
 };

@@ -2,8 +2,9 @@
 analysis: log-log, flops per nominal byte against GFLOPS in bench's units
 (2^30 per second). Diagonal roofs: the read bandwidth of each level measured,
 and, dashed, the roofs that bind a schedule and are none of those (B's read
-of its matrix, D's copy). Horizontal roofs: fused and unfused vector pairs,
-scalar pairs, and one dependent addition per multiply-add. A point per
+of its matrix, D's copy). Horizontal roofs: those of the probes' table's rows
+(fused and unfused vector pairs, scalar pairs, and one dependent addition per
+multiply-add), each in the colour and line of its row's place. A point per
 block's kernel, schedule and OpenBLAS; disturbed points are crossed in red,
 points above their bound marked "!", those whose bound's ceiling drifted
 "~". Every label is placed clear of the others, of the markers and of the
@@ -22,8 +23,11 @@ GFLOPS_RANGE = (0.1, 1000.0)
 MARKERS = {schema.KERNEL: "o", schema.SCHEDULE: "s", schema.OPENBLAS: "^"}
 VARIANT_NAMES = {schema.KERNEL: "bench's kernel", schema.SCHEDULE: "bit-identical schedule",
                  schema.OPENBLAS: "OpenBLAS"}
-ROOF_STYLES = {"fused vector pairs": ("tab:gray", ":"), "vector pairs, unfused": ("black", "-"),
-               "scalar pairs": ("tab:brown", "--"), "dependent-add latency": ("tab:purple", "-.")}
+# The horizontal roofs' colours and lines, by the place of their rows in the
+# probes' table (lab/model/ceiling_probes.cpp), the first row's first: a roof
+# needs no style named here, and a row added takes the next.
+ROOF_STYLES = [("tab:purple", "-."), ("tab:brown", "--"), ("black", "-"), ("tab:gray", ":"), ("tab:green", "-."),
+               ("tab:orange", "--"), ("darkred", ":"), ("navy", "-")]
 WIDENED_NOTE = " (a figure lies outside the usual range: widened)"
 LEVEL_COLORS = ["tab:blue", "tab:cyan", "tab:olive", "tab:red", "tab:pink"]
 FONT = 8
@@ -137,6 +141,14 @@ def draw_legend(axes, layout, points, bounds, words):
     layout.add_box((extent.x0, extent.y0, extent.x1, extent.y1))
 
 
+def styled_roofs(compute):
+    """(roof, color, line style) of each horizontal roof by its row's place in the probes' table, in the
+    analysis's order, which runs from the table's last row to its first. The places are those of the roofs
+    drawn: where a run lacks one (a filter left its probe out), the roofs after it take the styles before."""
+    last = len(compute) - 1
+    return [(roof,) + ROOF_STYLES[(last - index) % len(ROOF_STYLES)] for index, roof in enumerate(compute)]
+
+
 def diagonal_roofs(reads, bounds):
     """(label, GiB/s, color, style) of each diagonal roof: the levels' reads, then the schedules' own, dashed."""
     def disturbed(roof):
@@ -154,13 +166,12 @@ def diagonal_roofs(reads, bounds):
 
 
 def draw_roofs(axes, layout, diagonals, compute, xlim, top):
-    """The lines: diagonal roofs up to the highest horizontal one, then the horizontal ones."""
+    """The lines: diagonal roofs up to the highest horizontal one, then the horizontal ones (styled_roofs)."""
     for _, bandwidth, color, style in diagonals:
         start, end = (xlim[0], xlim[0] * bandwidth), (top / bandwidth, top)
         axes.plot([start[0], end[0]], [start[1], end[1]], color=color, linestyle=style, linewidth=1.2)
         layout.add_line(start, end)
-    for roof in compute:
-        color, style = ROOF_STYLES.get(roof[schema.NAME], ("black", "-"))
+    for roof, color, style in compute:
         axes.axhline(roof[schema.GFLOPS], color=color, linestyle=style, linewidth=1)
         layout.add_line((xlim[0], roof[schema.GFLOPS]), (xlim[1], roof[schema.GFLOPS]))
 
@@ -192,11 +203,10 @@ def label_points(figure, layout, points, colors):
 
 
 def label_compute_roofs(layout, points, compute, xlim):
-    """The horizontal roofs' labels along their lines, from the widest stretch free of points."""
+    """The horizontal roofs' labels (styled_roofs) along their lines, from the widest stretch free of points."""
     middle = widest_gap(xlim, [point[schema.INTENSITY] for point in points])
     along = sorted(log_steps(xlim[0] * 1.5, xlim[1] / 1.5, 25), key=lambda x: abs(math.log(x / middle)))
-    for roof in compute:
-        color, _ = ROOF_STYLES.get(roof[schema.NAME], ("black", "-"))
+    for roof, color, _ in compute:
         text = "%s: %.3g GFLOPS (%s)%s" % (roof[schema.NAME], roof[schema.GFLOPS], roof[schema.MEANING],
                                           ", disturbed" if roof[schema.DISTURBED] else "")
         for x in along:
@@ -231,11 +241,11 @@ def draw(figure, axes, roofline, title, words):
     """The roofline on `axes`; returns the layout of its labels (label_layout.Layout): the legend, the lines
     and the markers first, then the labels clear of them, the points' first, then the roofs'."""
     points = roofline.get(schema.POINTS, [])
-    compute = sorted(roofline.get(schema.COMPUTE_ROOFS, []), key=lambda roof: roof[schema.GFLOPS])
+    compute = sorted(styled_roofs(roofline.get(schema.COMPUTE_ROOFS, [])), key=lambda styled: styled[0][schema.GFLOPS])
     reads = sorted(roofline.get(schema.BANDWIDTH_ROOFS, []), key=lambda roof: -roof[schema.GIBYTE_PER_S])
     bounds = roofline.get(schema.SCHEDULE_ROOFS, [])
-    xlim, ylim = set_axes(axes, points, compute, title)
-    top = max([roof[schema.GFLOPS] for roof in compute] or [ylim[1]])
+    xlim, ylim = set_axes(axes, points, [roof for roof, _, _ in compute], title)
+    top = max([roof[schema.GFLOPS] for roof, _, _ in compute] or [ylim[1]])
     layout = label_layout.Layout(axes, figure.canvas.get_renderer())
     draw_legend(axes, layout, points, bounds, words)
     diagonals = diagonal_roofs(reads, bounds)

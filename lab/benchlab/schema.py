@@ -1,9 +1,9 @@
 """The names the lab's results are written under: every key of a results
-file that the lab writes or reads, the ceiling probes' names and how the
-benchmarks' names begin, as bench-lab names them
-(lab/model/include/model/results_names.h: KEY here for key::key there,
-PROBE_NAME for probe::name, PREFIX_NAME for prefix::name); a test holds the
-two to each other."""
+file that the lab writes or reads, the names of the ceiling probes that the
+lab's own logic asks for and how the benchmarks' names begin, as bench-lab
+names them (lab/model/include/model/results_names.h: KEY here for key::key
+there, PROBE_NAME for probe::name, PREFIX_NAME for prefix::name); a test
+holds the two to each other."""
 
 # Google Benchmark's layout, which the lab's file keeps
 CONTEXT = "context"
@@ -149,7 +149,8 @@ BLOCK = "block"
 GFLOPS = "gflops"
 INTENSITY = "intensity"
 
-# The ceiling probes that are not reads
+# The ceiling probes that the lab's own logic names; the scripts know any
+# other by the name its row gives it in the analysis
 PROBE_CORE_CLOCK = "ceiling/core_clock"
 PROBE_ADD_LATENCY = "ceiling/add_latency"
 PROBE_MUL_ADD_LATENCY = "ceiling/mul_add_latency"

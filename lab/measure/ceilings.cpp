@@ -184,8 +184,8 @@ void copy_into_fresh_vector(benchmark::State& state) {
   state.counters[key::gibyte_per_s] = benchmark::Counter(bytes / gibi, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// The loop that measures each row of the probes' table, and whether it runs
-// on a path (every path where it does not say).
+// The loop that measures each row of the probes' table, named as its row,
+// and whether it runs on a path (every path where it does not say).
 struct ProbeLoop {
   const char* name;
   void (*measure)(benchmark::State&, const ProbePath*);

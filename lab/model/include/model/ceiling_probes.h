@@ -3,13 +3,17 @@
 // registers them: what a step of each is, what its time says (cycles a step
 // or steps a cycle), the counters it reports, the flops and bytes of a step,
 // and its roof on the roofline. The registration, the analysis, the roofline
-// and the summary all read this table. The read probes are named by their
+// and the summary all read this table, and the charts draw each roof in the
+// style of its row's place: a probe takes its row and its loop
+// (measure/ceilings.cpp), nothing else. The read probes are named by their
 // level (cache_levels.h) or block (blocks.h).
 #include <string>
 #include <vector>
 
 struct CeilingProbe {
-  const char* name;  // its benchmark: one of results_names.h's probe::
+  // Its benchmark, which its loop is registered under: one of results_names.h's
+  // probe:: where the lab's own logic asks for it by name.
+  const char* name;
   // What its time per step is: the clock's cycle; a latency, given in cycles a
   // step; a throughput, given in steps a cycle; or traffic, bytes over its time.
   enum Rate { clock, latency, throughput, traffic } rate;

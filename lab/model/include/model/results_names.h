@@ -1,6 +1,7 @@
 #pragma once
 // The names the lab's results are written under: every key of a results file
-// that the lab writes or reads, and the ceiling probes' names. The package's
+// that the lab writes or reads, the names of the ceiling probes that the lab's
+// own logic asks for, and how the benchmarks' names begin. The package's
 // benchlab/schema.py names the same keys alike (KEY for key::key, PROBE_NAME
 // for probe::name, PREFIX_NAME for prefix::name), and a test holds the two to
 // each other.
@@ -152,9 +153,11 @@ inline constexpr char gflops[] = "gflops";
 inline constexpr char intensity[] = "intensity";
 }  // namespace key
 
-// The names of the ceiling probes that are not reads; their table
-// (ceiling_probes.h) says what each measures. The read probes are named by
-// their level (cache_levels.h) or block (blocks.h).
+// The ceiling probes that the lab's own logic names: the clock, and those the
+// bounds, the chains' model and the scripts ask for. Their rows of the
+// probes' table (ceiling_probes.h) say what each measures; any other probe is
+// named by its row alone. The read probes are named by their level
+// (cache_levels.h) or block (blocks.h).
 namespace probe {
 constexpr char core_clock[] = "ceiling/core_clock";
 constexpr char add_latency[] = "ceiling/add_latency";

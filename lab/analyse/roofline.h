@@ -5,11 +5,13 @@
 // OpenBLAS at the block's nominal intensity. Rates are GFLOPS in bench's
 // units, 2^30 operations per second; intensities are flops per nominal byte.
 // The chart script draws exactly this.
-#include <nlohmann/json.hpp>
 #include <vector>
 
+#include "block_figures.h"
+#include "ceiling_figures.h"
 #include "model/ceiling_probes.h"
 
-// The "roofline" object from an analysis's "ceilings" and "blocks", with the
+// The "roofline" object from the ceilings' and the blocks' figures, with the
 // compute roofs of the rows of `probes` that have one.
-nlohmann::ordered_json roofline_of(const nlohmann::ordered_json& analysis, const std::vector<CeilingProbe>& probes);
+Json roofline_of(const std::vector<CeilingFigure>& ceilings, const std::vector<MeasuredBlock>& blocks,
+                 const std::vector<CeilingProbe>& probes);
