@@ -3,8 +3,8 @@
 // slows both alike: for comparing a change to the library against the build
 // before it, on one core or many.
 //
-//   plainbits-ab BASE.so NEW.so ROUNDS gemm N [THREADS]    N x N x N, row-major
-//   plainbits-ab BASE.so NEW.so ROUNDS gemv N [THREADS]    N x N, row-major
+//   plainbits-ab BASE.so NEW.so ROUNDS gemm N [THREADS]    N x N times N x N, row-major; or MxNxK
+//   plainbits-ab BASE.so NEW.so ROUNDS gemv N [THREADS]    N x N, row-major; or MxN
 //
 // THREADS (default: each library's own default) goes to plainbits_set_threads
 // of both. Prints each one's best and median, and the ratio NEW/BASE of
@@ -66,8 +66,14 @@ int main(int argc, char** argv) {
   if (!load(argv[1], base) || !load(argv[2], changed)) return 1;
   const int rounds = std::atoi(argv[3]);
   const std::string kernel = argv[4];
-  const auto n = static_cast<std::int64_t>(std::strtoll(argv[5], nullptr, 10));
-  if (rounds < 1 || n < 1 || (kernel != "gemm" && kernel != "gemv")) {
+  std::int64_t m = 0, n = 0, k = 0;
+  char* end = nullptr;
+  m = n = k = std::strtoll(argv[5], &end, 10);
+  if (*end == 'x') {
+    n = std::strtoll(end + 1, &end, 10);
+    k = *end == 'x' ? std::strtoll(end + 1, &end, 10) : 0;
+  }
+  if (rounds < 1 || m < 1 || n < 1 || k < 1 || *end != '\0' || (kernel != "gemm" && kernel != "gemv")) {
     std::fprintf(stderr, "usage: plainbits-ab BASE.so NEW.so ROUNDS gemm|gemv N [THREADS]\n");
     return 2;
   }
@@ -75,16 +81,17 @@ int main(int argc, char** argv) {
     base.set_threads(std::strtoll(argv[6], nullptr, 10));
     changed.set_threads(std::strtoll(argv[6], nullptr, 10));
   }
-  const auto size = static_cast<std::size_t>(n);
-  std::vector<double> A(size * size), B(kernel == "gemm" ? size * size : size), C(kernel == "gemm" ? size * size : size);
+  const auto rows = static_cast<std::size_t>(m), columns = static_cast<std::size_t>(n), depth = static_cast<std::size_t>(k);
+  const bool gemm = kernel == "gemm";
+  std::vector<double> A(rows * (gemm ? depth : columns)), B(gemm ? depth * columns : columns), C(gemm ? rows * columns : rows);
   for (std::size_t i = 0; i < A.size(); ++i) A[i] = static_cast<double>(i % 7) - 3.0;
   for (std::size_t i = 0; i < B.size(); ++i) B[i] = static_cast<double>(i % 5) * 0.25;
   const auto call = [&](const Library& library) {
     const auto start = std::chrono::steady_clock::now();
-    if (kernel == "gemm") {
-      library.gemm(101, 111, 111, n, n, n, 1.0, A.data(), n, B.data(), n, 0.0, C.data(), n);
+    if (gemm) {
+      library.gemm(101, 111, 111, m, n, k, 1.0, A.data(), k, B.data(), n, 0.0, C.data(), n);
     } else {
-      library.gemv(101, 111, n, n, 1.0, A.data(), n, B.data(), 1, 0.0, C.data(), 1);
+      library.gemv(101, 111, m, n, 1.0, A.data(), n, B.data(), 1, 0.0, C.data(), 1);
     }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   };
@@ -101,9 +108,9 @@ int main(int argc, char** argv) {
   }
   const double base_best = *std::min_element(base_s.begin(), base_s.end());
   const double new_best = *std::min_element(new_s.begin(), new_s.end());
-  std::printf("%s %lld: base best %.3f ms median %.3f ms, new best %.3f ms median %.3f ms, new/base best %.3f "
+  std::printf("%s %s: base best %.3f ms median %.3f ms, new best %.3f ms median %.3f ms, new/base best %.3f "
               "median %.3f, new faster in %d of %d rounds\n",
-              kernel.c_str(), static_cast<long long>(n), base_best * 1e3, median(base_s) * 1e3, new_best * 1e3,
+              kernel.c_str(), argv[5], base_best * 1e3, median(base_s) * 1e3, new_best * 1e3,
               median(new_s) * 1e3, new_best / base_best, median(new_s) / median(base_s), new_faster, rounds);
   return 0;
 }

@@ -68,7 +68,9 @@ def threads():
     with open(os.path.join(OUT, "plainbits-threads.txt"), "w") as log:
         for t in counts:
             env = {"PLAINBITS_THREADS": str(t), "OPENBLAS_NUM_THREADS": str(t), "LD_LIBRARY_PATH": THREADED}
-            text = run(log, ["taskset", "-c", cores(t), SPEED, "gemm", "3", "4000"], **env)
+            # More rounds than elsewhere: on a shared host a round's speed
+            # depends on the neighbours of all t cores at once.
+            text = run(log, ["taskset", "-c", cores(t), SPEED, "gemm", "7", "4000"], **env)
             times["plainbits gemm 4000"].append(best(text, "plainbits")[0])
             times["OpenBLAS gemm 4000"].append(best(text, "OpenBLAS")[0])
             text = run(log, ["taskset", "-c", cores(t), SPEED, "gemv", "20", "8000"], **env)
@@ -121,4 +123,5 @@ if __name__ == "__main__":
     counts, times = threads()
     charts(sizes, fractions, counts, times)
     for name, values in times.items():
-        print(name, " ".join(f"{v:.1f}" for v in values), "ms on", counts, "cores")
+        print(name, " ".join(f"{v:.1f}" for v in values), "ms on", counts, "cores;",
+              "speedup over T:", " ".join(f"{values[0] / v / t:.2f}" for v, t in zip(values, counts)))

@@ -24,13 +24,20 @@ std::size_t share(std::size_t p, std::size_t parts, std::size_t count) { return 
 constexpr double pairs_per_ns = 50.0;
 constexpr std::size_t packed_double_in_pairs = 13;
 constexpr std::size_t pieces_a_group = 4;
+// Below this depth, writing C takes much of a product's time, and bands of
+// whole rows write it in longer runs than groups of columns do: on the Zen 5
+// guest's 8 cores, 8000 x 8000 x 8 took 1.5 times as long in groups of
+// columns, 2000 x 2000 x 64 1.06 times, and at 128 the two were level
+// (`plainbits-ab`).
+constexpr std::size_t short_depth = 128;
 
 }  // namespace
 
 ProductSplit product_split(std::size_t threads, std::size_t panels, std::size_t tiles, std::size_t tile_rows,
-                           std::size_t tile_columns, std::size_t block_tiles) {
+                           std::size_t tile_columns, std::size_t block_tiles, std::size_t K) {
   ProductSplit best{1, 1};
   if (threads < 2) return best;
+  if (K < short_depth && panels >= threads) return {threads, 1};
   std::size_t least = SIZE_MAX;
   for (std::size_t columns = 1; columns <= threads && columns <= tiles; ++columns) {
     const std::size_t rows_limit = threads / columns < panels ? threads / columns : panels;
@@ -51,42 +58,94 @@ ProductSplit product_split(std::size_t threads, std::size_t panels, std::size_t 
   return best;
 }
 
+namespace {
+
+// A product's blocks: A's rows in blocks as even as whole panels allow, none
+// above blocking.rows, and the scratch of one block of A and one of B (a
+// block of B as wide as 1.5 times blocking.columns: block_product rounds its
+// count of blocks to the nearest).
+struct Plan {
+  std::size_t panels, row_blocks, block_panels, blocks, tiles, column_block, a_size, b_size;
+  Plan(const Path& path, const Blocking& blocking, std::size_t M, std::size_t N, std::size_t K)
+      : panels((M + path.tile_rows - 1) / path.tile_rows),
+        row_blocks((panels + blocking.rows / path.tile_rows - 1) / (blocking.rows / path.tile_rows)),
+        block_panels((panels + row_blocks - 1) / row_blocks),
+        blocks((K + blocking.depth - 1) / blocking.depth * row_blocks),
+        tiles((N + path.tile_columns - 1) / path.tile_columns),
+        column_block(tiles * path.tile_columns < blocking.columns ? tiles * path.tile_columns : blocking.columns),
+        a_size(whole_lines(block_panels * path.tile_rows * (K < blocking.depth ? K : blocking.depth))),
+        b_size(whole_lines((column_block * 3 / 2 + path.tile_columns) * (K < blocking.depth ? K : blocking.depth))) {}
+};
+
+// Block q of a product (the blocks of k in order, the blocks of rows within
+// each), packed into a_panels.
+struct Block {
+  std::size_t k0, depth, i0, panels, rows;
+  double* a_panels;
+};
+Block block_of(const Path& path, const Blocking& blocking, const Plan& plan, std::size_t M, std::size_t K,
+               std::size_t q, double* a_panels) {
+  const std::size_t k0 = q / plan.row_blocks * blocking.depth, b = q % plan.row_blocks;
+  const std::size_t first = share(b, plan.row_blocks, plan.panels), panels = share(b + 1, plan.row_blocks, plan.panels) - first;
+  const std::size_t i0 = first * path.tile_rows;
+  return {k0, K - k0 < blocking.depth ? K - k0 : blocking.depth, i0, panels,
+          M - i0 < panels * path.tile_rows ? M - i0 : panels * path.tile_rows, a_panels};
+}
+
+// The product on the calling thread alone, in the scratch given (plan's sizes).
+void alone(const Path& path, const Blocking& blocking, const Strided& A, const Strided& B, double* C, std::size_t ldc,
+           std::size_t M, std::size_t N, std::size_t K, double* a_panels, double* b_panels) {
+  const Plan plan(path, blocking, M, N, K);
+  for (std::size_t q = 0; q < plan.blocks; ++q) {
+    const Block at = block_of(path, blocking, plan, M, K, q, a_panels);
+    path.pack_row_block(A, M, at.k0, at.depth, at.i0, at.rows, a_panels);
+    path.block_product(a_panels, at.rows, B, N, at.k0, at.depth, C + at.i0 * ldc, ldc, 0, N, plan.column_block, b_panels);
+  }
+}
+
+}  // namespace
+
 int product(const Path& path, const Blocking& blocking, const Strided& A, const Strided& B, double* C,
             std::size_t ldc, std::size_t M, std::size_t N, std::size_t K) {
   const double work_ns = static_cast<double>(M) * static_cast<double>(N) * static_cast<double>(K) / pairs_per_ns;
   const std::size_t threads = work_ns >= minimum_parallel_work_ns() ? thread_count() : 1;
-  // A's rows in blocks as even as whole panels allow, none above blocking.rows;
-  // the blocks of k, and the blocks of rows within each, in order.
-  const std::size_t panels = (M + path.tile_rows - 1) / path.tile_rows;
-  const std::size_t block_limit = blocking.rows / path.tile_rows;
-  const std::size_t row_blocks = (panels + block_limit - 1) / block_limit;
-  const std::size_t block_panels = (panels + row_blocks - 1) / row_blocks;
-  const std::size_t blocks = (K + blocking.depth - 1) / blocking.depth * row_blocks;
-  const std::size_t tiles = (N + path.tile_columns - 1) / path.tile_columns;
-  const std::size_t depth_limit = K < blocking.depth ? K : blocking.depth;
-  const std::size_t column_block = tiles * path.tile_columns < blocking.columns ? tiles * path.tile_columns : blocking.columns;
-  // Two blocks of A where threads share the work, so that the next is
-  // packed, by the threads that finish their parts first, while this one is
-  // read.
-  const std::size_t a_buffers = threads > 1 && blocks > 1 ? 2 : 1;
-  const std::size_t a_size = whole_lines(block_panels * path.tile_rows * depth_limit);
-  const std::size_t b_size = whole_lines((column_block * 3 / 2 + path.tile_columns) * depth_limit);
-  Scratch scratch(a_size * a_buffers + b_size * threads);
-  if (scratch.get() == nullptr) return PLAINBITS_ERR_NO_MEMORY;
-  const ProductSplit split =
-      product_split(threads, block_panels, tiles, path.tile_rows, path.tile_columns, column_block / path.tile_columns);
-  const std::size_t computing = split.rows * split.columns;
+  const Plan plan(path, blocking, M, N, K);
+  const ProductSplit split = product_split(threads, plan.block_panels, plan.tiles, path.tile_rows, path.tile_columns,
+                                           plan.column_block / path.tile_columns, K);
+  if (threads == 1) {
+    Scratch scratch(plan.a_size + plan.b_size);
+    if (scratch.get() == nullptr) return PLAINBITS_ERR_NO_MEMORY;
+    alone(path, blocking, A, B, C, ldc, M, N, K, scratch.get(), scratch.get() + plan.a_size);
+    return PLAINBITS_OK;
+  }
+  if (split.columns == 1) {
+    // Groups of rows alone: each thread's product of its rows, from start to
+    // end, in blocks of its own, with nothing shared and no thread waiting
+    // for another.
+    const Plan part_plan(path, blocking, (plan.panels + split.rows - 1) / split.rows * path.tile_rows, N, K);
+    const std::size_t per_thread = part_plan.a_size + part_plan.b_size;
+    Scratch scratch(per_thread * threads);
+    if (scratch.get() == nullptr) return PLAINBITS_ERR_NO_MEMORY;
+    auto part = [&](std::size_t p, std::size_t worker) {
+      const std::size_t first = share(p, split.rows, plan.panels) * path.tile_rows;
+      const std::size_t last = p + 1 == split.rows ? M : share(p + 1, split.rows, plan.panels) * path.tile_rows;
+      if (first >= last) return;
+      double* const own = scratch.get() + worker * per_thread;
+      alone(path, blocking, {A.address(first, 0), A.row_stride, A.column_stride}, B, C + first * ldc, ldc, last - first,
+            N, K, own, own + part_plan.a_size);
+    };
+    run_parts(threads, split.rows, work_ns, part);
+    return PLAINBITS_OK;
+  }
 
-  struct Block {
-    std::size_t k0, depth, i0, panels, rows;
-    double* a_panels;
-  };
+  // Blocks of A shared: two alternate, so that the next is packed, by the
+  // threads that finish their parts first, while this one is read.
+  const std::size_t a_buffers = plan.blocks > 1 ? 2 : 1;
+  Scratch scratch(plan.a_size * a_buffers + plan.b_size * threads);
+  if (scratch.get() == nullptr) return PLAINBITS_ERR_NO_MEMORY;
+  const std::size_t computing = split.rows * split.columns;
   const auto block = [&](std::size_t q) {
-    const std::size_t k0 = q / row_blocks * blocking.depth, b = q % row_blocks;
-    const std::size_t first_panel = share(b, row_blocks, panels), these = share(b + 1, row_blocks, panels) - first_panel;
-    const std::size_t i0 = first_panel * path.tile_rows;
-    return Block{k0, K - k0 < blocking.depth ? K - k0 : blocking.depth, i0, these,
-                 M - i0 < these * path.tile_rows ? M - i0 : these * path.tile_rows, scratch.get() + q % a_buffers * a_size};
+    return block_of(path, blocking, plan, M, K, q, scratch.get() + q % a_buffers * plan.a_size);
   };
   const auto packers = [&](const Block& at) { return threads < at.panels ? threads : at.panels; };
   // Part p of a block's packing: its share of the panels.
@@ -101,32 +160,24 @@ int product(const Path& path, const Blocking& blocking, const Strided& A, const 
     const std::size_t r = p / split.columns, c = p % split.columns;
     const std::size_t first_row = share(r, split.rows, at.panels) * path.tile_rows;
     const std::size_t last_row = r + 1 == split.rows ? at.rows : share(r + 1, split.rows, at.panels) * path.tile_rows;
-    const std::size_t first_column = share(c, split.columns, tiles) * path.tile_columns;
-    const std::size_t last_column = c + 1 == split.columns ? N : share(c + 1, split.columns, tiles) * path.tile_columns;
+    const std::size_t first_column = share(c, split.columns, plan.tiles) * path.tile_columns;
+    const std::size_t last_column = c + 1 == split.columns ? N : share(c + 1, split.columns, plan.tiles) * path.tile_columns;
     if (first_row >= last_row || first_column == last_column) return;
     path.block_product(at.a_panels + first_row * at.depth, last_row - first_row, B, N, at.k0, at.depth,
-                       C + (at.i0 + first_row) * ldc, ldc, first_column, last_column, column_block,
-                       scratch.get() + a_size * a_buffers + worker * b_size);
+                       C + (at.i0 + first_row) * ldc, ldc, first_column, last_column, plan.column_block,
+                       scratch.get() + plan.a_size * a_buffers + worker * plan.b_size);
   };
-
   const Block first = block(0);
   auto pack_first = [&](std::size_t p, std::size_t) { pack(first, p); };
   run_parts(threads, packers(first), work_ns, pack_first);
-  for (std::size_t q = 0; q < blocks; ++q) {
-    const Block now = block(q), next = block(q + 1 < blocks ? q + 1 : q);
-    const std::size_t packing = q + 1 < blocks ? packers(next) : 0;
-    auto compute_now = [&](std::size_t p, std::size_t worker) { compute(now, p, worker); };
-    auto pack_next = [&](std::size_t p, std::size_t) { pack(next, p); };
-    if (a_buffers == 2) {  // the parts of C first, each thread's first part one of them
-      auto both = [&](std::size_t p, std::size_t worker) {
-        if (p < computing) return compute(now, p, worker);
-        pack(next, p - computing);
-      };
-      run_parts(threads, computing + packing, work_ns, both);
-    } else {
-      run_parts(threads, computing, work_ns, compute_now);
-      run_parts(threads, packing, work_ns, pack_next);
-    }
+  for (std::size_t q = 0; q < plan.blocks; ++q) {
+    const Block now = block(q), next = block(q + 1 < plan.blocks ? q + 1 : q);
+    const std::size_t packing = q + 1 < plan.blocks ? packers(next) : 0;
+    auto both = [&](std::size_t p, std::size_t worker) {  // the parts of C first: each thread's first part is one
+      if (p < computing) return compute(now, p, worker);
+      pack(next, p - computing);
+    };
+    run_parts(threads, computing + packing, work_ns, both);
   }
   return PLAINBITS_OK;
 }

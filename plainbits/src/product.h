@@ -15,12 +15,15 @@ struct ProductSplit {
 };
 
 // The split of a block of `panels` panels by `tiles` tiles of columns
-// among `threads`: the groups, at most `threads`, whose largest takes the
-// least time (its pairs, and its packing of B, which each group of rows
-// does again for its columns); then each group of columns in pieces of
-// `block_tiles` tiles (a block of B) or more.
+// among `threads`, for a product of depth K: groups of rows alone, one a
+// thread, where K is so short that writing C dominates; else the groups, at
+// most `threads`, whose largest takes the least time (its pairs, and its
+// packing of B, which each group of rows does again for its columns), then
+// each group of columns in pieces of `block_tiles` tiles (a block of B) or
+// more. Groups of rows alone (columns = 1) run the product each from start
+// to end.
 ProductSplit product_split(std::size_t threads, std::size_t panels, std::size_t tiles, std::size_t tile_rows,
-                           std::size_t tile_columns, std::size_t block_tiles);
+                           std::size_t tile_columns, std::size_t block_tiles, std::size_t K);
 
 // C (M x N, row-major, rows `ldc` apart) = A (M x K) times B (K x N),
 // overwritten (C is not read), K >= 1, on `path` with `blocking`: a status

@@ -49,7 +49,8 @@ TEST_P(Blocks, ProductAcrossEveryBlockEdge) {
   const plainbits::Blocking small{16, 2 * columns, 2 * rows};
   for (const std::size_t M : {std::size_t{1}, rows - 1, rows, rows + 1, 2 * rows, 2 * rows + 1, 5 * rows + 3}) {
     for (const std::size_t N : {std::size_t{1}, columns - 1, columns, columns + 1, 2 * columns + 1, 5 * columns - 1}) {
-      for (const std::size_t K : {std::size_t{1}, std::size_t{3}, std::size_t{15}, std::size_t{16}, std::size_t{17}, std::size_t{49}}) {
+      // depths of 129 and more split into blocks of A that the threads share
+      for (const std::size_t K : {std::size_t{1}, std::size_t{3}, std::size_t{15}, std::size_t{16}, std::size_t{17}, std::size_t{49}, std::size_t{129}}) {
         check_product(path(), M, N, K, small, random);
       }
     }
@@ -58,6 +59,34 @@ TEST_P(Blocks, ProductAcrossEveryBlockEdge) {
   const plainbits::Blocking& machine = plainbits::machine_blocking(path());
   check_product(path(), rows + 1, columns + 1, 2 * machine.depth + 1, machine, random);
   plainbits::set_minimum_parallel_work_ns(least_split);
+}
+
+// The split of a block of panels by tiles: never more groups than there
+// are panels or tiles, never more threads' worth of groups than threads,
+// and the shape's own direction.
+TEST(ProductSplit, FollowsTheShape) {
+  struct Case {
+    std::size_t threads, panels, tiles, K;
+    plainbits::ProductSplit expected;
+    const char* why;
+  };
+  const Case cases[] = {
+      {1, 250, 167, 4000, {1, 1}, "one thread"},
+      {8, 250, 167, 4000, {1, 32}, "square: groups of columns, four pieces each"},
+      {8, 250, 3, 1000, {8, 1}, "narrow: groups of rows"},
+      {8, 1, 167, 1000, {1, 32}, "one panel: groups of columns"},
+      {8, 1, 1, 1000, {1, 1}, "one tile"},
+      {8, 250, 167, 32, {8, 1}, "short: bands of rows, whatever the width"},
+      {8, 4, 167, 32, {1, 32}, "short but fewer panels than threads: groups of columns"},
+      {3, 2, 2, 1000, {1, 2}, "two panels by two tiles: by columns, which packs no column of B twice"},
+  };
+  for (const Case& c : cases) {
+    const plainbits::ProductSplit split = plainbits::product_split(c.threads, c.panels, c.tiles, 8, 24, 4, c.K);
+    EXPECT_EQ(split.rows, c.expected.rows) << c.why;
+    EXPECT_EQ(split.columns, c.expected.columns) << c.why;
+    EXPECT_LE(split.rows, c.panels) << c.why;
+    EXPECT_LE(split.columns, c.tiles) << c.why;
+  }
 }
 
 TEST_P(Blocks, HornerPointsAtEveryAlignment) {

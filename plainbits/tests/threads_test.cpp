@@ -93,7 +93,10 @@ class Threads : public test_data::OnEveryPath {
 };
 
 TEST_P(Threads, TheSameBitsForEveryThreadCount) {
-  const std::int64_t shapes[][3] = {{1, 97, 31}, {97, 1, 31}, {131, 67, 29}, {61, 257, 13}, {263, 11, 521}};
+  // one row, one column, primes, bands of rows alone (short or narrow), and
+  // blocks of A shared across its blocks of k (67 x 389 x 1031)
+  const std::int64_t shapes[][3] = {{1, 97, 31}, {97, 1, 31}, {131, 67, 29}, {61, 257, 13}, {263, 11, 521},
+                                    {67, 389, 1031}};
   for (const auto& shape : shapes) {
     const Calls calls(shape[0], shape[1], shape[2], random);
     plainbits_set_threads(1);
