@@ -6,6 +6,10 @@
 // plain order, the blocks of k in turn, whatever the number of threads.
 #include "product.h"
 
+#include <atomic>
+#include <memory>
+#include <new>
+
 #include "fp_rules.h"
 #include "plainbits/plainbits.h"
 #include "scratch.h"
@@ -138,47 +142,70 @@ int product(const Path& path, const Blocking& blocking, const Strided& A, const 
     return PLAINBITS_OK;
   }
 
-  // Blocks of A shared: two alternate, so that the next is packed, by the
-  // threads that finish their parts first, while this one is read.
+  // Blocks of A shared, two of them in turn, and no thread waiting for the
+  // others at the end of a block: the work is one list, taken in its order,
+  // of the first block's packing, then each block's parts of C followed by
+  // the next block's packing. A thread that finishes its part of a block
+  // goes on to pack the next, or to a part of the next, which waits only for
+  // what it reads: its block packed, and the same part of the block before it
+  // over the same rows (the previous values of k of the same elements of C).
+  // A packing waits until the block two before it, whose buffer it fills, is
+  // computed. Each item waits only for items before it in the list, so the
+  // list always advances, on as many threads as take it.
   const std::size_t a_buffers = plan.blocks > 1 ? 2 : 1;
   Scratch scratch(plan.a_size * a_buffers + plan.b_size * threads);
-  if (scratch.get() == nullptr) return PLAINBITS_ERR_NO_MEMORY;
   const std::size_t computing = split.rows * split.columns;
+  const std::size_t least_panels = plan.panels / plan.row_blocks;  // the smallest block's
+  const std::size_t packers = threads < least_panels ? threads : least_panels;
+  // Per block: its packings done, its parts done; per part, done.
+  const std::size_t counters = plan.blocks * (2 + computing);
+  std::unique_ptr<std::atomic<std::size_t>[]> progress(new (std::nothrow) std::atomic<std::size_t>[counters]);
+  if (scratch.get() == nullptr || progress == nullptr) return PLAINBITS_ERR_NO_MEMORY;
+  for (std::size_t i = 0; i < counters; ++i) progress[i].store(0, std::memory_order_relaxed);
+  std::atomic<std::size_t>* const packed = progress.get();
+  std::atomic<std::size_t>* const computed = packed + plan.blocks;
+  std::atomic<std::size_t>* const part_done = computed + plan.blocks;
+  const auto wait_for = [](const std::atomic<std::size_t>& counter, std::size_t value) {
+    while (counter.load(std::memory_order_acquire) < value) spin_pause();
+  };
   const auto block = [&](std::size_t q) {
     return block_of(path, blocking, plan, M, K, q, scratch.get() + q % a_buffers * plan.a_size);
   };
-  const auto packers = [&](const Block& at) { return threads < at.panels ? threads : at.panels; };
-  // Part p of a block's packing: its share of the panels.
-  const auto pack = [&](const Block& at, std::size_t p) {
-    const std::size_t parts = packers(at);
-    const std::size_t first = share(p, parts, at.panels) * path.tile_rows;
-    const std::size_t last = p + 1 == parts ? at.rows : share(p + 1, parts, at.panels) * path.tile_rows;
+  // Part p of block q's packing: its share of the panels.
+  const auto pack = [&](std::size_t q, std::size_t p) {
+    if (q >= 2) wait_for(computed[q - 2], computing);
+    const Block at = block(q);
+    const std::size_t first = share(p, packers, at.panels) * path.tile_rows;
+    const std::size_t last = p + 1 == packers ? at.rows : share(p + 1, packers, at.panels) * path.tile_rows;
     path.pack_row_block(A, M, at.k0, at.depth, at.i0 + first, last - first, at.a_panels + first * at.depth);
+    packed[q].fetch_add(1, std::memory_order_release);
   };
-  // Part p of a block's product: a group of its panels by a group of C's tiles.
-  const auto compute = [&](const Block& at, std::size_t p, std::size_t worker) {
+  // Part p of block q's product: a group of its panels by a group of C's tiles.
+  const auto compute = [&](std::size_t q, std::size_t p, std::size_t worker) {
+    wait_for(packed[q], packers);
+    if (q >= plan.row_blocks) wait_for(part_done[(q - plan.row_blocks) * computing + p], 1);
+    const Block at = block(q);
     const std::size_t r = p / split.columns, c = p % split.columns;
     const std::size_t first_row = share(r, split.rows, at.panels) * path.tile_rows;
     const std::size_t last_row = r + 1 == split.rows ? at.rows : share(r + 1, split.rows, at.panels) * path.tile_rows;
     const std::size_t first_column = share(c, split.columns, plan.tiles) * path.tile_columns;
     const std::size_t last_column = c + 1 == split.columns ? N : share(c + 1, split.columns, plan.tiles) * path.tile_columns;
-    if (first_row >= last_row || first_column == last_column) return;
-    path.block_product(at.a_panels + first_row * at.depth, last_row - first_row, B, N, at.k0, at.depth,
-                       C + (at.i0 + first_row) * ldc, ldc, first_column, last_column, plan.column_block,
-                       scratch.get() + plan.a_size * a_buffers + worker * plan.b_size);
+    if (first_row < last_row && first_column < last_column) {
+      path.block_product(at.a_panels + first_row * at.depth, last_row - first_row, B, N, at.k0, at.depth,
+                         C + (at.i0 + first_row) * ldc, ldc, first_column, last_column, plan.column_block,
+                         scratch.get() + plan.a_size * a_buffers + worker * plan.b_size);
+    }
+    part_done[q * computing + p].store(1, std::memory_order_release);
+    computed[q].fetch_add(1, std::memory_order_release);
   };
-  const Block first = block(0);
-  auto pack_first = [&](std::size_t p, std::size_t) { pack(first, p); };
-  run_parts(threads, packers(first), work_ns, pack_first);
-  for (std::size_t q = 0; q < plan.blocks; ++q) {
-    const Block now = block(q), next = block(q + 1 < plan.blocks ? q + 1 : q);
-    const std::size_t packing = q + 1 < plan.blocks ? packers(next) : 0;
-    auto both = [&](std::size_t p, std::size_t worker) {  // the parts of C first: each thread's first part is one
-      if (p < computing) return compute(now, p, worker);
-      pack(next, p - computing);
-    };
-    run_parts(threads, computing + packing, work_ns, both);
-  }
+  const std::size_t turn = computing + packers;  // a block's parts, then the next block's packing
+  auto item = [&](std::size_t i, std::size_t worker) {
+    if (i < packers) return pack(0, i);
+    const std::size_t q = (i - packers) / turn, within = (i - packers) % turn;
+    if (within < computing) return compute(q, within, worker);
+    pack(q + 1, within - computing);
+  };
+  run_parts(threads, packers + plan.blocks * turn - packers, work_ns, item);
   return PLAINBITS_OK;
 }
 

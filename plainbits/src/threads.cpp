@@ -23,16 +23,6 @@
 namespace plainbits {
 namespace {
 
-// A pause in a spin, which tells the core to give the pipeline to another
-// thread of it.
-inline void spin_pause() {
-#if defined(__x86_64__)
-  __builtin_ia32_pause();
-#elif defined(__aarch64__)
-  asm volatile("yield");
-#endif
-}
-
 // Spins until ready() or `spin` has passed: a thread that blocks at once
 // costs the next call its wake-up, tens of microseconds on a virtual machine
 // whose idle processors the host deschedules.

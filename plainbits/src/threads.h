@@ -29,6 +29,16 @@ void run_parts(std::size_t threads, std::size_t parts, double work_ns, F& part) 
             &part);
 }
 
+// A pause in a spin, which tells the core to give the pipeline to another
+// thread of it.
+inline void spin_pause() {
+#if defined(__x86_64__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
 // The least work split across threads: below it the pool's wake-up costs
 // more than it saves. Settable for the tests, which split small shapes.
 double minimum_parallel_work_ns();
