@@ -1,9 +1,10 @@
 // gemm's product: for each block of k, and each block of A's rows, the
-// block's panels of A are packed once, by the threads together, into one
-// block that they share in L3; then each thread computes its part of the
-// block's C, packing its own columns of B into a block of its own in L2.
-// Only C is split, never a sum: an element's products are summed in the
-// plain order, the blocks of k in turn, whatever the number of threads.
+// block's panels of A are packed once, by the threads together, into a
+// block that they share in L3; each thread computes parts of the block's C,
+// packing their columns of B into a block of its own in L2. Short or narrow
+// products go instead in bands of whole rows, a thread's each. Only C is
+// split, never a sum: an element's products are summed in the plain order,
+// the blocks of k in turn, whatever the number of threads.
 #include "product.h"
 
 #include <atomic>
@@ -205,7 +206,8 @@ int product(const Path& path, const Blocking& blocking, const Strided& A, const 
     if (within < computing) return compute(q, within, worker);
     pack(q + 1, within - computing);
   };
-  run_parts(threads, packers + plan.blocks * turn - packers, work_ns, item);
+  // The last block has no next to pack.
+  run_parts(threads, packers + (plan.blocks - 1) * turn + computing, work_ns, item);
   return PLAINBITS_OK;
 }
 
