@@ -10,6 +10,7 @@
 #include <atomic>
 #include <memory>
 #include <new>
+#include <thread>
 
 #include "fp_rules.h"
 #include "plainbits/plainbits.h"
@@ -166,8 +167,16 @@ int product(const Path& path, const Blocking& blocking, const Strided& A, const 
   std::atomic<std::size_t>* const packed = progress.get();
   std::atomic<std::size_t>* const computed = packed + plan.blocks;
   std::atomic<std::size_t>* const part_done = computed + plan.blocks;
+  // A wait spins, then gives its processor away at each look: with more
+  // threads than processors, the item waited for may need this one's.
   const auto wait_for = [](const std::atomic<std::size_t>& counter, std::size_t value) {
-    while (counter.load(std::memory_order_acquire) < value) spin_pause();
+    for (unsigned spins = 0; counter.load(std::memory_order_acquire) < value; ++spins) {
+      if (spins < 4096) {
+        spin_pause();
+      } else {
+        std::this_thread::yield();
+      }
+    }
   };
   const auto block = [&](std::size_t q) {
     return block_of(path, blocking, plan, M, K, q, scratch.get() + q % a_buffers * plan.a_size);
