@@ -66,16 +66,28 @@ TEST(StepProbes, CreditTheStepsTheirLoopsRan) {
   }
 }
 
-// A row of the probes' table that no loop measures is refused, naming it.
+// A row of the probes' table that no loop measures is refused, naming it:
+// a row added without its loop, and a row whose loop the loops given lack.
 TEST(StepProbes, ARowWithoutALoopIsRefused) {
-  std::vector<CeilingProbe> probes = ceiling_probes();
-  probes.push_back({"ceiling/divide_latency", CeilingProbe::latency, "dependent division", false, false, false, 1.0,
-                    0.0});
-  try {
-    register_ceilings(CacheSizes{}, *runnable_probe_paths().front(), false, probes);
-    ADD_FAILURE() << "registered a probe that nothing measures";
-  } catch (const std::logic_error& refused) {
-    EXPECT_NE(std::string(refused.what()).find("ceiling/divide_latency"), std::string::npos) << refused.what();
+  std::vector<CeilingProbe> with_a_row = ceiling_probes();
+  with_a_row.push_back({"ceiling/divide_latency", CeilingProbe::latency, "dependent division", false, false, false,
+                        1.0, 0.0});
+  std::vector<ProbeLoop> without_a_loop = ceiling_probe_loops();
+  without_a_loop.erase(without_a_loop.begin());
+  const struct {
+    const std::vector<CeilingProbe>& table;
+    const std::vector<ProbeLoop>& loops;
+    const char* refused;
+  } cases[] = {{with_a_row, ceiling_probe_loops(), "ceiling/divide_latency"},
+               {ceiling_probes(), without_a_loop, ceiling_probe_loops().front().name}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.refused);
+    try {
+      register_ceilings(CacheSizes{}, *runnable_probe_paths().front(), false, c.table, c.loops);
+      ADD_FAILURE() << "registered a probe that nothing measures";
+    } catch (const std::logic_error& refused) {
+      EXPECT_NE(std::string(refused.what()).find(c.refused), std::string::npos) << refused.what();
+    }
   }
 }
 

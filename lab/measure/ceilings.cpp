@@ -38,12 +38,6 @@ ChainSteps vector_chain_steps(std::size_t chains) {
   return {each, each * chains};
 }
 
-// "s_per_step": the measured time over the steps of one iteration.
-void set_seconds_per_step(benchmark::State& state, std::uint64_t steps) {
-  state.counters[key::s_per_step] = benchmark::Counter(
-      static_cast<double>(steps), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
 // One dependent chain: the sum of `step` never leaves the normal range.
 void add_latency(benchmark::State& state) {
   double s = 1.0;
@@ -184,27 +178,8 @@ void copy_into_fresh_vector(benchmark::State& state) {
   state.counters[key::gibyte_per_s] = benchmark::Counter(bytes / gibi, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// The loop that measures each row of the probes' table, named as its row,
-// and whether it runs on a path (every path where it does not say).
-struct ProbeLoop {
-  const char* name;
-  void (*measure)(benchmark::State&, const ProbePath*);
-  bool (*runs_on)(const ProbePath&) = nullptr;
-};
-
-const ProbeLoop probe_loops[] = {
-    {probe::core_clock, [](benchmark::State& state, const ProbePath*) { core_clock(state); }},
-    {probe::add_latency, [](benchmark::State& state, const ProbePath*) { add_latency(state); }},
-    {probe::mul_add_latency, [](benchmark::State& state, const ProbePath*) { mul_add_latency(state); }},
-    {probe::mul_add_throughput, [](benchmark::State& state, const ProbePath*) { mul_add_throughput(state); }},
-    {probe::vector_mul_add_throughput, vector_mul_add_throughput},
-    {probe::vector_fused_throughput, vector_fused_throughput,
-     [](const ProbePath& path) { return path.fused_mul_add != nullptr && path.fused_runs_here(); }},
-    {probe::copy, [](benchmark::State& state, const ProbePath*) { copy_into_fresh_vector(state); }},
-};
-
-const ProbeLoop& loop_of(const CeilingProbe& row) {
-  for (const ProbeLoop& loop : probe_loops) {
+const ProbeLoop& loop_of(const CeilingProbe& row, const std::vector<ProbeLoop>& loops) {
+  for (const ProbeLoop& loop : loops) {
     if (std::string(loop.name) == row.name) return loop;
   }
   throw std::logic_error(std::string("ceiling probe ") + row.name + ": its row of the table has no loop");
@@ -212,12 +187,32 @@ const ProbeLoop& loop_of(const CeilingProbe& row) {
 
 }  // namespace
 
+void set_seconds_per_step(benchmark::State& state, std::uint64_t steps) {
+  state.counters[key::s_per_step] = benchmark::Counter(
+      static_cast<double>(steps), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+const std::vector<ProbeLoop>& ceiling_probe_loops() {
+  static const std::vector<ProbeLoop> loops = {
+      {probe::core_clock, [](benchmark::State& state, const ProbePath*) { core_clock(state); }},
+      {probe::add_latency, [](benchmark::State& state, const ProbePath*) { add_latency(state); }},
+      {probe::mul_add_latency, [](benchmark::State& state, const ProbePath*) { mul_add_latency(state); }},
+      {probe::mul_add_throughput, [](benchmark::State& state, const ProbePath*) { mul_add_throughput(state); }},
+      {probe::vector_mul_add_throughput, vector_mul_add_throughput},
+      {probe::vector_fused_throughput, vector_fused_throughput,
+       [](const ProbePath& path) { return path.fused_mul_add != nullptr && path.fused_runs_here(); }},
+      {probe::copy, [](benchmark::State& state, const ProbePath*) { copy_into_fresh_vector(state); }},
+  };
+  return loops;
+}
+
 std::vector<benchmark::internal::Benchmark*> register_ceilings(const CacheSizes& caches, const ProbePath& path,
-                                                               bool quick, const std::vector<CeilingProbe>& table) {
-  std::vector<const ProbeLoop*> loops;
-  for (const CeilingProbe& row : table) loops.push_back(&loop_of(row));
+                                                               bool quick, const std::vector<CeilingProbe>& table,
+                                                               const std::vector<ProbeLoop>& loops) {
+  std::vector<const ProbeLoop*> measured;
+  for (const CeilingProbe& row : table) measured.push_back(&loop_of(row, loops));
   std::vector<benchmark::internal::Benchmark*> probes;
-  for (const ProbeLoop* loop : loops) {
+  for (const ProbeLoop* loop : measured) {
     if (loop->runs_on == nullptr || loop->runs_on(path)) {
       probes.push_back(register_lab_benchmark(loop->name, loop->measure, &path));
     }
