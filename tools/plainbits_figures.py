@@ -2,7 +2,9 @@
 """plainbits' figures on this machine, each with the command that made it:
 gemm against OpenBLAS's own kernels over sizes, shapes and forms on one core,
 and gemm, gemv, Horner and numpy's a @ b on 1, 2, 4 and 8 cores against
-OpenBLAS's threaded build; then the charts.
+OpenBLAS's threaded build, with the speedup that independent single-thread
+products reach side by side on as many cores (the host's own); then the
+charts.
 
   build/release/lab-python tools/plainbits_figures.py BUILD_DIR OUT_DIR FIRST_CORE
 
@@ -61,18 +63,46 @@ def single_core():
     return sizes, fractions
 
 
+def side_by_side(log, t):
+    """The host's own rate on t cores: a single-thread gemm of 4000 alone, then t of them at once, each pinned
+    to a core of its own, with nothing shared, three times in turn; returns t times the lone run's best over
+    the best of the three means of the t bests (the speedup over one core that t independent products reach
+    here)."""
+    ab = os.path.join(BUILD, "plainbits-ab")
+    library = LIBRARY + ".1.0" if os.path.exists(LIBRARY + ".1.0") else LIBRARY
+    env = {k: v for k, v in os.environ.items() if k not in ("OPENBLAS_CORETYPE", "OPENBLAS_L2_SIZE")}
+    lone, together = [], []
+    for _ in range(3):
+        alone = run(log, ["taskset", "-c", cores(1), ab, library, library, "2", "gemm", "4000", "1"])
+        lone.append(min(float(x) for x in re.findall(r"best ([0-9.]+) ms", alone)))
+        commands = [["taskset", "-c", str(FIRST + c), ab, library, library, "2", "gemm", "4000", "1"] for c in range(t)]
+        running = [subprocess.Popen(c, env=env, stdout=subprocess.PIPE, text=True) for c in commands]
+        outputs = [p.communicate()[0] for p in running]
+        if any(p.returncode != 0 for p in running):
+            raise SystemExit("plainbits_figures: a side-by-side run failed")
+        bests = [min(float(x) for x in re.findall(r"best ([0-9.]+) ms", text)) for text in outputs]
+        together.append(sum(bests) / len(bests))
+        log.write(f"$ {t} at once: {' & '.join(' '.join(c) for c in commands)}\n" + "".join(outputs) + "\n")
+        log.flush()
+    return t * min(lone) / min(together)
+
+
 def threads():
     counts = [t for t in (1, 2, 4, 8) if FIRST + t <= os.cpu_count()]
     times = {"plainbits gemm 4000": [], "OpenBLAS gemm 4000": [], "plainbits gemv 8000": [],
-             "OpenBLAS gemv 8000": [], "plainbits horner 20M": [], "numpy 4000 shim": [], "numpy 4000 OpenBLAS": []}
+             "OpenBLAS gemv 8000": [], "plainbits horner 20M": [],
+             "numpy 4000 shim": [], "numpy 4000 OpenBLAS": []}
     with open(os.path.join(OUT, "plainbits-threads.txt"), "w") as log:
+        # gemm on every count in each round, in one process: speedups of one sitting, on a host whose speed
+        # drifts from minute to minute.
+        env = {"LD_LIBRARY_PATH": THREADED}
+        text = run(log, ["taskset", "-c", cores(counts[-1]), SPEED, "threads", "8", "4000"] + [str(t) for t in counts],
+                   **env)
+        times["plainbits gemm 4000"] = best(text, "plainbits")
+        times["OpenBLAS gemm 4000"] = best(text, "OpenBLAS")
+        ceiling = [side_by_side(log, t) for t in counts]
         for t in counts:
             env = {"PLAINBITS_THREADS": str(t), "OPENBLAS_NUM_THREADS": str(t), "LD_LIBRARY_PATH": THREADED}
-            # More rounds than elsewhere: on a shared host a round's speed
-            # depends on the neighbours of all t cores at once.
-            text = run(log, ["taskset", "-c", cores(t), SPEED, "gemm", "7", "4000"], **env)
-            times["plainbits gemm 4000"].append(best(text, "plainbits")[0])
-            times["OpenBLAS gemm 4000"].append(best(text, "OpenBLAS")[0])
             text = run(log, ["taskset", "-c", cores(t), SPEED, "gemv", "20", "8000"], **env)
             times["plainbits gemv 8000"].append(best(text, "plainbits")[0])
             times["OpenBLAS gemv 8000"].append(best(text, "OpenBLAS")[0])
@@ -85,10 +115,10 @@ def threads():
             text = run(log, ["taskset", "-c", cores(t), sys.executable, NUMPY_SPEED, LIBRARY, "3", "2000", "4000"],
                        **env)
             times["numpy 4000 OpenBLAS"].append(float(re.findall(r"numpy a @ b best ([0-9.]+) ms", text)[-1]))
-    return counts, times
+    return counts, times, ceiling
 
 
-def charts(sizes, fractions, counts, times):
+def charts(sizes, fractions, counts, times, ceiling):
     import matplotlib
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
@@ -108,6 +138,7 @@ def charts(sizes, fractions, counts, times):
     for name, values in times.items():
         axes.plot(counts, [values[0] / v for v in values], marker="o", label=name)
     axes.plot(counts, counts, color="grey", linestyle=":", label="linear")
+    axes.plot(counts, ceiling, color="black", linestyle="--", label="the host: independent single-thread gemms side by side")
     axes.set_xticks(counts)
     axes.set_xlabel("cores (threads)")
     axes.set_ylabel("speedup over one core")
@@ -120,8 +151,10 @@ def charts(sizes, fractions, counts, times):
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     sizes, fractions = single_core()
-    counts, times = threads()
-    charts(sizes, fractions, counts, times)
+    counts, times, ceiling = threads()
+    charts(sizes, fractions, counts, times, ceiling)
+    print("the host's own speedup (independent runs side by side):", " ".join(f"{c:.2f}" for c in ceiling),
+          "on", counts, "cores")
     for name, values in times.items():
         print(name, " ".join(f"{v:.1f}" for v in values), "ms on", counts, "cores;",
               "speedup over T:", " ".join(f"{values[0] / v / t:.2f}" for v, t in zip(values, counts)))

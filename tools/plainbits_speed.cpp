@@ -9,6 +9,11 @@
 //   plainbits-speed dot ROUNDS N
 //   plainbits-speed shim ROUNDS SHIM N...     cblas_dgemm through the shim SHIM (libplainbits-blas.so.0)
 //                                             against plainbits_dgemm, N x N
+//   plainbits-speed threads ROUNDS N T...     gemm N x N on T threads for each T, both libraries, every
+//                                             count in each round (its order reversed every other round),
+//                                             so that the speedups compare figures of one sitting: run it
+//                                             on as many cores as the largest T, with OpenBLAS's threaded
+//                                             build (LD_LIBRARY_PATH=.../openblas-pthread)
 //
 // Prints one line per case: best and median of each, their ratio, and the
 // fraction. Pin it (taskset -c N); for OpenBLAS's own kernels, unset
@@ -23,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "driver/data_sets.h"
@@ -106,6 +112,39 @@ void compare(const std::string& name, int rounds, double bound_s, A a, B b, cons
   std::fflush(stdout);
 }
 
+// gemm of n on each count of threads in `counts`, plainbits then OpenBLAS,
+// every count in each round: the best and median of each, the speedup of
+// each best over the best on the first count, per thread.
+void threads(int rounds, std::size_t n, const std::vector<int>& counts) {
+  const std::vector<double> A = pattern_vector(static_cast<std::uint32_t>(n * n)), B = A;
+  std::vector<double> C(n * n);
+  const auto in = static_cast<int>(n);
+  const auto ours = [&] { plainbits_dgemm(101, 111, 111, in, in, in, 1.0, A.data(), in, B.data(), in, 0.0, C.data(), in); };
+  const auto theirs = [&] { cblas_dgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, in, in, in, 1.0, A.data(), in, B.data(), in, 0.0, C.data(), in); };
+  std::vector<std::vector<double>> our_s(counts.size()), their_s(counts.size());
+  for (int r = 0; r < rounds; ++r) {
+    for (std::size_t c = 0; c < counts.size(); ++c) {
+      const std::size_t i = r % 2 == 0 ? c : counts.size() - 1 - c;
+      plainbits_set_threads(counts[i]);
+      openblas_set_num_threads(counts[i]);
+      our_s[i].push_back(seconds_of(ours));
+      their_s[i].push_back(seconds_of(theirs));
+      // OpenBLAS's threads spin and yield for a while after a call: let
+      // them sleep before plainbits' next.
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+  }
+  const double our_one = spread(our_s[0]).best, their_one = spread(their_s[0]).best;
+  for (std::size_t i = 0; i < counts.size(); ++i) {
+    const Spread a = spread(our_s[i]), b = spread(their_s[i]);
+    std::printf("gemm %zu on %2d threads   plainbits best %9.3f ms median %9.3f ms (%.2f T)   OpenBLAS best %9.3f ms"
+                " median %9.3f ms (%.2f T)   plainbits/OpenBLAS %.3f\n",
+                n, counts[i], a.best * 1e3, a.median * 1e3, our_one / a.best / counts[i] * counts[0], b.best * 1e3,
+                b.median * 1e3, their_one / b.best / counts[i] * counts[0], a.best / b.best);
+  }
+  std::fflush(stdout);
+}
+
 CBLAS_TRANSPOSE cblas_trans(char t) { return t == 't' ? CblasTrans : CblasNoTrans; }
 
 void gemm(int rounds, const std::string& shape, double pairs_per_s) {
@@ -148,7 +187,7 @@ void gemm(int rounds, const std::string& shape, double pairs_per_s) {
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: plainbits-speed gemm|gemv|horner|dot ROUNDS SIZE...\n");
+    std::fprintf(stderr, "usage: plainbits-speed gemm|gemv|horner|dot|shim|threads ROUNDS SIZE...\n");
     return 2;
   }
   const std::string what = argv[1];
@@ -212,6 +251,12 @@ int main(int argc, char** argv) {
               [&] { plainbits_dgemm(101, 111, 111, in, in, in, 1.0, A.data(), in, B.data(), in, 0.0, D.data(), in); },
               "shim", "plainbits");
     }
+    return 0;
+  }
+  if (what == "threads" && argc >= 5) {
+    std::vector<int> counts;
+    for (int i = 4; i < argc; ++i) counts.push_back(std::atoi(argv[i]));
+    threads(rounds, std::strtoul(argv[3], nullptr, 10), counts);
     return 0;
   }
   if (what == "dot") {

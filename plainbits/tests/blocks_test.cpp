@@ -30,7 +30,12 @@ void check_product(const plainbits::Path& path, std::size_t M, std::size_t N, st
                    static_cast<std::int64_t>(N), static_cast<std::int64_t>(K), 1.0, A.data(),
                    static_cast<std::int64_t>(K), B.data(), static_cast<std::int64_t>(N), 0.0, expected.data(),
                    static_cast<std::int64_t>(N));
-  for (const std::int64_t threads : {1, 3}) {
+  // one thread and three; only the environment's count where it names one
+  // (one under an emulator whose threads do not start)
+  const std::vector<std::int64_t> counts =
+      std::getenv("PLAINBITS_THREADS") != nullptr ? std::vector<std::int64_t>{plainbits_threads()}
+                                                  : std::vector<std::int64_t>{1, 3};
+  for (const std::int64_t threads : counts) {
     plainbits_set_threads(threads);
     ASSERT_EQ(plainbits::product(path, blocking, {A.data(), static_cast<std::ptrdiff_t>(K), 1},
                                  {B.data(), static_cast<std::ptrdiff_t>(N), 1}, C.data(), N, M, N, K),
