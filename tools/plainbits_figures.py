@@ -6,7 +6,9 @@ OpenBLAS's threaded build, with the speedup that independent single-thread
 products reach side by side on as many cores (the host's own); then the
 charts.
 
-  build/release/lab-python tools/plainbits_figures.py BUILD_DIR OUT_DIR FIRST_CORE
+  build/release/lab-python tools/plainbits_figures.py BUILD_DIR OUT_DIR FIRST_CORE [threads]
+
+With `threads`, only the figures on several cores and their chart.
 
 Writes OUT_DIR/plainbits-*.txt (each command and what it printed) and
 OUT_DIR/plainbits-sizes.png, OUT_DIR/plainbits-threads.png. Needs
@@ -17,6 +19,7 @@ import subprocess
 import sys
 
 BUILD, OUT, FIRST = sys.argv[1], sys.argv[2], int(sys.argv[3])
+THREADS_ONLY = sys.argv[4:] == ["threads"]
 SPEED = os.path.join(BUILD, "plainbits-speed")
 LIBRARY = os.path.join(BUILD, "plainbits", "libplainbits.so.0")
 SHIM = os.path.join(BUILD, "plainbits", "blas", "libplainbits-blas.so.0")
@@ -67,7 +70,9 @@ def side_by_side(log, t):
     """The host's own rate on t cores: a single-thread gemm of 4000 alone, then t of them at once, each pinned
     to a core of its own, with nothing shared, three times in turn; returns t times the lone run's best over
     the best of the three means of the t bests (the speedup over one core that t independent products reach
-    here)."""
+    here). One core is the lone run itself: 1."""
+    if t == 1:
+        return 1.0
     ab = os.path.join(BUILD, "plainbits-ab")
     library = LIBRARY + ".1.0" if os.path.exists(LIBRARY + ".1.0") else LIBRARY
     env = {k: v for k, v in os.environ.items() if k not in ("OPENBLAS_CORETYPE", "OPENBLAS_L2_SIZE")}
@@ -122,6 +127,12 @@ def charts(sizes, fractions, counts, times, ceiling):
     import matplotlib
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
+    if sizes:
+        sizes_chart(plt, sizes, fractions)
+    threads_chart(plt, counts, times, ceiling)
+
+
+def sizes_chart(plt, sizes, fractions):
     figure, axes = plt.subplots(figsize=(7, 4))
     for who, marker in (("plainbits", "o"), ("OpenBLAS", "s")):
         axes.plot(sizes, fractions[who], marker=marker, label=who + (" gemm" if who == "plainbits" else " dgemm"))
@@ -134,10 +145,14 @@ def charts(sizes, fractions, counts, times, ceiling):
     axes.grid(alpha=0.3)
     figure.tight_layout()
     figure.savefig(os.path.join(OUT, "plainbits-sizes.png"), dpi=110)
+
+
+def threads_chart(plt, counts, times, ceiling):
     figure, axes = plt.subplots(figsize=(7, 4))
     for name, values in times.items():
         axes.plot(counts, [values[0] / v for v in values], marker="o", label=name)
     axes.plot(counts, counts, color="grey", linestyle=":", label="linear")
+    axes.plot(counts, [0.85 * c for c in counts], color="grey", linestyle="-.", label="0.85 T")
     axes.plot(counts, ceiling, color="black", linestyle="--", label="the host: independent single-thread gemms side by side")
     axes.set_xticks(counts)
     axes.set_xlabel("cores (threads)")
@@ -150,7 +165,7 @@ def charts(sizes, fractions, counts, times, ceiling):
 
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
-    sizes, fractions = single_core()
+    sizes, fractions = ([], {}) if THREADS_ONLY else single_core()
     counts, times, ceiling = threads()
     charts(sizes, fractions, counts, times, ceiling)
     print("the host's own speedup (independent runs side by side):", " ".join(f"{c:.2f}" for c in ceiling),
