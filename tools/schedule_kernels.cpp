@@ -6,7 +6,8 @@
 //   schedule-kernels C N REPETITIONS [PATH]         N x N matrix product (e.g. C 1000 3, this machine's blocks)
 //   schedule-kernels D POINTS COEFFICIENTS REPETITIONS   Horner (e.g. D 4800 14 3000: points in L1)
 //   schedule-kernels split THREADS REPETITIONS N...     gemm, gemv and Horner of size N on one thread and
-//                                                       on THREADS, every call split: where splitting pays
+//                                                       on THREADS, every call split, the pool awake and
+//                                                       after a pause: where splitting pays
 //
 // Pin it to one core (taskset -c N) and alternate the builds compared.
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "blocking.h"
@@ -75,15 +77,22 @@ int split(int argc, char** argv) {
                           plainbits_dhorner(14, D.coeff.data(), in * in, D.x.data(), 1, out.data(), 1);
                         }))};
     for (const auto& [name, call] : calls) {
-      double alone = 1e300, split_s = 1e300;
+      // Split twice: right after another call (the pool's threads still
+      // spinning), and after a pause in which they have gone to sleep.
+      double alone = 1e300, awake = 1e300, woken = 1e300;
       for (int r = 0; r < repetitions; ++r) {
         plainbits_set_threads(1);
         alone = std::min(alone, best_seconds(1, call));
         plainbits_set_threads(threads);
-        split_s = std::min(split_s, best_seconds(1, call));
+        call();
+        awake = std::min(awake, best_seconds(1, call));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        woken = std::min(woken, best_seconds(1, call));
       }
-      std::printf("%-6s n %5u: 1 thread %9.2f us, %lld threads %9.2f us, %.2f times as fast\n", name, n, alone * 1e6,
-                  static_cast<long long>(threads), split_s * 1e6, alone / split_s);
+      std::printf("%-6s n %5u: 1 thread %9.2f us; %lld threads %9.2f us awake, %9.2f us after a pause: %.2f and %.2f"
+                  " times as fast\n",
+                  name, n, alone * 1e6, static_cast<long long>(threads), awake * 1e6, woken * 1e6, alone / awake,
+                  alone / woken);
     }
   }
   return 0;

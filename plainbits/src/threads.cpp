@@ -137,8 +137,8 @@ std::size_t default_count() {
 }
 
 std::atomic<std::size_t> set_count{0};  // plainbits_set_threads's; 0 for the default
-// 300 us on one thread: below it the hand-over to the pool's threads, tens
-// of microseconds on a virtual machine, costs more than splitting saves
+// 300 us on one thread: below it waking the pool's threads after a pause,
+// about 140 us on a virtual machine, costs more than splitting saves
 // (`schedule-kernels split`, docs/plainbits.md#threads).
 std::atomic<double> minimum_work_ns{300e3};
 
