@@ -412,7 +412,8 @@ inline void prefetch_tile(const double* tile, std::size_t ldc, std::size_t rows,
 // gemm, one block of k (`depth` values from k0) of one block of A's rows,
 // packed into panels of Rows rows (`a_panels`, the block in L3): C's rows of
 // the block, columns j_first .. j_last - 1, carried on over the block of k.
-// The columns go in blocks of at most `column_block` (as even as whole
+// The columns go in blocks of about `column_block` (their count rounded to
+// the nearest, so none wider than 1.5 times it and a tile; as even as whole
 // panels allow), each packed into `b_panels` (the block in L2); every tile
 // of the block's rows is then carried on, panel of A after panel of A (a
 // panel in L1, read by the tiles of the block's columns in turn). The

@@ -45,10 +45,10 @@ struct Path {
                          std::size_t rows, double* panels);
   // and that block, from its panels, times the same values of k of B (K x
   // N), into C's rows of the block (row-major, rows `ldc` apart, from its
-  // first), columns j_first .. j_last - 1, in blocks of at most
-  // column_block columns (a multiple of tile_columns) packed into b_panels
-  // (column_block x depth doubles): the first block of k (k0 = 0)
-  // overwrites C, each later one carries C's sums on.
+  // first), columns j_first .. j_last - 1, in blocks of about column_block
+  // columns (a multiple of tile_columns) packed into b_panels (1.5 times
+  // column_block and a tile, by depth doubles): the first block of k (k0 =
+  // 0) overwrites C, each later one carries C's sums on.
   void (*block_product)(const double* a_panels, std::size_t block_rows, const Strided& B, std::size_t N,
                         std::size_t k0, std::size_t depth, double* C, std::size_t ldc, std::size_t j_first,
                         std::size_t j_last, std::size_t column_block, double* b_panels);
