@@ -8,9 +8,9 @@
 
 #include "blocking.h"
 #include "product.h"
-#include "threads.h"
 #include "reference.h"
 #include "test_data.h"
+#include "threads.h"
 
 namespace {
 
@@ -67,8 +67,7 @@ TEST_P(Blocks, ProductAcrossEveryBlockEdge) {
 }
 
 // The split of a block of panels by tiles: never more groups than there
-// are panels or tiles, never more threads' worth of groups than threads,
-// and the shape's own direction.
+// are panels or tiles, and the shape's own direction.
 TEST(ProductSplit, FollowsTheShape) {
   struct Case {
     std::size_t threads, panels, tiles, K;
