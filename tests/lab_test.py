@@ -583,10 +583,13 @@ class OutputsAndSignals(unittest.TestCase):
         self.assertEqual(counts[-1], 9, "every repetition counted once, interleaved or not")
         self.assertEqual(counts, sorted(counts))
         self.assertTrue(shown.endswith(b"\r\x1b[K"), "the line cleared at the end")
-        self.assertNotIn("repetitions,", console)  # the console, a pipe here
+        # the progress line's own words, not the summary's (a rough ceiling's
+        # note says "fewer than 3 repetitions, or ..." on a loaded machine)
+        progress = r"bench-lab: \d+ of \d+ repetitions, \d+:\d\d elapsed"
+        self.assertNotRegex(console, progress)  # the console, a pipe here
         piped = run(command)
         self.assertEqual(piped.returncode, SUCCESS, piped.stderr)
-        self.assertNotIn("repetitions,", piped.stderr + piped.stdout)
+        self.assertNotRegex(piped.stderr + piped.stdout, progress)
 
     def test_a_reader_that_goes_away_costs_the_console_only(self):
         with tempfile.TemporaryDirectory() as directory:
