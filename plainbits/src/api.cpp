@@ -61,12 +61,6 @@ Strided operand(const double* data, std::int64_t ld, bool rows_contiguous) {
   return rows_contiguous ? Strided{data, stride, 1} : Strided{data, 1, stride};
 }
 
-// The first of `count` units that part p of `parts` takes, in units of `unit`.
-std::size_t part_start(std::size_t p, std::size_t parts, std::size_t count, std::size_t unit) {
-  const std::size_t units = (count + unit - 1) / unit, start = units * p / parts * unit;
-  return start < count ? start : count;
-}
-
 // Single-thread rates that estimate a call's time, for the choice to split
 // it (on the Zen 5 guest: gemv's and Horner's pairs from memory).
 constexpr double gemv_pairs_per_ns = 4.0, horner_pairs_per_ns = 20.0;

@@ -20,9 +20,6 @@
 namespace plainbits {
 namespace {
 
-// The first of `count` units that part p of `parts` takes.
-std::size_t share(std::size_t p, std::size_t parts, std::size_t count) { return count * p / parts; }
-
 // Single-thread rates that estimate a call's time, for the choice to split
 // it, on the Zen 5 guest: a pair from the caches, 50 a nanosecond; and a
 // double of B packed, read from memory at one core's 31 GB/s, about as long
@@ -92,7 +89,8 @@ struct Block {
 Block block_of(const Path& path, const Blocking& blocking, const Plan& plan, std::size_t M, std::size_t K,
                std::size_t q, double* a_panels) {
   const std::size_t k0 = q / plan.row_blocks * blocking.depth, b = q % plan.row_blocks;
-  const std::size_t first = share(b, plan.row_blocks, plan.panels), panels = share(b + 1, plan.row_blocks, plan.panels) - first;
+  const std::size_t first = part_start(b, plan.row_blocks, plan.panels, 1);
+  const std::size_t panels = part_start(b + 1, plan.row_blocks, plan.panels, 1) - first;
   const std::size_t i0 = first * path.tile_rows;
   return {k0, K - k0 < blocking.depth ? K - k0 : blocking.depth, i0, panels,
           M - i0 < panels * path.tile_rows ? M - i0 : panels * path.tile_rows, a_panels};
@@ -133,8 +131,8 @@ int product(const Path& path, const Blocking& blocking, const Strided& A, const 
     Scratch scratch(per_thread * threads);
     if (scratch.get() == nullptr) return PLAINBITS_ERR_NO_MEMORY;
     auto part = [&](std::size_t p, std::size_t worker) {
-      const std::size_t first = share(p, split.rows, plan.panels) * path.tile_rows;
-      const std::size_t last = p + 1 == split.rows ? M : share(p + 1, split.rows, plan.panels) * path.tile_rows;
+      const std::size_t first = part_start(p, split.rows, M, path.tile_rows);
+      const std::size_t last = part_start(p + 1, split.rows, M, path.tile_rows);
       if (first >= last) return;
       double* const own = scratch.get() + worker * per_thread;
       alone(path, blocking, {A.address(first, 0), A.row_stride, A.column_stride}, B, C + first * ldc, ldc, last - first,
@@ -185,8 +183,8 @@ int product(const Path& path, const Blocking& blocking, const Strided& A, const 
   const auto pack = [&](std::size_t q, std::size_t p) {
     if (q >= 2) wait_for(computed[q - 2], computing);
     const Block at = block(q);
-    const std::size_t first = share(p, packers, at.panels) * path.tile_rows;
-    const std::size_t last = p + 1 == packers ? at.rows : share(p + 1, packers, at.panels) * path.tile_rows;
+    const std::size_t first = part_start(p, packers, at.rows, path.tile_rows);
+    const std::size_t last = part_start(p + 1, packers, at.rows, path.tile_rows);
     path.pack_row_block(A, M, at.k0, at.depth, at.i0 + first, last - first, at.a_panels + first * at.depth);
     packed[q].fetch_add(1, std::memory_order_release);
   };
@@ -196,10 +194,10 @@ int product(const Path& path, const Blocking& blocking, const Strided& A, const 
     if (q >= plan.row_blocks) wait_for(part_done[(q - plan.row_blocks) * computing + p], 1);
     const Block at = block(q);
     const std::size_t r = p / split.columns, c = p % split.columns;
-    const std::size_t first_row = share(r, split.rows, at.panels) * path.tile_rows;
-    const std::size_t last_row = r + 1 == split.rows ? at.rows : share(r + 1, split.rows, at.panels) * path.tile_rows;
-    const std::size_t first_column = share(c, split.columns, plan.tiles) * path.tile_columns;
-    const std::size_t last_column = c + 1 == split.columns ? N : share(c + 1, split.columns, plan.tiles) * path.tile_columns;
+    const std::size_t first_row = part_start(r, split.rows, at.rows, path.tile_rows);
+    const std::size_t last_row = part_start(r + 1, split.rows, at.rows, path.tile_rows);
+    const std::size_t first_column = part_start(c, split.columns, N, path.tile_columns);
+    const std::size_t last_column = part_start(c + 1, split.columns, N, path.tile_columns);
     if (first_row < last_row && first_column < last_column) {
       path.block_product(at.a_panels + first_row * at.depth, last_row - first_row, B, N, at.k0, at.depth,
                          C + (at.i0 + first_row) * ldc, ldc, first_column, last_column, plan.column_block,

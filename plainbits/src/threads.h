@@ -29,6 +29,14 @@ void run_parts(std::size_t threads, std::size_t parts, double work_ns, F& part) 
             &part);
 }
 
+// Where part p of `parts` begins, of `count` elements split in whole runs
+// of `unit` (the last run may be short) as evenly as whole runs allow; part
+// `parts` begins at count, so that part p is part_start(p) .. part_start(p + 1).
+inline std::size_t part_start(std::size_t p, std::size_t parts, std::size_t count, std::size_t unit) {
+  const std::size_t units = (count + unit - 1) / unit, start = units * p / parts * unit;
+  return start < count ? start : count;
+}
+
 // A pause in a spin, which tells the core to give the pipeline to another
 // thread of it.
 inline void spin_pause() {
