@@ -27,9 +27,14 @@ THREADED = "/usr/lib/x86_64-linux-gnu/openblas-pthread"
 NUMPY_SPEED = os.path.join(os.path.dirname(os.path.abspath(__file__)), "numpy_shim_speed.py")
 
 
+def own_kernels():
+    """This process's environment without the variables that choose OpenBLAS's kernels for it."""
+    return {k: v for k, v in os.environ.items() if k not in ("OPENBLAS_CORETYPE", "OPENBLAS_L2_SIZE")}
+
+
 def run(log, command, **environment):
     """Runs `command` with OpenBLAS's own kernels and `environment`, and logs both."""
-    env = {k: v for k, v in os.environ.items() if k not in ("OPENBLAS_CORETYPE", "OPENBLAS_L2_SIZE")}
+    env = own_kernels()
     env.update(environment)
     shown = " ".join(f"{k}={v}" for k, v in environment.items())
     text = subprocess.run(command, env=env, capture_output=True, text=True, check=True).stdout
@@ -73,19 +78,21 @@ def side_by_side(log, t):
     here). One core is the lone run itself: 1."""
     if t == 1:
         return 1.0
-    ab = os.path.join(BUILD, "plainbits-ab")
-    library = LIBRARY + ".1.0" if os.path.exists(LIBRARY + ".1.0") else LIBRARY
-    env = {k: v for k, v in os.environ.items() if k not in ("OPENBLAS_CORETYPE", "OPENBLAS_L2_SIZE")}
+    # plainbits-ab with the library as both of its builds: one gemm on one thread, timed round by round
+    lone_gemm = [os.path.join(BUILD, "plainbits-ab"), LIBRARY, LIBRARY, "2", "gemm", "4000", "1"]
+
+    def least(text):
+        return min(float(x) for x in re.findall(r"best ([0-9.]+) ms", text))
+    env = own_kernels()
     lone, together = [], []
     for _ in range(3):
-        alone = run(log, ["taskset", "-c", cores(1), ab, library, library, "2", "gemm", "4000", "1"])
-        lone.append(min(float(x) for x in re.findall(r"best ([0-9.]+) ms", alone)))
-        commands = [["taskset", "-c", str(FIRST + c), ab, library, library, "2", "gemm", "4000", "1"] for c in range(t)]
+        lone.append(least(run(log, ["taskset", "-c", cores(1)] + lone_gemm)))
+        commands = [["taskset", "-c", str(FIRST + c)] + lone_gemm for c in range(t)]
         running = [subprocess.Popen(c, env=env, stdout=subprocess.PIPE, text=True) for c in commands]
         outputs = [p.communicate()[0] for p in running]
         if any(p.returncode != 0 for p in running):
             raise SystemExit("plainbits_figures: a side-by-side run failed")
-        bests = [min(float(x) for x in re.findall(r"best ([0-9.]+) ms", text)) for text in outputs]
+        bests = [least(text) for text in outputs]
         together.append(sum(bests) / len(bests))
         log.write(f"$ {t} at once: {' & '.join(' '.join(c) for c in commands)}\n" + "".join(outputs) + "\n")
         log.flush()
