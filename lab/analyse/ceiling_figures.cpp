@@ -6,6 +6,16 @@
 #include "model/rate_units.h"
 #include "model/results_names.h"
 
+namespace {
+
+// A counter of a repetition where it was reported (it is positive), else none.
+std::optional<double> reported(const Repetition& repetition, const char* counter) {
+  const double value = repetition.counter(counter);
+  return value > 0.0 ? std::optional<double>(value) : std::nullopt;
+}
+
+}  // namespace
+
 const std::vector<std::string>& Ceilings::names() {
   if (names_) return *names_;
   std::vector<std::string> known;
@@ -58,13 +68,11 @@ const std::vector<CeilingFigure>& Ceilings::figures() {
   for (const std::string& name : names()) {
     const Measured& measured = measurements_.by_name.at(name);
     const Repetition& fastest = measured.fastest();
-    const auto reported = [&](const char* counter) {
-      return fastest.counter(counter) > 0.0 ? std::optional<double>(fastest.counter(counter)) : std::nullopt;
-    };
-    const std::optional<double> bytes = reported(key::working_set_bytes);
+    const std::optional<double> bytes = reported(fastest, key::working_set_bytes);
     all.push_back({name, &measured, fastest.seconds, fastest.disturbed(), bytes,
                    bytes ? std::optional<double>(*bytes / fastest.seconds / gibi) : std::nullopt,
-                   reported(key::s_per_step), reported(key::lanes), reported(key::chains), reported(key::streams)});
+                   reported(fastest, key::s_per_step), reported(fastest, key::lanes), reported(fastest, key::chains),
+                   reported(fastest, key::streams)});
   }
   figures_ = std::move(all);
   return *figures_;
@@ -99,20 +107,19 @@ const Repetition* Ceilings::fastest(const std::string& name) {
 
 std::optional<double> Ceilings::per_step(const std::string& probe) {
   const Repetition* repetition = fastest(probe);
-  if (repetition == nullptr || repetition->counter(key::s_per_step) <= 0.0) return std::nullopt;
-  return repetition->counter(key::s_per_step);
+  return repetition == nullptr ? std::nullopt : reported(*repetition, key::s_per_step);
 }
 
 std::optional<double> Ceilings::read_time(const std::string& probe, double bytes) {
   const Repetition* repetition = fastest(probe);
-  if (repetition == nullptr || repetition->counter(key::working_set_bytes) <= 0.0) return std::nullopt;
-  return bytes * repetition->seconds / repetition->counter(key::working_set_bytes);
+  const std::optional<double> read = repetition == nullptr ? std::nullopt : reported(*repetition, key::working_set_bytes);
+  if (!read) return std::nullopt;
+  return bytes * repetition->seconds / *read;
 }
 
 std::optional<double> Ceilings::step_if_measured(const std::string& probe) const {
   const Measured* measured = measurements_.find(probe);
-  if (measured == nullptr || measured->fastest().counter(key::s_per_step) <= 0.0) return std::nullopt;
-  return measured->fastest().counter(key::s_per_step);
+  return measured == nullptr ? std::nullopt : reported(measured->fastest(), key::s_per_step);
 }
 
 bool Ceilings::disturbed(const std::string& probe) const {
