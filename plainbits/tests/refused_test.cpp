@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "plainbits/plainbits.h"
+#include "plainbits/plainbits.hpp"
 
 namespace {
 
@@ -95,6 +95,28 @@ TEST(Accepted, NullPointersWhereThereAreNoElements) {
   EXPECT_EQ(plainbits_dhorner(0, nullptr, 0, nullptr, 1, nullptr, 1), PLAINBITS_OK);
   EXPECT_EQ(plainbits_contract_version(), PLAINBITS_CONTRACT_VERSION);
   EXPECT_STREQ(plainbits_status_text(99), "unknown status");
+}
+
+// The C++ face takes shapes from sizes: an operand that is not whole rows
+// is refused, never read as a result of another shape.
+TEST(CppFace, OperandsThatAreNotWholeRowsAreRefused) {
+  const std::vector<double> six(6, 1.0), seven(7, 1.0), five(5, 1.0), four(4, 1.0), none;
+  const struct {
+    const char* what;
+    std::function<void()> call;
+  } cases[] = {
+      {"gemm, A of 7 in 2 rows", [&] { plainbits::gemm(seven, four, 2); }},
+      {"gemm, B of 5 in rows of 2", [&] { plainbits::gemm(four, five, 2); }},
+      {"gemm, B of 5 in rows of 3", [&] { plainbits::gemm(six, five, 2); }},
+      {"gemm, no rows", [&] { plainbits::gemm(four, four, 0); }},
+      {"gemm, fewer elements than rows", [&] { plainbits::gemm(none, four, 2); }},
+      {"gemv, A of 7 in rows of 2", [&] { plainbits::gemv(seven, {1.0, 2.0}); }},
+      {"gemv, an empty x", [&] { plainbits::gemv(four, none); }},
+  };
+  for (const auto& c : cases) EXPECT_THROW(c.call(), std::invalid_argument) << c.what;
+  EXPECT_EQ(plainbits::gemm(six, six, 2).size(), 4u);  // 2 x 3 times 3 x 2
+  EXPECT_EQ(plainbits::gemm(six, none, 3).size(), 0u);  // 3 x 2 times 2 x 0
+  EXPECT_EQ(plainbits::gemv(six, {1.0, 2.0, 3.0}).size(), 2u);
 }
 
 }  // namespace

@@ -37,8 +37,10 @@ inline double dot(const std::vector<double>& x, const std::vector<double>& y) {
 }
 
 // A (M x N, row-major, M = A.size() / x.size()) times x, as benchmark_B.
+// std::invalid_argument where A is not whole rows of x's length.
 inline std::vector<double> gemv(const std::vector<double>& A, const std::vector<double>& x) {
   if (x.empty()) throw std::invalid_argument("plainbits::gemv: an empty x");
+  if (A.size() % x.size() != 0) throw std::invalid_argument("plainbits::gemv: A is not whole rows of x's length");
   const std::size_t N = x.size(), M = A.size() / N;
   std::vector<double> y(M);
   check(plainbits_dgemv(PLAINBITS_ROW_MAJOR, PLAINBITS_NO_TRANS, static_cast<std::int64_t>(M),
@@ -47,10 +49,16 @@ inline std::vector<double> gemv(const std::vector<double>& A, const std::vector<
   return y;
 }
 
-// A (M x L, row-major, L = A.size() / M) times B (L x N, N = B.size() / L), as benchmark_C.
+// A (M x L, row-major, L = A.size() / M) times B (L x N, N = B.size() / L),
+// as benchmark_C. std::invalid_argument where A is not M whole rows, or B
+// not whole rows of L: a wrong-sized operand is refused, never read as
+// another shape.
 inline std::vector<double> gemm(const std::vector<double>& A, const std::vector<double>& B, std::size_t M) {
   if (M == 0 || A.size() < M) throw std::invalid_argument("plainbits::gemm: A holds fewer than M rows");
-  const std::size_t L = A.size() / M, N = B.size() / L;
+  if (A.size() % M != 0) throw std::invalid_argument("plainbits::gemm: A is not M whole rows");
+  const std::size_t L = A.size() / M;
+  if (B.size() % L != 0) throw std::invalid_argument("plainbits::gemm: B is not whole rows of A's row length");
+  const std::size_t N = B.size() / L;
   std::vector<double> C(M * N);
   check(plainbits_dgemm(PLAINBITS_ROW_MAJOR, PLAINBITS_NO_TRANS, PLAINBITS_NO_TRANS, static_cast<std::int64_t>(M),
                         static_cast<std::int64_t>(N), static_cast<std::int64_t>(L), 1.0, A.data(),
