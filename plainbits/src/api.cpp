@@ -6,12 +6,14 @@
 #include <cstring>
 
 #include "blocking.h"
+#include "combine.h"
 #include "dispatch.h"
 #include "fp_rules.h"
 #include "plainbits/plainbits.h"
 #include "product.h"
 #include "scratch.h"
 #include "threads.h"
+#include "without_scratch.h"
 
 namespace plainbits {
 namespace {
@@ -41,20 +43,6 @@ struct Elements {
       : first(const_cast<double*>(data) + (increment < 0 && n > 0 ? (n - 1) * -increment : 0)), inc(increment) {}
   double& operator[](std::size_t i) const { return first[static_cast<std::ptrdiff_t>(i) * inc]; }
 };
-
-// c = fl(alpha * s) + fl(beta * c), or fl(alpha * s) where beta = 0 (c unread).
-inline double combined(double alpha, double s, double beta, double c) {
-  const double scaled = alpha * s;
-  if (beta == 0.0) return scaled;
-  const double kept = beta * c;
-  return scaled + kept;
-}
-
-// Where there are no products: c = fl(beta * c), or +0.0 where beta = 0.
-inline double without_products(double beta, double c) {
-  if (beta == 0.0) return 0.0;
-  return beta * c;
-}
 
 Strided operand(const double* data, std::int64_t ld, bool rows_contiguous) {
   const auto stride = static_cast<std::ptrdiff_t>(ld);
@@ -124,10 +112,19 @@ int plainbits_dgemm(int layout, int transa, int transb, int64_t m, int64_t n, in
     }
     return PLAINBITS_OK;
   }
-  if (alpha == 1.0 && beta == 0.0) return active_product(left, right, C, ldc_, M, N, K);
+  // Where the product's scratch cannot be had, the same bits without it.
+  const Output c{C, static_cast<std::ptrdiff_t>(ldc_), 1};
+  if (alpha == 1.0 && beta == 0.0) {
+    if (active_product(left, right, C, ldc_, M, N, K) != PLAINBITS_OK) {
+      product_without_scratch(left, right, c, M, N, K, false, alpha, beta);
+    }
+    return PLAINBITS_OK;
+  }
   Scratch sums(M * N);
-  if (sums.get() == nullptr) return PLAINBITS_ERR_NO_MEMORY;
-  if (const int status = active_product(left, right, sums.get(), N, M, N, K); status != PLAINBITS_OK) return status;
+  if (sums.get() == nullptr || active_product(left, right, sums.get(), N, M, N, K) != PLAINBITS_OK) {
+    product_without_scratch(left, right, c, M, N, K, true, alpha, beta);
+    return PLAINBITS_OK;
+  }
   for (std::size_t i = 0; i < M; ++i) {
     for (std::size_t j = 0; j < N; ++j) C[i * ldc_ + j] = combined(alpha, sums.get()[i * N + j], beta, C[i * ldc_ + j]);
   }
@@ -164,7 +161,14 @@ int plainbits_dgemv(int layout, int trans, int64_t m, int64_t n, double alpha, c
   Scratch x_copy(incx == 1 ? 0 : N);
   const bool direct = alpha == 1.0 && beta == 0.0 && incy == 1;
   Scratch sums(direct ? 0 : M);
-  if ((incx != 1 && x_copy.get() == nullptr) || (!direct && sums.get() == nullptr)) return PLAINBITS_ERR_NO_MEMORY;
+  if ((incx != 1 && x_copy.get() == nullptr) || (!direct && sums.get() == nullptr)) {
+    // op(A) (M x N) times x as a column, into y as one: the same sums
+    // without scratch.
+    const Elements xs(x, x_length, incx);
+    product_without_scratch(operand(A, lda, row_major != t), {xs.first, xs.inc, 0}, {ys.first, ys.inc, 0}, M, 1, N,
+                            !(alpha == 1.0 && beta == 0.0), alpha, beta);
+    return PLAINBITS_OK;
+  }
   const double* xs = x;
   if (incx != 1) {
     const Elements from(x, x_length, incx);
@@ -231,7 +235,20 @@ int plainbits_dsyrk(int layout, int uplo, int trans, int64_t n, int64_t k, doubl
   // beyond the triangle.
   constexpr std::int64_t band = 128;
   Scratch sums(static_cast<std::size_t>((n < band ? n : band) * n));
-  if (sums.get() == nullptr) return PLAINBITS_ERR_NO_MEMORY;
+  if (sums.get() == nullptr) {
+    // Without scratch: each row's part of the triangle, op(A)'s row i times
+    // op(A)^T, the same sums as the bands'.
+    const Strided a = operand(A, lda, row_major != t), a_transposed{a.data, a.column_stride, a.row_stride};
+    const Output c{C, row_major ? static_cast<std::ptrdiff_t>(ldc) : 1, row_major ? 1 : static_cast<std::ptrdiff_t>(ldc)};
+    const auto K = static_cast<std::size_t>(k);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+      const std::size_t j0 = lower ? 0 : i, columns = lower ? i + 1 : static_cast<std::size_t>(n) - i;
+      product_without_scratch({a.address(i, 0), a.row_stride, a.column_stride},
+                              {a_transposed.address(0, j0), a_transposed.row_stride, a_transposed.column_stride},
+                              {&c.at(i, j0), c.row_stride, c.column_stride}, 1, columns, K, true, alpha, beta);
+    }
+    return PLAINBITS_OK;
+  }
   const auto row_of_op = [&](std::int64_t i) {  // op(A)(i, 0)
     const std::int64_t r = t ? 0 : i, c = t ? i : 0;
     return row_major ? A + r * lda + c : A + r + c * lda;

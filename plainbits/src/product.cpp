@@ -109,39 +109,67 @@ void alone(const Path& path, const Blocking& blocking, const Strided& A, const S
 
 }  // namespace
 
+namespace {
+
+// The product on the calling thread, with its scratch.
+int on_one_thread(const Path& path, const Blocking& blocking, const Plan& plan, const Strided& A, const Strided& B,
+                  double* C, std::size_t ldc, std::size_t M, std::size_t N, std::size_t K) {
+  Scratch scratch(checked_count(1, plan.a_size, plan.b_size));
+  if (scratch.get() == nullptr) return PLAINBITS_ERR_NO_MEMORY;
+  alone(path, blocking, A, B, C, ldc, M, N, K, scratch.get(), scratch.get() + plan.a_size);
+  return PLAINBITS_OK;
+}
+
+// Groups of rows alone: each thread's product of its rows, from start to
+// end, in blocks of its own, with nothing shared and no thread waiting for
+// another.
+int in_bands(const Path& path, const Blocking& blocking, const Plan& plan, const ProductSplit& split,
+             std::size_t threads, double work_ns, const Strided& A, const Strided& B, double* C, std::size_t ldc,
+             std::size_t M, std::size_t N, std::size_t K) {
+  const Plan part_plan(path, blocking, (plan.panels + split.rows - 1) / split.rows * path.tile_rows, N, K);
+  const std::size_t per_thread = checked_count(1, part_plan.a_size, part_plan.b_size);
+  Scratch scratch(checked_count(per_thread, threads));
+  if (scratch.get() == nullptr) return PLAINBITS_ERR_NO_MEMORY;
+  auto part = [&](std::size_t p, std::size_t worker) {
+    const std::size_t first = part_start(p, split.rows, M, path.tile_rows);
+    const std::size_t last = part_start(p + 1, split.rows, M, path.tile_rows);
+    if (first >= last) return;
+    double* const own = scratch.get() + worker * per_thread;
+    alone(path, blocking, {A.address(first, 0), A.row_stride, A.column_stride}, B, C + first * ldc, ldc, last - first,
+          N, K, own, own + part_plan.a_size);
+  };
+  run_parts(threads, split.rows, work_ns, part);
+  return PLAINBITS_OK;
+}
+
+int with_shared_blocks(const Path& path, const Blocking& blocking, const Plan& plan, const ProductSplit& split,
+                       std::size_t threads, double work_ns, const Strided& A, const Strided& B, double* C,
+                       std::size_t ldc, std::size_t M, std::size_t N, std::size_t K);
+
+}  // namespace
+
 int product(const Path& path, const Blocking& blocking, const Strided& A, const Strided& B, double* C,
             std::size_t ldc, std::size_t M, std::size_t N, std::size_t K) {
   const double work_ns = static_cast<double>(M) * static_cast<double>(N) * static_cast<double>(K) / pairs_per_ns;
   const std::size_t threads = work_ns >= minimum_parallel_work_ns() ? thread_count() : 1;
   const Plan plan(path, blocking, M, N, K);
-  const ProductSplit split = product_split(threads, plan.block_panels, plan.tiles, path.tile_rows, path.tile_columns,
-                                           plan.column_block / path.tile_columns, K);
-  if (threads == 1) {
-    Scratch scratch(plan.a_size + plan.b_size);
-    if (scratch.get() == nullptr) return PLAINBITS_ERR_NO_MEMORY;
-    alone(path, blocking, A, B, C, ldc, M, N, K, scratch.get(), scratch.get() + plan.a_size);
-    return PLAINBITS_OK;
+  if (threads > 1) {
+    const ProductSplit split = product_split(threads, plan.block_panels, plan.tiles, path.tile_rows,
+                                             path.tile_columns, plan.column_block / path.tile_columns, K);
+    const int status = split.columns == 1
+                           ? in_bands(path, blocking, plan, split, threads, work_ns, A, B, C, ldc, M, N, K)
+                           : with_shared_blocks(path, blocking, plan, split, threads, work_ns, A, B, C, ldc, M, N, K);
+    // Where the threads' scratch cannot be had, one thread's may.
+    if (status == PLAINBITS_OK) return status;
   }
-  if (split.columns == 1) {
-    // Groups of rows alone: each thread's product of its rows, from start to
-    // end, in blocks of its own, with nothing shared and no thread waiting
-    // for another.
-    const Plan part_plan(path, blocking, (plan.panels + split.rows - 1) / split.rows * path.tile_rows, N, K);
-    const std::size_t per_thread = part_plan.a_size + part_plan.b_size;
-    Scratch scratch(per_thread * threads);
-    if (scratch.get() == nullptr) return PLAINBITS_ERR_NO_MEMORY;
-    auto part = [&](std::size_t p, std::size_t worker) {
-      const std::size_t first = part_start(p, split.rows, M, path.tile_rows);
-      const std::size_t last = part_start(p + 1, split.rows, M, path.tile_rows);
-      if (first >= last) return;
-      double* const own = scratch.get() + worker * per_thread;
-      alone(path, blocking, {A.address(first, 0), A.row_stride, A.column_stride}, B, C + first * ldc, ldc, last - first,
-            N, K, own, own + part_plan.a_size);
-    };
-    run_parts(threads, split.rows, work_ns, part);
-    return PLAINBITS_OK;
-  }
+  return on_one_thread(path, blocking, plan, A, B, C, ldc, M, N, K);
+}
 
+namespace {
+
+int with_shared_blocks(const Path& path, const Blocking& blocking, const Plan& plan, const ProductSplit& split,
+                       std::size_t threads, double work_ns, const Strided& A, const Strided& B, double* C,
+                       std::size_t ldc, std::size_t M, std::size_t N, std::size_t K) {
   // Blocks of A shared, two of them in turn, and no thread waiting for the
   // others at the end of a block: the work is one list, taken in its order,
   // of the first block's packing, then each block's parts of C followed by
@@ -153,13 +181,15 @@ int product(const Path& path, const Blocking& blocking, const Strided& A, const 
   // computed. Each item waits only for items before it in the list, so the
   // list always advances, on as many threads as take it.
   const std::size_t a_buffers = plan.blocks > 1 ? 2 : 1;
-  Scratch scratch(plan.a_size * a_buffers + plan.b_size * threads);
+  Scratch scratch(checked_count(plan.b_size, threads, checked_count(plan.a_size, a_buffers)));
   const std::size_t computing = split.rows * split.columns;
   const std::size_t least_panels = plan.panels / plan.row_blocks;  // the smallest block's
   const std::size_t packers = threads < least_panels ? threads : least_panels;
   // Per block: its packings done, its parts done; per part, done.
-  const std::size_t counters = plan.blocks * (2 + computing);
-  std::unique_ptr<std::atomic<std::size_t>[]> progress(new (std::nothrow) std::atomic<std::size_t>[counters]);
+  const std::size_t counters = checked_count(plan.blocks, 2 + computing);
+  std::unique_ptr<std::atomic<std::size_t>[]> progress(
+      counters < SIZE_MAX / sizeof(std::atomic<std::size_t>) ? new (std::nothrow) std::atomic<std::size_t>[counters]
+                                                             : nullptr);
   if (scratch.get() == nullptr || progress == nullptr) return PLAINBITS_ERR_NO_MEMORY;
   for (std::size_t i = 0; i < counters; ++i) progress[i].store(0, std::memory_order_relaxed);
   std::atomic<std::size_t>* const packed = progress.get();
@@ -218,4 +248,5 @@ int product(const Path& path, const Blocking& blocking, const Strided& A, const 
   return PLAINBITS_OK;
 }
 
+}  // namespace
 }  // namespace plainbits

@@ -27,6 +27,15 @@ class Scratch {
   double* data_ = nullptr;
 };
 
+// count * each + more doubles, or SIZE_MAX, which no Scratch can have, where
+// that overflows: a count from outside (threads, blocks) is never
+// multiplied unchecked.
+inline std::size_t checked_count(std::size_t count, std::size_t each, std::size_t more = 0) {
+  std::size_t product = 0, total = 0;
+  if (__builtin_mul_overflow(count, each, &product) || __builtin_add_overflow(product, more, &total)) return SIZE_MAX;
+  return total;
+}
+
 // `count` doubles rounded up to whole 64-byte lines, so that what follows
 // them in a scratch starts on a line too.
 constexpr std::size_t whole_lines(std::size_t count) { return (count + 7) / 8 * 8; }

@@ -5,8 +5,11 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cfenv>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -37,8 +40,68 @@ bool spin_until(Ready ready) {
   }
 }
 
+// The CPUs the process may run on: its main thread's affinity mask, not the
+// calling thread's, so that a caller pinned to one CPU neither sets the
+// default for all nor pins the pool's threads beside it. Read once.
+class ProcessCpus {
+ public:
+  ProcessCpus() {
+    for (std::size_t cpus = 1024; cpus <= (std::size_t{1} << 20) && set_ == nullptr; cpus *= 2) {
+      cpu_set_t* set = CPU_ALLOC(cpus);
+      if (set == nullptr) break;
+      const std::size_t bytes = CPU_ALLOC_SIZE(cpus);
+      // The main thread's (its id is the process's), or, where it has
+      // ended, the calling thread's.
+      if (sched_getaffinity(getpid(), bytes, set) == 0 || (errno == ESRCH && sched_getaffinity(0, bytes, set) == 0)) {
+        set_ = set, bytes_ = bytes;
+        const int count = CPU_COUNT_S(bytes, set);
+        count_ = count > 0 ? static_cast<std::size_t>(count) : 1;
+      } else {
+        CPU_FREE(set);
+        if (errno != EINVAL) break;  // EINVAL: a mask wider than this one
+      }
+    }
+  }
+  ~ProcessCpus() {
+    if (set_ != nullptr) CPU_FREE(set_);
+  }
+  ProcessCpus(const ProcessCpus&) = delete;
+  ProcessCpus& operator=(const ProcessCpus&) = delete;
+  std::size_t count() const { return count_; }
+  // The calling thread allowed every CPU of the process.
+  void widen_calling_thread() const {
+    if (set_ != nullptr) pthread_setaffinity_np(pthread_self(), bytes_, set_);
+  }
+
+ private:
+  cpu_set_t* set_ = nullptr;
+  std::size_t bytes_ = 0, count_ = 1;
+};
+
+const ProcessCpus& process_cpus() {
+  static const ProcessCpus cpus;
+  return cpus;
+}
+
+// Holds off cancellation of the calling thread for a call: the call's parts
+// and their state live on its stack while the pool's threads run them.
+class NoCancellation {
+ public:
+  NoCancellation() { pthread_setcancelstate(PTHREAD_CANCEL_DISABLE, &old_); }
+  ~NoCancellation() { pthread_setcancelstate(old_, nullptr); }
+  NoCancellation(const NoCancellation&) = delete;
+  NoCancellation& operator=(const NoCancellation&) = delete;
+
+ private:
+  int old_ = PTHREAD_CANCEL_ENABLE;
+};
+
 // Workers that wait for a call's parts, take them one by one with the
 // calling thread, and wait again: spinning a moment first, then blocked.
+// Each runs a call's parts in the caller's floating-point environment
+// (rounding, flush-to-zero, denormals-are-zero: MXCSR, FPCR), set for the
+// call and its own restored after; the exceptions its parts raise are
+// raised on the caller when the call ends, as if the caller had run them.
 class Pool {
  public:
   // As many workers as could be started, up to `workers`.
@@ -66,15 +129,19 @@ class Pool {
       part_ = part;
       context_ = context;
       parts_ = parts;
+      fegetenv(&environment_);
+      raised_.store(0);
       next_.store(0);
       running_.store(threads_.size());
       generation_.fetch_add(1, std::memory_order_release);
     }
     wake_.notify_all();
     take_parts(part, context, parts, 0);
-    if (spin_until([this] { return running_.load(std::memory_order_acquire) == 0; })) return;
-    std::unique_lock<std::mutex> lock(mutex_);
-    finished_.wait(lock, [this] { return running_.load() == 0; });
+    if (!spin_until([this] { return running_.load(std::memory_order_acquire) == 0; })) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      finished_.wait(lock, [this] { return running_.load() == 0; });
+    }
+    if (const int raised = raised_.load(); raised != 0) feraiseexcept(raised);
   }
 
  private:
@@ -83,6 +150,7 @@ class Pool {
   }
 
   void work(std::size_t worker) {
+    process_cpus().widen_calling_thread();
     std::uint64_t seen = 0;
     for (;;) {
       const auto called = [&] { return stop_.load() || generation_.load(std::memory_order_acquire) != seen; };
@@ -92,7 +160,13 @@ class Pool {
       }
       if (stop_.load()) return;
       seen = generation_.load(std::memory_order_acquire);
+      fenv_t own;
+      fegetenv(&own);
+      fesetenv(&environment_);
+      feclearexcept(FE_ALL_EXCEPT);
       take_parts(part_, context_, parts_, worker);
+      raised_.fetch_or(fetestexcept(FE_ALL_EXCEPT));
+      fesetenv(&own);
       if (running_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         const std::lock_guard<std::mutex> lock(mutex_);
         finished_.notify_one();
@@ -106,37 +180,49 @@ class Pool {
   Part part_ = nullptr;
   void* context_ = nullptr;
   std::size_t parts_ = 0;
+  fenv_t environment_{};
+  std::atomic<int> raised_{0};  // the exceptions the workers' parts raised
   std::atomic<std::size_t> next_{0}, running_{0};
   std::atomic<std::uint64_t> generation_{0};
   std::atomic<bool> stop_{false};
   std::vector<std::thread> threads_;
 };
 
-// A positive count from the environment, or 0.
-std::size_t from_environment() {
-  const char* text = std::getenv("PLAINBITS_THREADS");
+// A count from the environment variable `name`: a whole number from 1 up,
+// spaces around it allowed, one above INT64_MAX taken as INT64_MAX; 0 for
+// anything else (unset, empty, "0", "-1", "4x", "1e3"), which leaves the
+// count to the next source. OpenMP's list of counts a level ("4,2") gives
+// its first where `list` is set.
+std::size_t count_from(const char* name, bool list) {
+  const char* text = std::getenv(name);
   if (text == nullptr) return 0;
-  char* end = nullptr;
-  const long value = std::strtol(text, &end, 10);
-  return end != text && *end == '\0' && value > 0 ? static_cast<std::size_t>(value) : 0;
+  while (*text == ' ' || *text == '\t') ++text;
+  std::int64_t value = 0;
+  const char* digit = text;
+  for (; *digit >= '0' && *digit <= '9'; ++digit) {
+    const int d = *digit - '0';
+    value = value > (INT64_MAX - d) / 10 ? INT64_MAX : value * 10 + d;
+  }
+  if (digit == text) return 0;
+  const char* end = digit;
+  while (*end == ' ' || *end == '\t') ++end;
+  if (!(*end == '\0' || (list && *end == ','))) return 0;
+  return static_cast<std::size_t>(value);
 }
 
-std::size_t affinity_count() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
-  const int count = CPU_COUNT(&set);
-  return count > 0 ? static_cast<std::size_t>(count) : 1;
-}
-
+// PLAINBITS_THREADS, else OpenMP's OMP_NUM_THREADS (as BLIS and OpenBLAS
+// read it, so that an MPI job's 1 holds here too), else the process's CPUs.
 std::size_t default_count() {
   static const std::size_t count = [] {
-    const std::size_t environment = from_environment();
-    return environment > 0 ? environment : affinity_count();
+    if (const std::size_t own = count_from("PLAINBITS_THREADS", false); own > 0) return own;
+    if (const std::size_t openmp = count_from("OMP_NUM_THREADS", true); openmp > 0) return openmp;
+    return process_cpus().count();
   }();
   return count;
 }
 
 std::atomic<std::size_t> set_count{0};  // plainbits_set_threads's; 0 for the default
+std::atomic<std::size_t> limit{0};      // the threads a call may start; 0 for the process's CPUs
 // 300 us on one thread: below it waking the pool's threads after a pause,
 // about 140 us on a virtual machine, costs more than splitting saves
 // (`schedule-kernels split`, docs/plainbits.md#threads).
@@ -168,10 +254,18 @@ struct PoolEnd {
 
 }  // namespace
 
-std::size_t thread_count() {
+std::size_t requested_threads() {
   const std::size_t set = set_count.load();
   return set > 0 ? set : default_count();
 }
+
+std::size_t thread_count() {
+  const std::size_t requested = requested_threads(), set_limit = limit.load();
+  const std::size_t most = set_limit > 0 ? set_limit : process_cpus().count();
+  return requested < most ? requested : most;
+}
+
+void set_thread_limit(std::size_t threads) { limit.store(threads); }
 
 double minimum_parallel_work_ns() { return minimum_work_ns.load(); }
 void set_minimum_parallel_work_ns(double work_ns) { minimum_work_ns.store(work_ns); }
@@ -189,7 +283,10 @@ void run_parts(std::size_t threads, std::size_t parts, double work_ns, Part part
       pool = new (std::nothrow) Pool(threads - 1);
       pool_threads = threads;
     }
-    if (pool != nullptr) return pool->run(parts, part, context);
+    if (pool != nullptr) {
+      const NoCancellation during_the_call;
+      return pool->run(parts, part, context);
+    }
   }
   for (std::size_t i = 0; i < parts; ++i) part(context, i, 0);
 }
@@ -200,10 +297,13 @@ extern "C" {
 
 int plainbits_set_threads(int64_t threads) {
   if (threads < 0) return PLAINBITS_ERR_DIMENSION;
-  plainbits::set_count.store(static_cast<std::size_t>(threads));
+  plainbits::set_count.store(static_cast<std::uint64_t>(threads) < SIZE_MAX ? static_cast<std::size_t>(threads) : SIZE_MAX);
   return PLAINBITS_OK;
 }
 
-int64_t plainbits_threads(void) { return static_cast<int64_t>(plainbits::thread_count()); }
+int64_t plainbits_threads(void) {
+  const std::size_t requested = plainbits::requested_threads();
+  return requested < INT64_MAX ? static_cast<int64_t>(requested) : INT64_MAX;
+}
 
 }  // extern "C"

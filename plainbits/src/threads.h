@@ -7,9 +7,20 @@
 
 namespace plainbits {
 
-// The thread count in force: plainbits_set_threads's, else PLAINBITS_THREADS,
-// else the CPUs of the process's affinity mask.
+// The thread count asked for: plainbits_set_threads's, else
+// PLAINBITS_THREADS, else OMP_NUM_THREADS, else the CPUs of the process's
+// affinity mask (its main thread's, whichever thread asks).
+std::size_t requested_threads();
+
+// The threads a call may use: the count asked for, at most the process's
+// CPUs (more would only wait for each other, and a count from outside could
+// start as many threads as the system allows). Scratch of each thread is
+// sized by it.
 std::size_t thread_count();
+
+// Lifts (or, with 0, restores) the limit of thread_count(), for the tests
+// that split a product more ways than the machine has CPUs.
+void set_thread_limit(std::size_t threads);
 
 // Runs part(context, 0, w) ... part(context, parts - 1, w), each once, on
 // the calling thread (w = 0) and up to threads - 1 of the pool's (w = 1 ...
@@ -19,6 +30,8 @@ std::size_t thread_count();
 // one thread, as its caller estimates it) is below
 // minimum_parallel_work_ns(), where one thread is asked for, or where
 // another call has the pool (a threaded caller is not oversubscribed).
+// The pool's threads run the parts in the calling thread's floating-point
+// environment, and the calling thread is not cancelled while they run.
 // Nothing here allocates on a call's way or throws.
 using Part = void (*)(void* context, std::size_t part, std::size_t worker);
 void run_parts(std::size_t threads, std::size_t parts, double work_ns, Part part, void* context);

@@ -1,0 +1,29 @@
+#pragma once
+// Products computed without scratch, element by element in the plain order:
+// the same bits as the packed product, for the calls whose scratch cannot
+// be had. Slower, but a BLAS name has no status to refuse with, so it
+// computes its result whatever memory is left.
+#include <cstddef>
+
+#include "path.h"
+
+namespace plainbits {
+
+// Where a product's result goes: element (r, c) at
+// data[r * row_stride + c * column_stride].
+struct Output {
+  double* data;
+  std::ptrdiff_t row_stride, column_stride;
+  double& at(std::size_t r, std::size_t c) const {
+    return data[static_cast<std::ptrdiff_t>(r) * row_stride + static_cast<std::ptrdiff_t>(c) * column_stride];
+  }
+};
+
+// For each element c of C (M x N) and its sum s of A(i, :) times B(:, j),
+// K >= 1: c = s where `combine` is false (C not read), else
+// fl(fl(alpha * s) + fl(beta * c)), or fl(alpha * s) where beta = 0 (C not
+// read). Allocates nothing and needs no more than a few KiB of stack.
+void product_without_scratch(const Strided& A, const Strided& B, const Output& C, std::size_t M, std::size_t N,
+                             std::size_t K, bool combine, double alpha, double beta);
+
+}  // namespace plainbits

@@ -1,0 +1,162 @@
+// Every call that needs scratch, with its allocations failing: the first
+// alone, or every one from the first on, or a later one. The result is the
+// plain loops' bits all the same (the call computes without the scratch it
+// could not have), never a part of it, and never a status that skips it.
+#include <cerrno>
+#include <cstdlib>
+#include <functional>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "plainbits/plainbits.h"
+#include "reference.h"
+#include "test_data.h"
+#include "threads.h"
+
+namespace {
+
+// Allocations counted from when a case arms them: number `fail_at` fails
+// (counted from 1), and every one after it where `fail_after` is set.
+struct Failures {
+  long fail_at = 0;  // 0: none fail
+  bool fail_after = false;
+  long made = 0;
+  bool fails() {
+    if (fail_at == 0) return false;
+    ++made;
+    return made == fail_at || (fail_after && made > fail_at);
+  }
+} failures;
+
+}  // namespace
+
+// The library's scratch (aligned_alloc) and its counters (new (nothrow))
+// come through here in this program.
+extern "C" void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept {
+  if (failures.fails()) {
+    errno = ENOMEM;
+    return nullptr;
+  }
+  void* data = nullptr;
+  return posix_memalign(&data, alignment, size) == 0 ? data : nullptr;
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  if (failures.fails()) return nullptr;
+  try {
+    return ::operator new(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  if (failures.fails()) return nullptr;
+  try {
+    return ::operator new[](size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+namespace {
+
+using test_data::mixed;
+using test_data::same_elements;
+using test_data::Vector;
+
+constexpr int R = PLAINBITS_ROW_MAJOR, Col = PLAINBITS_COL_MAJOR, N = PLAINBITS_NO_TRANS, T = PLAINBITS_TRANS;
+
+// A call on the inputs, into `out`, beside the plain loops' result of it.
+struct Case {
+  std::string name;
+  std::size_t out_size;
+  std::function<int(const Vector& in, double* out)> call, loops;
+};
+
+int gemm_loops(int layout, int ta, int tb, std::int64_t m, std::int64_t n, std::int64_t k, double alpha, const Vector& in,
+               std::int64_t lda, std::int64_t ldb, double beta, double* C, std::int64_t ldc) {
+  reference::dgemm(layout, ta, tb, m, n, k, alpha, in.data(), lda, in.data() + 70000, ldb, beta, C, ldc);
+  return PLAINBITS_OK;
+}
+
+const Case cases[] = {
+    {"gemm", 300 * 200,
+     [](const Vector& in, double* C) { return plainbits_dgemm(R, N, N, 300, 200, 150, 1.0, in.data(), 150, in.data() + 70000, 200, 0.0, C, 200); },
+     [](const Vector& in, double* C) { return gemm_loops(R, N, N, 300, 200, 150, 1.0, in, 150, 200, 0.0, C, 200); }},
+    {"gemm_column_major_transposed", 300 * 200,
+     [](const Vector& in, double* C) { return plainbits_dgemm(Col, T, N, 300, 200, 150, 1.0, in.data(), 150, in.data() + 70000, 150, 0.0, C, 300); },
+     [](const Vector& in, double* C) { return gemm_loops(Col, T, N, 300, 200, 150, 1.0, in, 150, 150, 0.0, C, 300); }},
+    {"gemm_short_alpha_beta", 300 * 200,
+     [](const Vector& in, double* C) { return plainbits_dgemm(R, N, T, 300, 200, 9, -0.5, in.data(), 9, in.data() + 70000, 9, 0.75, C, 200); },
+     [](const Vector& in, double* C) { return gemm_loops(R, N, T, 300, 200, 9, -0.5, in, 9, 9, 0.75, C, 200); }},
+    {"gemv_strided_x", 300,
+     [](const Vector& in, double* y) { return plainbits_dgemv(R, N, 300, 200, 1.0, in.data(), 200, in.data() + 70000, 2, 0.0, y, 1); },
+     [](const Vector& in, double* y) { reference::dgemv(R, N, 300, 200, 1.0, in.data(), 200, in.data() + 70000, 2, 0.0, y, 1); return 0; }},
+    {"gemv_alpha_beta_backwards", 300,
+     [](const Vector& in, double* y) { return plainbits_dgemv(Col, T, 200, 300, 2.0, in.data(), 200, in.data() + 70000, -1, -1.0, y, -1); },
+     [](const Vector& in, double* y) { reference::dgemv(Col, T, 200, 300, 2.0, in.data(), 200, in.data() + 70000, -1, -1.0, y, -1); return 0; }},
+    {"syrk_lower", 300 * 300,
+     [](const Vector& in, double* C) { return plainbits_dsyrk(R, PLAINBITS_LOWER, N, 300, 8, 1.0, in.data(), 8, 0.0, C, 300); },
+     [](const Vector& in, double* C) { reference::dsyrk(R, PLAINBITS_LOWER, N, 300, 8, 1.0, in.data(), 8, 0.0, C, 300); return 0; }},
+    {"syrk_upper_column_major_transposed", 300 * 300,
+     [](const Vector& in, double* C) { return plainbits_dsyrk(Col, PLAINBITS_UPPER, T, 300, 140, 0.5, in.data(), 140, 2.0, C, 300); },
+     [](const Vector& in, double* C) { reference::dsyrk(Col, PLAINBITS_UPPER, T, 300, 140, 0.5, in.data(), 140, 2.0, C, 300); return 0; }},
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+// On one thread and on three, every product split.
+class WithoutScratch : public ::testing::TestWithParam<std::tuple<Case, int>> {
+ protected:
+  void SetUp() override {
+    plainbits::set_minimum_parallel_work_ns(0.0);
+    plainbits::set_thread_limit(64);
+    plainbits_set_threads(std::get<1>(GetParam()));
+  }
+  void TearDown() override {
+    failures = {};
+    plainbits_set_threads(0);
+    plainbits::set_thread_limit(0);
+    plainbits::set_minimum_parallel_work_ns(300e3);
+  }
+};
+
+TEST_P(WithoutScratch, TheSameBitsWhateverAllocationFails) {
+  const Case& c = std::get<0>(GetParam());
+  std::mt19937_64 random(50);
+  const Vector in = mixed(140000, random), start = mixed(c.out_size, random);
+  Vector expected = start;
+  c.loops(in, expected.data());
+  long allocations = 0;  // how many the call makes where none fails
+  {
+    Vector out = start;
+    failures = {1 << 30, false, 0};
+    ASSERT_EQ(c.call(in, out.data()), PLAINBITS_OK);
+    allocations = failures.made;
+    failures = {};
+    ASSERT_TRUE(same_elements(out, expected)) << "with every allocation made";
+  }
+  ASSERT_GT(allocations, 0) << "the case needs no scratch: it tests nothing";
+  for (long fail_at = 1; fail_at <= allocations; ++fail_at) {
+    for (const bool fail_after : {false, true}) {
+      Vector out = start;
+      failures = {fail_at, fail_after, 0};
+      const int status = c.call(in, out.data());
+      failures = {};
+      EXPECT_EQ(status, PLAINBITS_OK) << "allocation " << fail_at << (fail_after ? " on" : " alone") << " failing";
+      EXPECT_TRUE(same_elements(out, expected)) << "allocation " << fail_at << (fail_after ? " on" : " alone") << " failing";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, WithoutScratch, ::testing::Combine(::testing::ValuesIn(cases), ::testing::Values(1, 3)),
+                         [](const ::testing::TestParamInfo<std::tuple<Case, int>>& param_info) {
+                           return std::get<0>(param_info.param).name + "_on_" + std::to_string(std::get<1>(param_info.param)) +
+                                  "_threads";
+                         });
+
+}  // namespace
