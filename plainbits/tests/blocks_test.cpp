@@ -35,6 +35,7 @@ void check_product(const plainbits::Path& path, std::size_t M, std::size_t N, st
   const std::vector<std::int64_t> counts =
       std::getenv("PLAINBITS_THREADS") != nullptr ? std::vector<std::int64_t>{plainbits_threads()}
                                                   : std::vector<std::int64_t>{1, 3};
+  plainbits::set_thread_limit(64);  // three threads on a machine of two CPUs too
   for (const std::int64_t threads : counts) {
     plainbits_set_threads(threads);
     ASSERT_EQ(plainbits::product(path, blocking, {A.data(), static_cast<std::ptrdiff_t>(K), 1},
@@ -45,6 +46,7 @@ void check_product(const plainbits::Path& path, std::size_t M, std::size_t N, st
     C.assign(C.size(), -1.0);
   }
   plainbits_set_threads(0);
+  plainbits::set_thread_limit(0);
 }
 
 TEST_P(Blocks, ProductAcrossEveryBlockEdge) {

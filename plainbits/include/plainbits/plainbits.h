@@ -36,14 +36,17 @@
  * 5. The same bits on every processor and every path (AVX-512, AVX, SSE2,
  *    NEON) for the same inputs. Required: round to nearest, no flush-to-zero,
  *    no denormals-are-zero (the caller's floating-point environment at the
- *    call). Not promised: the payload of a NaN, since x86 and Arm make
- *    different default NaNs; where the plain loop gives a NaN, so does
- *    plainbits.
+ *    call, in which every thread of the call computes; the exceptions any of
+ *    them raises are raised on the caller when the call returns). Not
+ *    promised: the payload of a NaN, since x86 and Arm make different
+ *    default NaNs; where the plain loop gives a NaN, so does plainbits.
  *
  * Every call returns PLAINBITS_OK (0) or a named error code, and writes
- * nothing when it refuses its arguments. The library never aborts and never
- * prints. Dimensions, leading dimensions and increments are 64-bit signed
- * integers; the layouts and transposes take CBLAS's values. */
+ * nothing when it refuses its arguments. A call whose scratch cannot be
+ * allocated computes the same bits without it (more slowly) rather than
+ * fail. The library never aborts and never prints. Dimensions, leading
+ * dimensions and increments are 64-bit signed integers; the layouts and
+ * transposes take CBLAS's values. */
 #ifndef PLAINBITS_PLAINBITS_H
 #define PLAINBITS_PLAINBITS_H
 
@@ -76,7 +79,7 @@ enum plainbits_status {
   PLAINBITS_ERR_INCREMENT = 5,          /* 0 where it would write or BLAS refuses one */
   PLAINBITS_ERR_NULL_POINTER = 6,       /* null with a non-zero size */
   PLAINBITS_ERR_OVERFLOW = 7,           /* an extent that overflows 64 bits */
-  PLAINBITS_ERR_NO_MEMORY = 8,          /* scratch could not be allocated; nothing written */
+  PLAINBITS_ERR_NO_MEMORY = 8,          /* kept for callers that test it: no call returns it now */
   PLAINBITS_ERR_UPLO = 9                /* not 121 or 122 */
 };
 
@@ -98,10 +101,23 @@ PLAINBITS_API const char* plainbits_runnable_paths(void);
 /* The threads a call may use: gemm, gemv, syrk and horner split their
  * output (blocks of C, elements of y, points) over them, never a sum, so the
  * bits are the same for any count; dot and axpy run on the calling thread
- * (a dot is one chain of additions). 0 restores the default:
- * PLAINBITS_THREADS=N from the environment, else the CPUs of the process's
- * affinity mask. A call that finds the threads busy with another call runs
- * on its own thread. Negative counts are refused. */
+ * (a dot is one chain of additions). Negative counts are refused; 0
+ * restores the default, read once from the environment:
+ *   1. PLAINBITS_THREADS=N;
+ *   2. else OMP_NUM_THREADS=N (its first count where it lists several), as
+ *      BLIS and OpenBLAS read it;
+ *   3. else the CPUs of the process's affinity mask (its main thread's,
+ *      whichever thread asks first).
+ * A value that is not a whole number from 1 up ("", "abc", "-1", "4x",
+ * "1e3", "0") is ignored, and the next source gives the count; one beyond
+ * INT64_MAX counts as INT64_MAX.
+ * plainbits_threads() reports the count asked for, set or from the
+ * environment. A call uses at most the process's CPUs, however many are
+ * asked for: its threads are one pool, made by the first call that splits,
+ * that run on all of the process's CPUs whichever thread made them. A call
+ * that finds the pool busy with another call runs on its own thread. The
+ * calling thread is not cancelled (pthread_cancel) while the pool runs its
+ * call's parts: a pending cancellation takes effect after the call. */
 PLAINBITS_API int plainbits_set_threads(int64_t threads);
 PLAINBITS_API int64_t plainbits_threads(void);
 
