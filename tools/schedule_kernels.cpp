@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
       const MatrixVectorData data = matrix_vector_data(first, columns);
       std::vector<double> b(first);
       seconds = best_seconds(std::atoi(argv[4]), [&] {
-        path->matrix_vector_rows(data.A.data(), columns, data.x.data(), b.data(), first, columns);
+        path->f64.matrix_vector_rows(data.A.data(), columns, data.x.data(), b.data(), first, columns);
       });
       pairs = static_cast<double>(first) * columns;
     } else if (kernel == "C" && (argc == 4 || argc == 5)) {
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
       const auto n = static_cast<std::ptrdiff_t>(first);
       plainbits_set_threads(1);
       seconds = best_seconds(std::atoi(argv[3]), [&] {
-        plainbits::product(*path, blocking, {data.A.data(), n, 1}, {data.B.data(), n, 1}, C.data(), first, first, first,
+        plainbits::product(path->f64, blocking, {data.A.data(), n, 1}, {data.B.data(), n, 1}, C.data(), first, first, first,
                            first);
       });
       pairs = static_cast<double>(first) * first * first;
@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
       const HornerData data = horner_data(coefficients, first);
       std::vector<double> y(first);
       seconds = best_seconds(std::atoi(argv[4]), [&] {
-        path->horner(data.coeff.data(), coefficients, data.x.data(), y.data(), first);
+        path->f64.horner(data.coeff.data(), coefficients, data.x.data(), y.data(), first);
       });
       pairs = static_cast<double>(first) * (coefficients - 1);
     } else {

@@ -57,7 +57,7 @@ constexpr double gemv_pairs_per_ns = 4.0, horner_pairs_per_ns = 20.0;
 int active_product(const Strided& A, const Strided& B, double* C, std::size_t ldc, std::size_t M, std::size_t N,
                    std::size_t K) {
   const Path& path = active_path();
-  return product(path, machine_blocking(path), A, B, C, ldc, M, N, K);
+  return product(path.f64, machine_blocking(path), A, B, C, ldc, M, N, K);
 }
 
 }  // namespace
@@ -186,9 +186,9 @@ int plainbits_dgemv(int layout, int trans, int64_t m, int64_t n, double alpha, c
     const std::size_t first = part_start(p, parts, M, 64), last = part_start(p + 1, parts, M, 64);
     if (first == last) return;
     if (row_major != t) {
-      path.matrix_vector_rows(A + first * ld, ld, xs, s + first, last - first, N);
+      path.f64.matrix_vector_rows(A + first * ld, ld, xs, s + first, last - first, N);
     } else {
-      path.matrix_vector_columns(A + first, ld, xs, s + first, last - first, N);
+      path.f64.matrix_vector_columns(A + first, ld, xs, s + first, last - first, N);
     }
   };
   run_parts(threads, parts, static_cast<double>(M) * static_cast<double>(N) / gemv_pairs_per_ns, part);
@@ -324,14 +324,14 @@ int plainbits_dhorner(int64_t p, const double* coeff, int64_t n, const double* x
   auto part = [&](std::size_t index, std::size_t) {
     const std::size_t first = part_start(index, parts, N, chunk), last = part_start(index + 1, parts, N, chunk);
     if (contiguous) {
-      if (first < last) path.horner(coeff, count, x + first, y + first, last - first);
+      if (first < last) path.f64.horner(coeff, count, x + first, y + first, last - first);
       return;
     }
     alignas(64) double in[chunk], out[chunk];
     for (std::size_t i0 = first; i0 < last; i0 += chunk) {
       const std::size_t points = last - i0 < chunk ? last - i0 : chunk;
       for (std::size_t i = 0; i < points; ++i) in[i] = xs[i0 + i];
-      path.horner(coeff, count, in, out, points);
+      path.f64.horner(coeff, count, in, out, points);
       for (std::size_t i = 0; i < points; ++i) ys[i0 + i] = out[i];
     }
   };

@@ -55,8 +55,9 @@ const CacheSizes& machine_caches() {
   return caches;
 }
 
-Blocking blocking_for(const Path& path, const CacheSizes& caches) {
-  constexpr std::size_t bytes = sizeof(double), least_depth = 32, most_depth = 2048;
+template <class T>
+Blocking blocking_for(const Kernels<T>& path, const CacheSizes& caches) {
+  constexpr std::size_t bytes = sizeof(T), least_depth = 32, most_depth = 2048;
   Blocking blocking = path.default_blocking;
   if (caches.l1d > 0) {
     const auto depth = static_cast<std::size_t>(static_cast<double>(caches.l1d) * l1_share) / (path.tile_rows * bytes);
@@ -79,14 +80,16 @@ const Blocking& machine_blocking(const Path& path) {
   static const std::size_t count = runnable_paths(paths);
   static Blocking blockings[8];
   static const bool made = [] {
-    for (std::size_t i = 0; i < count; ++i) blockings[i] = blocking_for(*paths[i], machine_caches());
+    for (std::size_t i = 0; i < count; ++i) blockings[i] = blocking_for(paths[i]->f64, machine_caches());
     return true;
   }();
   (void)made;
   for (std::size_t i = 0; i < count; ++i) {
     if (paths[i] == &path) return blockings[i];
   }
-  return path.default_blocking;
+  return path.f64.default_blocking;
 }
+
+template Blocking blocking_for<double>(const Kernels<double>&, const CacheSizes&);
 
 }  // namespace plainbits

@@ -1,57 +1,57 @@
 #pragma once
-// One instruction set's loops and blocking, private to the library: what each
-// paths/ unit provides. The loops take raw arrays and strides, so that
-// nothing of the standard library is compiled with that instruction set (an
-// inline function compiled for AVX-512 in one unit could be the copy the
-// linker keeps for all).
+// One instruction set's kernels and blocking, private to the library: what
+// each paths/ unit provides, one row of kernels per element type. The
+// kernels take raw arrays and strides, so that nothing of the standard
+// library is compiled with that instruction set (an inline function compiled
+// for AVX-512 in one unit could be the copy the linker keeps for all).
 #include <cstddef>
 
 namespace plainbits {
 
 // An operand of a product: element (r, c) at data[r * row_stride + c * column_stride].
-struct Strided {
-  const double* data;
+template <class T>
+struct StridedOf {
+  const T* data;
   std::ptrdiff_t row_stride, column_stride;
-  const double* address(std::size_t r, std::size_t c) const {
+  const T* address(std::size_t r, std::size_t c) const {
     return data + static_cast<std::ptrdiff_t>(r) * row_stride + static_cast<std::ptrdiff_t>(c) * column_stride;
   }
-  double at(std::size_t r, std::size_t c) const { return *address(r, c); }
+  T at(std::size_t r, std::size_t c) const { return *address(r, c); }
 };
+using Strided = StridedOf<double>;
 
-// A product's blocks for the caches, in doubles and rows (see blocking.cpp):
+// A product's blocks for the caches, in elements and rows (see blocking.cpp):
 // `depth` values of k a block, `columns` of B packed together (a multiple of
 // the tile's columns), `rows` of A packed together (a multiple of its rows).
 struct Blocking {
   std::size_t depth, columns, rows;
 };
 
-struct Path {
-  const char* name;
-  bool (*runs_here)();
-  std::size_t lanes;  // doubles a vector
+// A path's kernels for elements of type T.
+template <class T>
+struct Kernels {
+  std::size_t lanes;  // elements a vector
 
   // y[i] = sum over j of A(i, j) * x[j], i < M, j < N, with A's rows
   // contiguous, `lda` apart, and x contiguous.
-  void (*matrix_vector_rows)(const double* A, std::size_t lda, const double* x, double* y, std::size_t M,
-                             std::size_t N);
+  void (*matrix_vector_rows)(const T* A, std::size_t lda, const T* x, T* y, std::size_t M, std::size_t N);
   // The same with A's columns contiguous: A(i, j) at A[j * lda + i].
-  void (*matrix_vector_columns)(const double* A, std::size_t lda, const double* x, double* y, std::size_t M,
-                                std::size_t N);
+  void (*matrix_vector_columns)(const T* A, std::size_t lda, const T* x, T* y, std::size_t M, std::size_t N);
 
   // gemm's two steps (product.cpp runs them over the blocks of a product):
   // a block of A's rows, i0 .. i0 + rows - 1 of A (M x K), at k0 .. k0 +
-  // depth - 1, packed into panels of tile_rows rows, `depth` doubles a row;
-  void (*pack_row_block)(const Strided& A, std::size_t M, std::size_t k0, std::size_t depth, std::size_t i0,
-                         std::size_t rows, double* panels);
+  // depth - 1, packed into panels of tile_rows rows, `depth` elements a row;
+  void (*pack_row_block)(const StridedOf<T>& A, std::size_t M, std::size_t k0, std::size_t depth, std::size_t i0,
+                         std::size_t rows, T* panels);
   // and that block, from its panels, times the same values of k of B (K x
   // N), into C's rows of the block (row-major, rows `ldc` apart, from its
   // first), columns j_first .. j_last - 1, in blocks of about column_block
   // columns (a multiple of tile_columns) packed into b_panels (1.5 times
-  // column_block and a tile, by depth doubles): the first block of k (k0 =
+  // column_block and a tile, by depth elements): the first block of k (k0 =
   // 0) overwrites C, each later one carries C's sums on.
-  void (*block_product)(const double* a_panels, std::size_t block_rows, const Strided& B, std::size_t N,
-                        std::size_t k0, std::size_t depth, double* C, std::size_t ldc, std::size_t j_first,
-                        std::size_t j_last, std::size_t column_block, double* b_panels);
+  void (*block_product)(const T* a_panels, std::size_t block_rows, const StridedOf<T>& B, std::size_t N,
+                        std::size_t k0, std::size_t depth, T* C, std::size_t ldc, std::size_t j_first,
+                        std::size_t j_last, std::size_t column_block, T* b_panels);
   std::size_t tile_rows, tile_columns;
   // The blocking where the processor names no cache sizes (blocking.h
   // derives it from them where it does).
@@ -59,8 +59,29 @@ struct Path {
 
   // y[i] = the Horner evaluation at x[i] of `count` coefficients, count >= 1,
   // x and y contiguous.
-  void (*horner)(const double* coeff, std::size_t count, const double* x, double* y, std::size_t N);
+  void (*horner)(const T* coeff, std::size_t count, const T* x, T* y, std::size_t N);
 };
+
+// The widest block of B that block_product packs for blocks of about
+// column_block columns: it rounds its count of blocks to the nearest, so a
+// block is at most 1.5 times column_block, and a tile.
+constexpr std::size_t widest_column_block(std::size_t column_block, std::size_t tile_columns) {
+  return column_block * 3 / 2 + tile_columns;
+}
+
+struct Path {
+  const char* name;
+  bool (*runs_here)();
+  Kernels<double> f64;
+
+  template <class T>
+  const Kernels<T>& kernels() const;
+};
+
+template <>
+inline const Kernels<double>& Path::kernels<double>() const {
+  return f64;
+}
 
 // The paths built in, widest first, the baseline one last.
 extern const Path* const built_paths[];

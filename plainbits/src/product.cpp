@@ -64,46 +64,49 @@ ProductSplit product_split(std::size_t threads, std::size_t panels, std::size_t 
 namespace {
 
 // A product's blocks: A's rows in blocks as even as whole panels allow, none
-// above blocking.rows, and the scratch of one block of A and one of B (a
-// block of B as wide as 1.5 times blocking.columns: block_product rounds its
-// count of blocks to the nearest).
+// above blocking.rows, and the scratch of one block of A and one of B (the
+// widest block of B that block_product packs).
 struct Plan {
   std::size_t panels, row_blocks, block_panels, blocks, tiles, column_block, a_size, b_size;
-  Plan(const Path& path, const Blocking& blocking, std::size_t M, std::size_t N, std::size_t K)
-      : panels((M + path.tile_rows - 1) / path.tile_rows),
-        row_blocks((panels + blocking.rows / path.tile_rows - 1) / (blocking.rows / path.tile_rows)),
+  template <class T>
+  Plan(const Kernels<T>& kernels, const Blocking& blocking, std::size_t M, std::size_t N, std::size_t K)
+      : panels((M + kernels.tile_rows - 1) / kernels.tile_rows),
+        row_blocks((panels + blocking.rows / kernels.tile_rows - 1) / (blocking.rows / kernels.tile_rows)),
         block_panels((panels + row_blocks - 1) / row_blocks),
         blocks((K + blocking.depth - 1) / blocking.depth * row_blocks),
-        tiles((N + path.tile_columns - 1) / path.tile_columns),
-        column_block(tiles * path.tile_columns < blocking.columns ? tiles * path.tile_columns : blocking.columns),
-        a_size(whole_lines(block_panels * path.tile_rows * (K < blocking.depth ? K : blocking.depth))),
-        b_size(whole_lines((column_block * 3 / 2 + path.tile_columns) * (K < blocking.depth ? K : blocking.depth))) {}
+        tiles((N + kernels.tile_columns - 1) / kernels.tile_columns),
+        column_block(tiles * kernels.tile_columns < blocking.columns ? tiles * kernels.tile_columns : blocking.columns),
+        a_size(whole_lines<T>(block_panels * kernels.tile_rows * (K < blocking.depth ? K : blocking.depth))),
+        b_size(whole_lines<T>(widest_column_block(column_block, kernels.tile_columns) * (K < blocking.depth ? K : blocking.depth))) {}
 };
 
 // Block q of a product (the blocks of k in order, the blocks of rows within
 // each), packed into a_panels.
+template <class T>
 struct Block {
   std::size_t k0, depth, i0, panels, rows;
-  double* a_panels;
+  T* a_panels;
 };
-Block block_of(const Path& path, const Blocking& blocking, const Plan& plan, std::size_t M, std::size_t K,
-               std::size_t q, double* a_panels) {
+template <class T>
+Block<T> block_of(const Kernels<T>& kernels, const Blocking& blocking, const Plan& plan, std::size_t M, std::size_t K,
+               std::size_t q, T* a_panels) {
   const std::size_t k0 = q / plan.row_blocks * blocking.depth, b = q % plan.row_blocks;
   const std::size_t first = part_start(b, plan.row_blocks, plan.panels, 1);
   const std::size_t panels = part_start(b + 1, plan.row_blocks, plan.panels, 1) - first;
-  const std::size_t i0 = first * path.tile_rows;
+  const std::size_t i0 = first * kernels.tile_rows;
   return {k0, K - k0 < blocking.depth ? K - k0 : blocking.depth, i0, panels,
-          M - i0 < panels * path.tile_rows ? M - i0 : panels * path.tile_rows, a_panels};
+          M - i0 < panels * kernels.tile_rows ? M - i0 : panels * kernels.tile_rows, a_panels};
 }
 
 // The product on the calling thread alone, in the scratch given (plan's sizes).
-void alone(const Path& path, const Blocking& blocking, const Strided& A, const Strided& B, double* C, std::size_t ldc,
-           std::size_t M, std::size_t N, std::size_t K, double* a_panels, double* b_panels) {
-  const Plan plan(path, blocking, M, N, K);
+template <class T>
+void alone(const Kernels<T>& kernels, const Blocking& blocking, const StridedOf<T>& A, const StridedOf<T>& B, T* C, std::size_t ldc,
+           std::size_t M, std::size_t N, std::size_t K, T* a_panels, T* b_panels) {
+  const Plan plan(kernels, blocking, M, N, K);
   for (std::size_t q = 0; q < plan.blocks; ++q) {
-    const Block at = block_of(path, blocking, plan, M, K, q, a_panels);
-    path.pack_row_block(A, M, at.k0, at.depth, at.i0, at.rows, a_panels);
-    path.block_product(a_panels, at.rows, B, N, at.k0, at.depth, C + at.i0 * ldc, ldc, 0, N, plan.column_block, b_panels);
+    const Block<T> at = block_of(kernels, blocking, plan, M, K, q, a_panels);
+    kernels.pack_row_block(A, M, at.k0, at.depth, at.i0, at.rows, a_panels);
+    kernels.block_product(a_panels, at.rows, B, N, at.k0, at.depth, C + at.i0 * ldc, ldc, 0, N, plan.column_block, b_panels);
   }
 }
 
@@ -112,63 +115,68 @@ void alone(const Path& path, const Blocking& blocking, const Strided& A, const S
 namespace {
 
 // The product on the calling thread, with its scratch.
-int on_one_thread(const Path& path, const Blocking& blocking, const Plan& plan, const Strided& A, const Strided& B,
-                  double* C, std::size_t ldc, std::size_t M, std::size_t N, std::size_t K) {
-  Scratch scratch(checked_count(1, plan.a_size, plan.b_size));
+template <class T>
+int on_one_thread(const Kernels<T>& kernels, const Blocking& blocking, const Plan& plan, const StridedOf<T>& A, const StridedOf<T>& B,
+                  T* C, std::size_t ldc, std::size_t M, std::size_t N, std::size_t K) {
+  ScratchOf<T> scratch(checked_count(1, plan.a_size, plan.b_size));
   if (scratch.get() == nullptr) return PLAINBITS_ERR_NO_MEMORY;
-  alone(path, blocking, A, B, C, ldc, M, N, K, scratch.get(), scratch.get() + plan.a_size);
+  alone(kernels, blocking, A, B, C, ldc, M, N, K, scratch.get(), scratch.get() + plan.a_size);
   return PLAINBITS_OK;
 }
 
 // Groups of rows alone: each thread's product of its rows, from start to
 // end, in blocks of its own, with nothing shared and no thread waiting for
 // another.
-int in_bands(const Path& path, const Blocking& blocking, const Plan& plan, const ProductSplit& split,
-             std::size_t threads, double work_ns, const Strided& A, const Strided& B, double* C, std::size_t ldc,
+template <class T>
+int in_bands(const Kernels<T>& kernels, const Blocking& blocking, const Plan& plan, const ProductSplit& split,
+             std::size_t threads, double work_ns, const StridedOf<T>& A, const StridedOf<T>& B, T* C, std::size_t ldc,
              std::size_t M, std::size_t N, std::size_t K) {
-  const Plan part_plan(path, blocking, (plan.panels + split.rows - 1) / split.rows * path.tile_rows, N, K);
+  const Plan part_plan(kernels, blocking, (plan.panels + split.rows - 1) / split.rows * kernels.tile_rows, N, K);
   const std::size_t per_thread = checked_count(1, part_plan.a_size, part_plan.b_size);
-  Scratch scratch(checked_count(per_thread, threads));
+  ScratchOf<T> scratch(checked_count(per_thread, threads));
   if (scratch.get() == nullptr) return PLAINBITS_ERR_NO_MEMORY;
   auto part = [&](std::size_t p, std::size_t worker) {
-    const std::size_t first = part_start(p, split.rows, M, path.tile_rows);
-    const std::size_t last = part_start(p + 1, split.rows, M, path.tile_rows);
+    const std::size_t first = part_start(p, split.rows, M, kernels.tile_rows);
+    const std::size_t last = part_start(p + 1, split.rows, M, kernels.tile_rows);
     if (first >= last) return;
-    double* const own = scratch.get() + worker * per_thread;
-    alone(path, blocking, {A.address(first, 0), A.row_stride, A.column_stride}, B, C + first * ldc, ldc, last - first,
+    T* const own = scratch.get() + worker * per_thread;
+    alone(kernels, blocking, {A.address(first, 0), A.row_stride, A.column_stride}, B, C + first * ldc, ldc, last - first,
           N, K, own, own + part_plan.a_size);
   };
   run_parts(threads, split.rows, work_ns, part);
   return PLAINBITS_OK;
 }
 
-int with_shared_blocks(const Path& path, const Blocking& blocking, const Plan& plan, const ProductSplit& split,
-                       std::size_t threads, double work_ns, const Strided& A, const Strided& B, double* C,
+template <class T>
+int with_shared_blocks(const Kernels<T>& kernels, const Blocking& blocking, const Plan& plan, const ProductSplit& split,
+                       std::size_t threads, double work_ns, const StridedOf<T>& A, const StridedOf<T>& B, T* C,
                        std::size_t ldc, std::size_t M, std::size_t N, std::size_t K);
 
 }  // namespace
 
-int product(const Path& path, const Blocking& blocking, const Strided& A, const Strided& B, double* C,
+template <class T>
+int product(const Kernels<T>& kernels, const Blocking& blocking, const StridedOf<T>& A, const StridedOf<T>& B, T* C,
             std::size_t ldc, std::size_t M, std::size_t N, std::size_t K) {
   const double work_ns = static_cast<double>(M) * static_cast<double>(N) * static_cast<double>(K) / pairs_per_ns;
   const std::size_t threads = work_ns >= minimum_parallel_work_ns() ? thread_count() : 1;
-  const Plan plan(path, blocking, M, N, K);
+  const Plan plan(kernels, blocking, M, N, K);
   if (threads > 1) {
-    const ProductSplit split = product_split(threads, plan.block_panels, plan.tiles, path.tile_rows,
-                                             path.tile_columns, plan.column_block / path.tile_columns, K);
+    const ProductSplit split = product_split(threads, plan.block_panels, plan.tiles, kernels.tile_rows,
+                                             kernels.tile_columns, plan.column_block / kernels.tile_columns, K);
     const int status = split.columns == 1
-                           ? in_bands(path, blocking, plan, split, threads, work_ns, A, B, C, ldc, M, N, K)
-                           : with_shared_blocks(path, blocking, plan, split, threads, work_ns, A, B, C, ldc, M, N, K);
+                           ? in_bands(kernels, blocking, plan, split, threads, work_ns, A, B, C, ldc, M, N, K)
+                           : with_shared_blocks(kernels, blocking, plan, split, threads, work_ns, A, B, C, ldc, M, N, K);
     // Where the threads' scratch cannot be had, one thread's may.
     if (status == PLAINBITS_OK) return status;
   }
-  return on_one_thread(path, blocking, plan, A, B, C, ldc, M, N, K);
+  return on_one_thread(kernels, blocking, plan, A, B, C, ldc, M, N, K);
 }
 
 namespace {
 
-int with_shared_blocks(const Path& path, const Blocking& blocking, const Plan& plan, const ProductSplit& split,
-                       std::size_t threads, double work_ns, const Strided& A, const Strided& B, double* C,
+template <class T>
+int with_shared_blocks(const Kernels<T>& kernels, const Blocking& blocking, const Plan& plan, const ProductSplit& split,
+                       std::size_t threads, double work_ns, const StridedOf<T>& A, const StridedOf<T>& B, T* C,
                        std::size_t ldc, std::size_t M, std::size_t N, std::size_t K) {
   // Blocks of A shared, two of them in turn, and no thread waiting for the
   // others at the end of a block: the work is one list, taken in its order,
@@ -181,7 +189,7 @@ int with_shared_blocks(const Path& path, const Blocking& blocking, const Plan& p
   // computed. Each item waits only for items before it in the list, so the
   // list always advances, on as many threads as take it.
   const std::size_t a_buffers = plan.blocks > 1 ? 2 : 1;
-  Scratch scratch(checked_count(plan.b_size, threads, checked_count(plan.a_size, a_buffers)));
+  ScratchOf<T> scratch(checked_count(plan.b_size, threads, checked_count(plan.a_size, a_buffers)));
   const std::size_t computing = split.rows * split.columns;
   const std::size_t least_panels = plan.panels / plan.row_blocks;  // the smallest block's
   const std::size_t packers = threads < least_panels ? threads : least_panels;
@@ -207,29 +215,29 @@ int with_shared_blocks(const Path& path, const Blocking& blocking, const Plan& p
     }
   };
   const auto block = [&](std::size_t q) {
-    return block_of(path, blocking, plan, M, K, q, scratch.get() + q % a_buffers * plan.a_size);
+    return block_of(kernels, blocking, plan, M, K, q, scratch.get() + q % a_buffers * plan.a_size);
   };
   // Part p of block q's packing: its share of the panels.
   const auto pack = [&](std::size_t q, std::size_t p) {
     if (q >= 2) wait_for(computed[q - 2], computing);
-    const Block at = block(q);
-    const std::size_t first = part_start(p, packers, at.rows, path.tile_rows);
-    const std::size_t last = part_start(p + 1, packers, at.rows, path.tile_rows);
-    path.pack_row_block(A, M, at.k0, at.depth, at.i0 + first, last - first, at.a_panels + first * at.depth);
+    const Block<T> at = block(q);
+    const std::size_t first = part_start(p, packers, at.rows, kernels.tile_rows);
+    const std::size_t last = part_start(p + 1, packers, at.rows, kernels.tile_rows);
+    kernels.pack_row_block(A, M, at.k0, at.depth, at.i0 + first, last - first, at.a_panels + first * at.depth);
     packed[q].fetch_add(1, std::memory_order_release);
   };
   // Part p of block q's product: a group of its panels by a group of C's tiles.
   const auto compute = [&](std::size_t q, std::size_t p, std::size_t worker) {
     wait_for(packed[q], packers);
     if (q >= plan.row_blocks) wait_for(part_done[(q - plan.row_blocks) * computing + p], 1);
-    const Block at = block(q);
+    const Block<T> at = block(q);
     const std::size_t r = p / split.columns, c = p % split.columns;
-    const std::size_t first_row = part_start(r, split.rows, at.rows, path.tile_rows);
-    const std::size_t last_row = part_start(r + 1, split.rows, at.rows, path.tile_rows);
-    const std::size_t first_column = part_start(c, split.columns, N, path.tile_columns);
-    const std::size_t last_column = part_start(c + 1, split.columns, N, path.tile_columns);
+    const std::size_t first_row = part_start(r, split.rows, at.rows, kernels.tile_rows);
+    const std::size_t last_row = part_start(r + 1, split.rows, at.rows, kernels.tile_rows);
+    const std::size_t first_column = part_start(c, split.columns, N, kernels.tile_columns);
+    const std::size_t last_column = part_start(c + 1, split.columns, N, kernels.tile_columns);
     if (first_row < last_row && first_column < last_column) {
-      path.block_product(at.a_panels + first_row * at.depth, last_row - first_row, B, N, at.k0, at.depth,
+      kernels.block_product(at.a_panels + first_row * at.depth, last_row - first_row, B, N, at.k0, at.depth,
                          C + (at.i0 + first_row) * ldc, ldc, first_column, last_column, plan.column_block,
                          scratch.get() + plan.a_size * a_buffers + worker * plan.b_size);
     }
@@ -249,4 +257,7 @@ int with_shared_blocks(const Path& path, const Blocking& blocking, const Plan& p
 }
 
 }  // namespace
+template int product<double>(const Kernels<double>&, const Blocking&, const Strided&, const Strided&, double*,
+                             std::size_t, std::size_t, std::size_t, std::size_t);
+
 }  // namespace plainbits

@@ -1,5 +1,5 @@
 #pragma once
-// A call's scratch: doubles on a 64-byte boundary, freed at the end of the
+// A call's scratch: elements on a 64-byte boundary, freed at the end of the
 // scope.
 #include <cstddef>
 #include <cstdint>
@@ -7,28 +7,30 @@
 
 namespace plainbits {
 
-// Null where the doubles could not be had (a count whose bytes overflow
+// Null where the elements could not be had (a count whose bytes overflow
 // too), and where none are asked for, so that a call that needs none
 // allocates nothing.
-class Scratch {
+template <class T>
+class ScratchOf {
  public:
-  explicit Scratch(std::size_t count) {
+  explicit ScratchOf(std::size_t count) {
     constexpr std::size_t alignment = 64;
-    if (count == 0 || count > (SIZE_MAX - alignment) / sizeof(double)) return;
-    const std::size_t bytes = (count * sizeof(double) + alignment - 1) / alignment * alignment;
-    data_ = static_cast<double*>(std::aligned_alloc(alignment, bytes));
+    if (count == 0 || count > (SIZE_MAX - alignment) / sizeof(T)) return;
+    const std::size_t bytes = (count * sizeof(T) + alignment - 1) / alignment * alignment;
+    data_ = static_cast<T*>(std::aligned_alloc(alignment, bytes));
   }
-  ~Scratch() { std::free(data_); }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-  double* get() const { return data_; }
+  ~ScratchOf() { std::free(data_); }
+  ScratchOf(const ScratchOf&) = delete;
+  ScratchOf& operator=(const ScratchOf&) = delete;
+  T* get() const { return data_; }
 
  private:
-  double* data_ = nullptr;
+  T* data_ = nullptr;
 };
+using Scratch = ScratchOf<double>;
 
-// count * each + more doubles, or SIZE_MAX, which no Scratch can have, where
-// that overflows: a count from outside (threads, blocks) is never
+// count * each + more elements, or SIZE_MAX, which no scratch can have,
+// where that overflows: a count from outside (threads, blocks) is never
 // multiplied unchecked.
 inline std::size_t checked_count(std::size_t count, std::size_t each, std::size_t more = 0) {
   std::size_t product = 0, total = 0;
@@ -36,8 +38,12 @@ inline std::size_t checked_count(std::size_t count, std::size_t each, std::size_
   return total;
 }
 
-// `count` doubles rounded up to whole 64-byte lines, so that what follows
-// them in a scratch starts on a line too.
-constexpr std::size_t whole_lines(std::size_t count) { return (count + 7) / 8 * 8; }
+// `count` elements of T rounded up to whole 64-byte lines, so that what
+// follows them in a scratch starts on a line too.
+template <class T>
+constexpr std::size_t whole_lines(std::size_t count) {
+  constexpr std::size_t line = 64 / sizeof(T);
+  return (count + line - 1) / line * line;
+}
 
 }  // namespace plainbits

@@ -68,7 +68,7 @@ void check_gemm(int layout, int ta, int tb, std::int64_t m, std::int64_t n, std:
 }
 
 TEST_P(Api, GemmEveryLayoutAndTransposeAtTileAndBlockEdges) {
-  const auto tile_rows = static_cast<std::int64_t>(path().tile_rows), tile_columns = static_cast<std::int64_t>(path().tile_columns);
+  const auto tile_rows = static_cast<std::int64_t>(path().f64.tile_rows), tile_columns = static_cast<std::int64_t>(path().f64.tile_columns);
   const std::int64_t shapes[][3] = {{1, 1, 1},
                                     {tile_rows, tile_columns, 7},
                                     {tile_rows + 1, tile_columns - 1, 4},

@@ -38,7 +38,7 @@ void check_product(const plainbits::Path& path, std::size_t M, std::size_t N, st
   plainbits::set_thread_limit(64);  // three threads on a machine of two CPUs too
   for (const std::int64_t threads : counts) {
     plainbits_set_threads(threads);
-    ASSERT_EQ(plainbits::product(path, blocking, {A.data(), static_cast<std::ptrdiff_t>(K), 1},
+    ASSERT_EQ(plainbits::product(path.f64, blocking, {A.data(), static_cast<std::ptrdiff_t>(K), 1},
                                  {B.data(), static_cast<std::ptrdiff_t>(N), 1}, C.data(), N, M, N, K),
               PLAINBITS_OK);
     ASSERT_TRUE(same_elements(C, expected)) << M << " x " << N << " x " << K << ", blocks " << blocking.depth << " "
@@ -52,7 +52,7 @@ void check_product(const plainbits::Path& path, std::size_t M, std::size_t N, st
 TEST_P(Blocks, ProductAcrossEveryBlockEdge) {
   const double least_split = plainbits::minimum_parallel_work_ns();
   plainbits::set_minimum_parallel_work_ns(0.0);  // every product split
-  const std::size_t rows = path().tile_rows, columns = path().tile_columns;
+  const std::size_t rows = path().f64.tile_rows, columns = path().f64.tile_columns;
   const plainbits::Blocking small{16, 2 * columns, 2 * rows};
   for (const std::size_t M : {std::size_t{1}, rows - 1, rows, rows + 1, 2 * rows, 2 * rows + 1, 5 * rows + 3}) {
     for (const std::size_t N : {std::size_t{1}, columns - 1, columns, columns + 1, 2 * columns + 1, 5 * columns - 1}) {
@@ -98,10 +98,10 @@ TEST(ProductSplit, FollowsTheShape) {
 TEST_P(Blocks, HornerPointsAtEveryAlignment) {
   const Vector coeff = mixed(7, random);
   for (const std::size_t N : {std::size_t{1}, std::size_t{5}, std::size_t{95}, std::size_t{96}, std::size_t{97}, std::size_t{250}}) {
-    for (std::size_t offset = 0; offset < path().lanes; ++offset) {
+    for (std::size_t offset = 0; offset < path().f64.lanes; ++offset) {
       Vector all = mixed(N + offset, random), y(N), expected(N);
       for (double& e : all) e = std::ldexp(e, -std::ilogb(e));
-      path().horner(coeff.data(), coeff.size(), all.data() + offset, y.data(), N);
+      path().f64.horner(coeff.data(), coeff.size(), all.data() + offset, y.data(), N);
       reference::dhorner(7, coeff.data(), static_cast<std::int64_t>(N), all.data() + offset, 1, expected.data(), 1);
       ASSERT_TRUE(same_elements(y, expected)) << N << " points from double " << offset;
     }
@@ -113,31 +113,31 @@ INSTANTIATE_TEST_SUITE_P(Paths, Blocks, ::testing::ValuesIn(test_data::built()),
 TEST(Blocking, FromTheCachesThatTheProcessorNames) {
   const plainbits::Path& path = *plainbits::built_paths[0];
   // the Zen 5 guest's caches: 48 KiB L1d, 1 MiB L2, 32 MiB L3
-  const plainbits::Blocking zen5 = plainbits::blocking_for(path, {48 << 10, 1 << 20, 32 << 20});
-  EXPECT_EQ(zen5.depth * path.tile_rows * sizeof(double), std::size_t{48 << 10} * 2 / 3 / (8 * path.tile_rows * 8) * 8 * path.tile_rows * 8);
-  EXPECT_EQ(zen5.columns % path.tile_columns, 0u);
+  const plainbits::Blocking zen5 = plainbits::blocking_for(path.f64, {48 << 10, 1 << 20, 32 << 20});
+  EXPECT_EQ(zen5.depth * path.f64.tile_rows * sizeof(double), std::size_t{48 << 10} * 2 / 3 / (8 * path.f64.tile_rows * 8) * 8 * path.f64.tile_rows * 8);
+  EXPECT_EQ(zen5.columns % path.f64.tile_columns, 0u);
   EXPECT_LE(zen5.columns * zen5.depth * sizeof(double), std::size_t{1 << 20} * 3 / 8);
   EXPECT_LE(zen5.rows * zen5.depth * sizeof(double), plainbits::l3_cap);
-  EXPECT_EQ(zen5.rows % path.tile_rows, 0u);
+  EXPECT_EQ(zen5.rows % path.f64.tile_rows, 0u);
   // another L2 size needs no new constant: the block of B follows it
-  const plainbits::Blocking half = plainbits::blocking_for(path, {48 << 10, 512 << 10, 32 << 20});
+  const plainbits::Blocking half = plainbits::blocking_for(path.f64, {48 << 10, 512 << 10, 32 << 20});
   EXPECT_LT(half.columns, zen5.columns);
   // unknown caches: the path's own defaults; tiny ones: at least one tile
-  const plainbits::Blocking unknown = plainbits::blocking_for(path, {0, 0, 0});
-  EXPECT_EQ(unknown.depth, path.default_blocking.depth);
-  EXPECT_EQ(unknown.columns, path.default_blocking.columns);
-  EXPECT_EQ(unknown.rows, path.default_blocking.rows);
-  const plainbits::Blocking tiny = plainbits::blocking_for(path, {1024, 1024, 1024});
+  const plainbits::Blocking unknown = plainbits::blocking_for(path.f64, {0, 0, 0});
+  EXPECT_EQ(unknown.depth, path.f64.default_blocking.depth);
+  EXPECT_EQ(unknown.columns, path.f64.default_blocking.columns);
+  EXPECT_EQ(unknown.rows, path.f64.default_blocking.rows);
+  const plainbits::Blocking tiny = plainbits::blocking_for(path.f64, {1024, 1024, 1024});
   EXPECT_GE(tiny.depth, 32u);
-  EXPECT_EQ(tiny.columns, path.tile_columns);
-  EXPECT_EQ(tiny.rows, path.tile_rows);
+  EXPECT_EQ(tiny.columns, path.f64.tile_columns);
+  EXPECT_EQ(tiny.rows, path.f64.tile_rows);
 }
 
 TEST(Dispatch, TheWidestRunsAndTheBaselineIsLast) {
   const plainbits::Path* paths[8];
   const std::size_t count = plainbits::runnable_paths(paths);
   ASSERT_GE(count, 1u);
-  for (std::size_t i = 1; i < count; ++i) EXPECT_GT(paths[i - 1]->lanes, paths[i]->lanes);
+  for (std::size_t i = 1; i < count; ++i) EXPECT_GT(paths[i - 1]->f64.lanes, paths[i]->f64.lanes);
   const std::string baseline = paths[count - 1]->name;
   EXPECT_TRUE(baseline == "sse2" || baseline == "neon" || baseline == "generic") << baseline;
   EXPECT_STREQ(plainbits_path_name(), paths[0]->name);

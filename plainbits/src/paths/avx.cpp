@@ -2,7 +2,7 @@
 // AVX. Built with -mavx (plainbits/CMakeLists.txt); no fused multiply-add is
 // used.
 #include "fp_rules.h"
-#include "loops.h"
+#include "kernels/make_path.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // AVX-512F. Built with -mavx512f (plainbits/CMakeLists.txt); no fused
 // multiply-add is used.
 #include "fp_rules.h"
-#include "loops.h"
+#include "kernels/make_path.h"
 
 namespace {
 

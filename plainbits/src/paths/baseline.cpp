@@ -2,7 +2,7 @@
 // (SSE2) and every 64-bit Arm processor (NEON) executes, and which the
 // compiler splits into scalars elsewhere. No fused multiply-add is used.
 #include "fp_rules.h"
-#include "loops.h"
+#include "kernels/make_path.h"
 
 namespace {
 

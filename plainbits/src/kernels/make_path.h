@@ -1,0 +1,50 @@
+#pragma once
+// A path made of the kernels, from a unit's vector type and configuration.
+#include "gemv.h"
+#include "horner.h"
+#include "macro.h"
+
+namespace {
+
+// The register tile of a configuration: its own `Tile` where it brings one
+// (a type whose run is of register_tile's form, for tile_rows x
+// tile_vectors vectors), else the generic register_tile.
+template <class Vec, class Config, class = void>
+struct TileOf {
+  using type = GenericTile<Vec, Config::tile_rows, Config::tile_vectors, Config::tile_steps_a_turn>;
+};
+template <class Vec, class Config>
+struct TileOf<Vec, Config, std::void_t<typename Config::Tile>> {
+  using type = typename Config::Tile;
+};
+
+// The kernels of one element type: those of the vector type Vec, with the
+// sizes and blocks that Config (a struct of the form of Avx512Config in
+// paths/avx512f.cpp) names.
+template <class Vec, class Config>
+constexpr plainbits::Kernels<element_of<Vec>> make_kernels() {
+  plainbits::Kernels<element_of<Vec>> kernels{};
+  kernels.lanes = lanes<Vec>;
+  kernels.matrix_vector_rows = matrix_vector_rows<Vec, Config::matrix_vector_groups, Config::matrix_vector_prefetch_ahead>;
+  kernels.matrix_vector_columns = matrix_vector_columns<Vec, Config::column_strip_vectors, Config::column_prefetch_ahead>;
+  kernels.pack_row_block = pack_row_block<Vec, Config::tile_rows>;
+  kernels.block_product = block_product<Vec, Config::tile_rows, Config::tile_vectors, typename TileOf<Vec, Config>::type>;
+  kernels.tile_rows = Config::tile_rows;
+  kernels.tile_columns = Config::tile_vectors * lanes<Vec>;
+  kernels.default_blocking = {Config::depth_block, Config::column_block, Config::row_block};
+  kernels.horner = horner<Vec, Config::horner_vectors, Config::horner_points_reread>;
+  return kernels;
+}
+
+// A path: its name, how it knows the processor runs it, and its row of
+// kernels for doubles.
+template <class Vec, class Config>
+constexpr plainbits::Path make_path(const char* name, bool (*runs_here)()) {
+  plainbits::Path path{};
+  path.name = name;
+  path.runs_here = runs_here;
+  path.f64 = make_kernels<Vec, Config>();
+  return path;
+}
+
+}  // namespace

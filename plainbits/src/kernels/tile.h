@@ -1,0 +1,92 @@
+#pragma once
+// gemm's micro-kernel, the register tile, and the fetch of the next tile's sums.
+#include "vectors.h"
+
+namespace {
+
+// gemm, the register tile: Rows x (Vectors * lanes) elements of C in
+// registers, each started at +0.0 (`first`) or resumed from its running sum
+// in C, and carried on over `depth` values of k as in the plain loop, from
+// packed rows of A and packed columns of B; the first `rows` x `columns` of
+// them are loaded and stored. A stored T reads back exactly, so a sum
+// resumed is the sum continued. A step of k a turn, every fourth fetching a
+// line of `ahead` (the A panel that the next tile reads, where it comes from
+// further out) into L1; or four steps a turn (Unrolled), as the compiler
+// unrolls them, without (written out, they spill). Kept a function
+// of its own: the micro-kernel apart from the packing, and one loop to find
+// in the disassembly.
+// placement of register_tile: aligned, no-spill
+template <class Vec, std::size_t Rows, std::size_t Vectors, std::size_t Unrolled>
+__attribute__((noinline)) void register_tile(const element_of<Vec>* a, const element_of<Vec>* b, std::size_t depth, element_of<Vec>* C,
+                                             std::size_t ldc, std::size_t rows, std::size_t columns, bool first,
+                                             const element_of<Vec>* ahead) {
+  using T = element_of<Vec>;
+  constexpr std::size_t Columns = Vectors * lanes<Vec>, line = 64 / sizeof(T);
+  const bool whole = rows == Rows && columns == Columns;  // its vectors loaded and stored as they are
+  Vec sum[Rows][Vectors];
+  if (first) {
+    unrolled<Rows>([&](std::size_t r) { unrolled<Vectors>([&](std::size_t v) { sum[r][v] = Vec{}; }); });
+  } else if (whole) {
+    unrolled<Rows>([&](std::size_t r) {
+      unrolled<Vectors>([&](std::size_t v) { sum[r][v] = load<Vec>(C + r * ldc + v * lanes<Vec>); });
+    });
+  } else {
+    for (std::size_t r = 0; r < Rows; ++r) {
+      T in[Columns] = {};
+      for (std::size_t c = 0; r < rows && c < columns; ++c) in[c] = C[r * ldc + c];
+      for (std::size_t v = 0; v < Vectors; ++v) sum[r][v] = load<Vec>(in + v * lanes<Vec>);
+    }
+  }
+  const auto step = [&](std::size_t k) __attribute__((always_inline)) {
+    Vec bk[Vectors];
+    unrolled<Vectors>([&](std::size_t v) { bk[v] = load<Vec>(b + k * Columns + v * lanes<Vec>); });
+    unrolled<Rows>([&](std::size_t r) {
+      const Vec ak = splat<Vec>(a[k * Rows + r]);
+      unrolled<Vectors>([&](std::size_t v) { sum[r][v] = ak * bk[v] + sum[r][v]; });
+    });
+  };
+  std::size_t k = 0;
+  if constexpr (Unrolled == 4) {  // the loads and broadcasts of one step overlap the last one's adds
+    (void)ahead;
+#pragma GCC unroll 4
+    for (; k < depth; ++k) step(k);
+  } else {
+    static_assert(Unrolled == 1, "a step or four a turn");
+    for (; k < depth; ++k) {
+      if (k % 4 == 0) __builtin_prefetch(ahead + k / 4 * line, 0, 3);
+      step(k);
+    }
+  }
+  for (; k < depth; ++k) step(k);
+  if (whole) {
+    unrolled<Rows>([&](std::size_t r) {
+      unrolled<Vectors>([&](std::size_t v) { store(C + r * ldc + v * lanes<Vec>, sum[r][v]); });
+    });
+    return;
+  }
+  for (std::size_t r = 0; r < rows; ++r) {
+    T out[Columns];
+    for (std::size_t v = 0; v < Vectors; ++v) store(out + v * lanes<Vec>, sum[r][v]);
+    for (std::size_t c = 0; c < columns; ++c) C[r * ldc + c] = out[c];
+  }
+}
+
+// The generic tile as block_product takes a tile: a type whose run is the tile.
+template <class Vec, std::size_t Rows, std::size_t Vectors, std::size_t Unrolled>
+struct GenericTile {
+  static constexpr auto run = register_tile<Vec, Rows, Vectors, Unrolled>;
+};
+
+// gemm, the next tile's running sums, fetched for writing while this tile
+// computes: the tiles run down C's rows, ldc doubles apart, where the
+// processor's own prefetcher does not follow.
+template <class T>
+inline void prefetch_tile(const T* tile, std::size_t ldc, std::size_t rows, std::size_t columns) {
+  constexpr std::size_t line = 64 / sizeof(T);
+  for (std::size_t r = 0; r < rows; ++r) {
+    for (std::size_t c = 0; c < columns; c += line) __builtin_prefetch(tile + r * ldc + c, 1);
+    __builtin_prefetch(tile + r * ldc + columns - 1, 1);
+  }
+}
+
+}  // namespace
