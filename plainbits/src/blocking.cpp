@@ -57,7 +57,8 @@ const CacheSizes& machine_caches() {
 
 template <class T>
 Blocking blocking_for(const Kernels<T>& path, const CacheSizes& caches) {
-  constexpr std::size_t bytes = sizeof(T), least_depth = 32, most_depth = 2048;
+  using namespace tuning;
+  constexpr std::size_t bytes = sizeof(T);
   Blocking blocking = path.default_blocking;
   if (caches.l1d > 0) {
     const auto depth = static_cast<std::size_t>(static_cast<double>(caches.l1d) * l1_share) / (path.tile_rows * bytes);

@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "path.h"
+#include "tuning.h"
 
 namespace plainbits {
 
@@ -15,13 +16,11 @@ struct CacheSizes {
 // The caches of the processor this runs on, read once.
 const CacheSizes& machine_caches();
 
-// The blocks of a path's kernels for T for caches of these sizes:
-//   depth:   an A panel (tile rows x depth) takes l1_share of L1d;
-//   columns: a block of B (depth x columns) takes l2_share of L2;
-//   rows:    a block of A (rows x depth) takes l3_share of L3, at most l3_cap bytes.
-// Each falls back to the path's default where its cache is unknown.
-inline constexpr double l1_share = 2.0 / 3.0, l2_share = 3.0 / 8.0, l3_share = 1.0 / 4.0;
-inline constexpr std::size_t l3_cap = std::size_t{8} << 20;
+// The blocks of a path's kernels for T for caches of these sizes (the
+// shares of each cache in tuning.h): depth so that an A panel takes its
+// share of L1d, columns a block of B its share of L2, rows a block of A its
+// share of L3. Each falls back to the path's default where its cache is
+// unknown.
 template <class T>
 Blocking blocking_for(const Kernels<T>& path, const CacheSizes& caches);
 

@@ -16,25 +16,15 @@
 #include "plainbits/plainbits.h"
 #include "scratch.h"
 #include "threads.h"
+#include "tuning.h"
 
 namespace plainbits {
-namespace {
 
-// Single-thread rates that estimate a call's time, for the choice to split
-// it, on the Zen 5 guest: a pair from the caches, 50 a nanosecond; and a
-// double of B packed, read from memory at one core's 31 GB/s, about as long
-// as 13 pairs.
-constexpr double pairs_per_ns = 50.0;
-constexpr std::size_t packed_double_in_pairs = 13;
-constexpr std::size_t pieces_a_group = 4;
-// Below this depth, writing C takes much of a product's time, and bands of
-// whole rows write it in longer runs than groups of columns do: on the Zen 5
-// guest's 8 cores, 8000 x 8000 x 8 took 1.5 times as long in groups of
-// columns, 2000 x 2000 x 64 1.06 times, and at 128 the two were level
-// (`plainbits-ab`).
-constexpr std::size_t short_depth = 128;
-
-}  // namespace
+using tuning::gemm_pairs_per_ns;
+using tuning::packed_element_in_pairs;
+using tuning::pieces_a_group;
+using tuning::short_depth;
+using tuning::spins_before_yielding;
 
 ProductSplit product_split(std::size_t threads, std::size_t panels, std::size_t tiles, std::size_t tile_rows,
                            std::size_t tile_columns, std::size_t block_tiles, std::size_t K) {
@@ -47,7 +37,7 @@ ProductSplit product_split(std::size_t threads, std::size_t panels, std::size_t 
     for (std::size_t rows = 1; rows <= rows_limit; ++rows) {
       const std::size_t part_rows = (panels + rows - 1) / rows * tile_rows;
       const std::size_t part_columns = (tiles + columns - 1) / columns * tile_columns;
-      const std::size_t cost = (part_rows + packed_double_in_pairs) * part_columns;
+      const std::size_t cost = (part_rows + packed_element_in_pairs) * part_columns;
       if (cost < least) least = cost, best = {rows, columns};
     }
   }
@@ -157,7 +147,7 @@ int with_shared_blocks(const Kernels<T>& kernels, const Blocking& blocking, cons
 template <class T>
 int product(const Kernels<T>& kernels, const Blocking& blocking, const StridedOf<T>& A, const StridedOf<T>& B, T* C,
             std::size_t ldc, std::size_t M, std::size_t N, std::size_t K) {
-  const double work_ns = static_cast<double>(M) * static_cast<double>(N) * static_cast<double>(K) / pairs_per_ns;
+  const double work_ns = static_cast<double>(M) * static_cast<double>(N) * static_cast<double>(K) / gemm_pairs_per_ns;
   const std::size_t threads = work_ns >= minimum_parallel_work_ns() ? thread_count() : 1;
   const Plan plan(kernels, blocking, M, N, K);
   if (threads > 1) {
@@ -207,7 +197,7 @@ int with_shared_blocks(const Kernels<T>& kernels, const Blocking& blocking, cons
   // threads than processors, the item waited for may need this one's.
   const auto wait_for = [](const std::atomic<std::size_t>& counter, std::size_t value) {
     for (unsigned spins = 0; counter.load(std::memory_order_acquire) < value; ++spins) {
-      if (spins < 4096) {
+      if (spins < spins_before_yielding) {
         spin_pause();
       } else {
         std::this_thread::yield();

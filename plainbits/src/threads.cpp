@@ -21,17 +21,15 @@
 #include <vector>
 
 #include "fp_rules.h"
-#include "plainbits/plainbits.h"
+#include "tuning.h"
 
 namespace plainbits {
 namespace {
 
-// Spins until ready() or `spin` has passed: a thread that blocks at once
-// costs the next call its wake-up, tens of microseconds on a virtual machine
-// whose idle processors the host deschedules.
+// Spins until ready() or tuning's spin has passed.
 template <class Ready>
 bool spin_until(Ready ready) {
-  constexpr auto spin = std::chrono::microseconds(100);
+  constexpr auto spin = std::chrono::microseconds(tuning::spin_before_blocking_us);
   const auto until = std::chrono::steady_clock::now() + spin;
   for (unsigned i = 1;; ++i) {
     if (ready()) return true;
@@ -223,10 +221,7 @@ std::size_t default_count() {
 
 std::atomic<std::size_t> set_count{0};  // plainbits_set_threads's; 0 for the default
 std::atomic<std::size_t> limit{0};      // the threads a call may start; 0 for the process's CPUs
-// 300 us on one thread: below it waking the pool's threads after a pause,
-// about 140 us on a virtual machine, costs more than splitting saves
-// (`schedule-kernels split`, docs/plainbits.md#threads).
-std::atomic<double> minimum_work_ns{300e3};
+std::atomic<double> minimum_work_ns{tuning::minimum_parallel_work_ns};
 
 // The pool and who has it: one call at a time; a call that finds it taken
 // runs alone. A child of fork() has none of the parent's threads: it drops
@@ -267,6 +262,8 @@ std::size_t thread_count() {
 
 void set_thread_limit(std::size_t threads) { limit.store(threads); }
 
+void set_requested_threads(std::size_t threads) { set_count.store(threads); }
+
 double minimum_parallel_work_ns() { return minimum_work_ns.load(); }
 void set_minimum_parallel_work_ns(double work_ns) { minimum_work_ns.store(work_ns); }
 
@@ -292,18 +289,3 @@ void run_parts(std::size_t threads, std::size_t parts, double work_ns, Part part
 }
 
 }  // namespace plainbits
-
-extern "C" {
-
-int plainbits_set_threads(int64_t threads) {
-  if (threads < 0) return PLAINBITS_ERR_DIMENSION;
-  plainbits::set_count.store(static_cast<std::uint64_t>(threads) < SIZE_MAX ? static_cast<std::size_t>(threads) : SIZE_MAX);
-  return PLAINBITS_OK;
-}
-
-int64_t plainbits_threads(void) {
-  const std::size_t requested = plainbits::requested_threads();
-  return requested < INT64_MAX ? static_cast<int64_t>(requested) : INT64_MAX;
-}
-
-}  // extern "C"

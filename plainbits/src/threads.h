@@ -12,6 +12,9 @@ namespace plainbits {
 // affinity mask (its main thread's, whichever thread asks).
 std::size_t requested_threads();
 
+// Sets the count asked for (plainbits_set_threads); 0 restores the default.
+void set_requested_threads(std::size_t threads);
+
 // The threads a call may use: the count asked for, at most the process's
 // CPUs (more would only wait for each other, and a count from outside could
 // start as many threads as the system allows). Scratch of each thread is

@@ -15,6 +15,7 @@
 #include "reference.h"
 #include "test_data.h"
 #include "threads.h"
+#include "tuning.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ class WithoutScratch : public ::testing::TestWithParam<std::tuple<Case, int>> {
     failures = {};
     plainbits_set_threads(0);
     plainbits::set_thread_limit(0);
-    plainbits::set_minimum_parallel_work_ns(300e3);
+    plainbits::set_minimum_parallel_work_ns(plainbits::tuning::minimum_parallel_work_ns);
   }
 };
 

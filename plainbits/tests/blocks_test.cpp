@@ -11,6 +11,7 @@
 #include "reference.h"
 #include "test_data.h"
 #include "threads.h"
+#include "tuning.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ TEST(Blocking, FromTheCachesThatTheProcessorNames) {
   EXPECT_EQ(zen5.depth * path.f64.tile_rows * sizeof(double), std::size_t{48 << 10} * 2 / 3 / (8 * path.f64.tile_rows * 8) * 8 * path.f64.tile_rows * 8);
   EXPECT_EQ(zen5.columns % path.f64.tile_columns, 0u);
   EXPECT_LE(zen5.columns * zen5.depth * sizeof(double), std::size_t{1 << 20} * 3 / 8);
-  EXPECT_LE(zen5.rows * zen5.depth * sizeof(double), plainbits::l3_cap);
+  EXPECT_LE(zen5.rows * zen5.depth * sizeof(double), plainbits::tuning::l3_cap);
   EXPECT_EQ(zen5.rows % path.f64.tile_rows, 0u);
   // another L2 size needs no new constant: the block of B follows it
   const plainbits::Blocking half = plainbits::blocking_for(path.f64, {48 << 10, 512 << 10, 32 << 20});

@@ -31,6 +31,7 @@
 #include "plainbits/plainbits.h"
 #include "test_data.h"
 #include "threads.h"
+#include "tuning.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ class Threads : public test_data::OnEveryPath {
   void TearDown() override {
     plainbits_set_threads(0);
     plainbits::set_thread_limit(0);
-    plainbits::set_minimum_parallel_work_ns(300e3);
+    plainbits::set_minimum_parallel_work_ns(plainbits::tuning::minimum_parallel_work_ns);
     test_data::OnEveryPath::TearDown();
   }
 };

@@ -1,0 +1,96 @@
+// gemm: every argument checked before anything is written, the layouts and
+// transposes brought to one row-major product, alpha and beta applied as
+// the contract states.
+#include <cstdint>
+#include "api/arguments.h"
+#include "fp_rules.h"
+#include "plainbits/plainbits.h"
+#include "blocking.h"
+#include "combine.h"
+#include "dispatch.h"
+#include "product.h"
+#include "scratch.h"
+#include "without_scratch.h"
+
+namespace plainbits {
+namespace {
+
+// The product on the active path, with its blocking on this machine.
+int active_product(const Strided& A, const Strided& B, double* C, std::size_t ldc, std::size_t M, std::size_t N,
+                   std::size_t K) {
+  const Path& path = active_path();
+  return product(path.f64, machine_blocking(path), A, B, C, ldc, M, N, K);
+}
+
+}  // namespace
+}  // namespace plainbits
+
+using namespace plainbits;
+
+extern "C" {
+
+int plainbits_dgemm(int layout, int transa, int transb, int64_t m, int64_t n, int64_t k, double alpha,
+                    const double* A, int64_t lda, const double* B, int64_t ldb, double beta, double* C,
+                    int64_t ldc) {
+  if (!valid_layout(layout)) return PLAINBITS_ERR_LAYOUT;
+  if (!valid_transpose(transa) || !valid_transpose(transb)) return PLAINBITS_ERR_TRANSPOSE;
+  if (m < 0 || n < 0 || k < 0) return PLAINBITS_ERR_DIMENSION;
+  const bool row_major = layout == PLAINBITS_ROW_MAJOR;
+  const bool ta = transa != PLAINBITS_NO_TRANS, tb = transb != PLAINBITS_NO_TRANS;
+  // Each matrix as stored: its rows and columns, its leading dimension
+  // spanning the row width (row-major) or the column height.
+  const std::int64_t a_rows = ta ? k : m, a_columns = ta ? m : k, b_rows = tb ? n : k, b_columns = tb ? k : n;
+  const auto least = [&](std::int64_t rows, std::int64_t columns) {
+    const std::int64_t width = row_major ? columns : rows;
+    return width > 1 ? width : 1;
+  };
+  if (lda < least(a_rows, a_columns) || ldb < least(b_rows, b_columns) || ldc < least(m, n)) {
+    return PLAINBITS_ERR_LEADING_DIMENSION;
+  }
+  std::int64_t end = 0;
+  const auto fits = [&](std::int64_t rows, std::int64_t columns, std::int64_t ld) {
+    return row_major ? extent(rows, columns, ld, end) : extent(columns, rows, ld, end);
+  };
+  if (!fits(a_rows, a_columns, lda) || !fits(b_rows, b_columns, ldb) || !fits(m, n, ldc)) {
+    return PLAINBITS_ERR_OVERFLOW;
+  }
+  if ((A == nullptr && m > 0 && k > 0) || (B == nullptr && k > 0 && n > 0) || (C == nullptr && m > 0 && n > 0)) {
+    return PLAINBITS_ERR_NULL_POINTER;
+  }
+  if (m == 0 || n == 0) return PLAINBITS_OK;
+
+  // C as row-major (M x N, rows ldc apart): C itself, or C transposed for a
+  // column-major C, whose product is B^T A^T. The same products in the same
+  // order: a(i, k) * b(k, j) is b(k, j) * a(i, k).
+  const Strided a = operand(A, lda, row_major != ta), b = operand(B, ldb, row_major != tb);
+  const Strided left = row_major ? a : Strided{b.data, b.column_stride, b.row_stride};
+  const Strided right = row_major ? b : Strided{a.data, a.column_stride, a.row_stride};
+  const auto M = static_cast<std::size_t>(row_major ? m : n), N = static_cast<std::size_t>(row_major ? n : m);
+  const auto K = static_cast<std::size_t>(k), ldc_ = static_cast<std::size_t>(ldc);
+
+  if (alpha == 0.0 || K == 0) {
+    for (std::size_t i = 0; i < M; ++i) {
+      for (std::size_t j = 0; j < N; ++j) C[i * ldc_ + j] = without_products(beta, C[i * ldc_ + j]);
+    }
+    return PLAINBITS_OK;
+  }
+  // Where the product's scratch cannot be had, the same bits without it.
+  const Output c{C, static_cast<std::ptrdiff_t>(ldc_), 1};
+  if (alpha == 1.0 && beta == 0.0) {
+    if (active_product(left, right, C, ldc_, M, N, K) != PLAINBITS_OK) {
+      product_without_scratch(left, right, c, M, N, K, false, alpha, beta);
+    }
+    return PLAINBITS_OK;
+  }
+  Scratch sums(M * N);
+  if (sums.get() == nullptr || active_product(left, right, sums.get(), N, M, N, K) != PLAINBITS_OK) {
+    product_without_scratch(left, right, c, M, N, K, true, alpha, beta);
+    return PLAINBITS_OK;
+  }
+  for (std::size_t i = 0; i < M; ++i) {
+    for (std::size_t j = 0; j < N; ++j) C[i * ldc_ + j] = combined(alpha, sums.get()[i * N + j], beta, C[i * ldc_ + j]);
+  }
+  return PLAINBITS_OK;
+}
+
+}  // extern "C"
