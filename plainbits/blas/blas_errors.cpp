@@ -1,11 +1,13 @@
-// Where a refused argument goes. The handler that comes first in the
-// process (dlsym(RTLD_DEFAULT), as the system's BLAS would bind it) is the
-// program's own unless the object defining it is a BLAS or a LAPACK, one
-// that defines dgemm_, cblas_dgemm or dgetrf_ itself: OpenBLAS's libblas.so.3
-// and libopenblas.so.0, the reference's libblas.so.3 and liblapack.so.3. The
-// program's own may be in the executable or in a library of its own (R's
-// libR.so), and may be looked up at each error: errors are rare, and a
-// library loaded since may bring one.
+// Where a refused argument goes. A handler is looked up as the system's BLAS
+// would bind it: first in the process's global scope (dlsym(RTLD_DEFAULT):
+// the executable, the libraries it was linked with, as R's libR.so), then in
+// the calling object's own, for a caller loaded with RTLD_LOCAL (a Python
+// module: numpy defines xerbla_ in its own). A handler found is the program's
+// own unless the object defining it is a BLAS or a LAPACK, one that defines
+// dgemm_, cblas_dgemm or dgetrf_ itself: OpenBLAS's libblas.so.3 and
+// libopenblas.so.0, the reference's libblas.so.3 and liblapack.so.3. It is
+// looked up at each error: errors are rare, and a library loaded since may
+// bring one.
 #include "blas_errors.h"
 
 #include <dlfcn.h>
@@ -27,10 +29,17 @@ const link_map* object_of(const void* address) {
   return static_cast<const link_map*>(object);
 }
 
+// A loaded object's handle, whose dlsym() searches the object and the
+// libraries it needs; the executable's (its name is empty) searches the
+// global scope. nullptr where it cannot be had.
+void* handle_of(const link_map* object) {
+  return dlopen(object->l_name[0] != '\0' ? object->l_name : nullptr, RTLD_LAZY | RTLD_NOLOAD);
+}
+
 // Whether `object` itself (not a library it needs) defines a BLAS or LAPACK
-// routine. The executable's name is empty, and it is opened as nullptr.
+// routine.
 bool is_blas_or_lapack(const link_map* object) {
-  void* handle = dlopen(object->l_name[0] != '\0' ? object->l_name : nullptr, RTLD_LAZY | RTLD_NOLOAD);
+  void* handle = handle_of(object);
   if (handle == nullptr) return false;
   bool defines = false;
   for (const char* name : {"dgemm_", "cblas_dgemm", "dgetrf_"}) {
@@ -41,12 +50,23 @@ bool is_blas_or_lapack(const link_map* object) {
   return defines;
 }
 
-// The program's own definition of the handler `name`, or nullptr.
-void* own_handler(const char* name) {
+// Whether `handler` (nullptr: none found) is the program's, not a BLAS's.
+bool is_own(const void* handler) {
+  const link_map* object = handler != nullptr ? object_of(handler) : nullptr;
+  return object != nullptr && !is_blas_or_lapack(object);
+}
+
+// The program's own definition of the handler `name` for a call from the
+// code at `caller`, or nullptr.
+void* own_handler(const char* name, const void* caller) {
   void* handler = dlsym(RTLD_DEFAULT, name);
-  if (handler == nullptr) return nullptr;
-  const link_map* object = object_of(handler);
-  return object != nullptr && !is_blas_or_lapack(object) ? handler : nullptr;
+  if (is_own(handler)) return handler;
+  const link_map* calling = object_of(caller);
+  void* handle = calling != nullptr ? handle_of(calling) : nullptr;
+  if (handle == nullptr) return nullptr;
+  handler = dlsym(handle, name);
+  dlclose(handle);  // the caller, loaded, keeps it loaded
+  return is_own(handler) ? handler : nullptr;
 }
 
 using FortranHandler = void (*)(const char* name, const int* info, std::size_t name_length);
@@ -74,16 +94,17 @@ int handed_position(const char* routine, int position, bool row_major) {
 
 }  // namespace
 
-void fortran_error(const char (&name)[7], int position) {
-  if (auto handler = reinterpret_cast<FortranHandler>(own_handler("xerbla_"))) return handler(name, &position, 6);
+void fortran_error(const char (&name)[7], int position, const void* caller) {
+  if (auto handler = reinterpret_cast<FortranHandler>(own_handler("xerbla_", caller)))
+    return handler(name, &position, 6);
   int length = 6;
   while (length > 0 && name[length - 1] == ' ') --length;
   std::fprintf(stderr, " ** On entry to %.*s parameter number %2d had an illegal value\n", length, name, position);
 }
 
 void cblas_error(Refused refused, bool row_major, const char* routine, const char (&fortran_name)[7],
-                 const char* form, int value) {
-  if (auto handler = reinterpret_cast<CblasHandler>(own_handler("cblas_xerbla"))) {
+                 const char* form, int value, const void* caller) {
+  if (auto handler = reinterpret_cast<CblasHandler>(own_handler("cblas_xerbla", caller))) {
     // The reference's RowMajorStrg, where its CBLAS is loaded, says the
     // layout as the reference's own calls set it.
     int* row_major_flag = static_cast<int*>(dlsym(RTLD_DEFAULT, "RowMajorStrg"));
@@ -93,7 +114,7 @@ void cblas_error(Refused refused, bool row_major, const char* routine, const cha
     if (row_major_flag != nullptr) *row_major_flag = flag_before;
     return;
   }
-  if (auto handler = reinterpret_cast<FortranHandler>(own_handler("xerbla_")))
+  if (auto handler = reinterpret_cast<FortranHandler>(own_handler("xerbla_", caller)))
     return handler(fortran_name, &refused.fortran_position, 6);
   std::fprintf(stderr, "Parameter %d to routine %s was incorrect\n", refused.position, routine);
   std::fprintf(stderr, form, value);

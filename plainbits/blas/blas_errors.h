@@ -8,8 +8,8 @@
 namespace plainbits_blas {
 
 // The Fortran routine `name` (six characters, blank-padded, as BLAS names
-// it) refused argument `position`.
-void fortran_error(const char (&name)[7], int position);
+// it) refused argument `position` of a call from the code at `caller`.
+void fortran_error(const char (&name)[7], int position, const void* caller);
 
 // A CBLAS routine's refused argument: its position in the CBLAS call, and
 // its position in the column-major Fortran call the reference makes of it
@@ -20,9 +20,10 @@ struct Refused {
 };
 
 // The CBLAS routine `routine` (the Fortran `fortran_name`) refused an
-// argument of a `row_major` call, `value` as `form` prints it.
+// argument of a `row_major` call from the code at `caller`, `value` as
+// `form` prints it.
 void cblas_error(Refused refused, bool row_major, const char* routine, const char (&fortran_name)[7],
-                 const char* form, int value = 0);
+                 const char* form, int value, const void* caller);
 
 // Fortran's LSAME: the same letter, either case.
 inline bool letter_is(char given, char letter) { return (given | 0x20) == (letter | 0x20); }

@@ -5,7 +5,8 @@
 // column-major product of the transposes, and so checks a row-major call's
 // sizes the other way round: gemv's N before M, gemm's N before M and ldb
 // before lda. A refused argument is named by its place in the CBLAS call and
-// by its place in that Fortran call (blas_errors.h).
+// by its place in that Fortran call (blas_errors.h), and the caller's
+// address says where its own handler may be.
 #include "blas_errors.h"
 #include "fp_rules.h"
 #include "plainbits/plainbits.h"
@@ -43,8 +44,9 @@ __attribute__((visibility("default"))) void cblas_dgemv(int layout, int trans, i
                                                        const double* A, int lda, const double* x, int incx,
                                                        double beta, double* y, int incy) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
-  const auto refuse = [row_major](Refused refused, const char* form, int value = 0) {
-    cblas_error(refused, row_major, "cblas_dgemv", "DGEMV ", form, value);
+  const void* const caller = __builtin_return_address(0);
+  const auto refuse = [row_major, caller](Refused refused, const char* form, int value = 0) {
+    cblas_error(refused, row_major, "cblas_dgemv", "DGEMV ", form, value, caller);
   };
   if (!valid_layout(layout)) return refuse({1, 0}, "Illegal layout setting, %d\n", layout);
   if (!valid_transpose(trans)) return refuse({2, 1}, "Illegal TransA setting, %d\n", trans);
@@ -62,8 +64,9 @@ __attribute__((visibility("default"))) void cblas_dgemm(int layout, int transa, 
                                                        double alpha, const double* A, int lda, const double* B,
                                                        int ldb, double beta, double* C, int ldc) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
-  const auto refuse = [row_major](Refused refused, const char* form, int value) {
-    cblas_error(refused, row_major, "cblas_dgemm", "DGEMM ", form, value);
+  const void* const caller = __builtin_return_address(0);
+  const auto refuse = [row_major, caller](Refused refused, const char* form, int value) {
+    cblas_error(refused, row_major, "cblas_dgemm", "DGEMM ", form, value, caller);
   };
   if (!valid_layout(layout)) return refuse({1, 0}, "Illegal layout setting, %d\n", layout);
   if (!valid_transpose(transa)) return refuse({2, row_major ? 2 : 1}, "Illegal TransA setting, %d\n", transa);
@@ -85,8 +88,9 @@ __attribute__((visibility("default"))) void cblas_dgemm(int layout, int transa, 
 __attribute__((visibility("default"))) void cblas_dsyrk(int layout, int uplo, int trans, int n, int k, double alpha,
                                                        const double* A, int lda, double beta, double* C, int ldc) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
-  const auto refuse = [row_major](Refused refused, const char* form, int value) {
-    cblas_error(refused, row_major, "cblas_dsyrk", "DSYRK ", form, value);
+  const void* const caller = __builtin_return_address(0);
+  const auto refuse = [row_major, caller](Refused refused, const char* form, int value) {
+    cblas_error(refused, row_major, "cblas_dsyrk", "DSYRK ", form, value, caller);
   };
   if (!valid_layout(layout)) return refuse({1, 0}, "Illegal layout setting, %d\n", layout);
   if (uplo != PLAINBITS_UPPER && uplo != PLAINBITS_LOWER) return refuse({2, 1}, "Illegal Uplo setting, %d\n", uplo);

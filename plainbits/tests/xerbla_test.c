@@ -5,6 +5,8 @@
  *   OWN_CBLAS_XERBLA   cblas_xerbla defined in the program
  *   LIBRARY_XERBLA     xerbla_ defined in a library of the program's own (as R's
  *                      is in libR.so), which hands it to record_fortran()
+ *   MODULE_XERBLA      xerbla_ defined in a module loaded with RTLD_LOCAL from
+ *                      MODULE_PATH (as numpy's), which makes the calls
  *   (none)             no handler: the message on stderr
  * An own cblas_xerbla gets a CBLAS name's errors as the reference CBLAS hands
  * them (the position, with a row-major call's swapped sizes at each other's
@@ -146,6 +148,37 @@ static const struct refusal refusals[] = {
     {SYRK_F, {'U', 'N', 2, 3, 9, 1}, 0, 0, 10, NULL},
 };
 
+/* The routines called: the BLAS's, or the module's that call them. */
+static struct {
+  void (*gemm)(int, int, int, int, int, int, double, const double*, int, const double*, int, double, double*, int);
+  void (*gemv)(int, int, int, int, double, const double*, int, const double*, int, double, double*, int);
+  void (*syrk)(int, int, int, int, int, double, const double*, int, double, double*, int);
+  void (*gemm_f)(const char*, const char*, const int*, const int*, const int*, const double*, const double*,
+                 const int*, const double*, const int*, const double*, double*, const int*);
+  void (*gemv_f)(const char*, const int*, const int*, const double*, const double*, const int*, const double*,
+                 const int*, const double*, double*, const int*);
+  void (*syrk_f)(const char*, const char*, const int*, const int*, const double*, const double*, const int*,
+                 const double*, double*, const int*);
+} blas
+#ifndef MODULE_XERBLA
+    = {cblas_dgemm, cblas_dgemv, cblas_dsyrk, dgemm_, dgemv_, dsyrk_}
+#endif
+;
+
+#ifdef MODULE_XERBLA
+static int load_module(void) {
+  void* module = dlopen(MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
+  if (module == NULL) return printf("%s\n", dlerror()), 0;
+  *(void**)&blas.gemm = dlsym(module, "module_cblas_dgemm");
+  *(void**)&blas.gemv = dlsym(module, "module_cblas_dgemv");
+  *(void**)&blas.syrk = dlsym(module, "module_cblas_dsyrk");
+  *(void**)&blas.gemm_f = dlsym(module, "module_dgemm_");
+  *(void**)&blas.gemv_f = dlsym(module, "module_dgemv_");
+  *(void**)&blas.syrk_f = dlsym(module, "module_dsyrk_");
+  return blas.gemm && blas.gemv && blas.syrk && blas.gemm_f && blas.gemv_f && blas.syrk_f;
+}
+#endif
+
 static const char* const cblas_names[] = {"cblas_dgemm", "cblas_dgemv", "cblas_dsyrk"};
 static const char* const fortran_names[] = {"DGEMM ", "DGEMV ", "DSYRK "};
 static double A[128], B[128], C[128];
@@ -155,12 +188,12 @@ static void call(const struct refusal* r) {
   const double one = 1.0;
   char c0 = (char)a[0], c1 = (char)a[1];
   switch (r->routine) {
-    case GEMM: cblas_dgemm(a[0], a[1], a[2], a[3], a[4], a[5], 1.0, A, a[6], B, a[7], 1.0, C, a[8]); break;
-    case GEMV: cblas_dgemv(a[0], a[1], a[2], a[3], 1.0, A, a[4], B, a[5], 1.0, C, a[6]); break;
-    case SYRK: cblas_dsyrk(a[0], a[1], a[2], a[3], a[4], 1.0, A, a[5], 1.0, C, a[6]); break;
-    case GEMM_F: dgemm_(&c0, &c1, &a[2], &a[3], &a[4], &one, A, &a[5], B, &a[6], &one, C, &a[7]); break;
-    case GEMV_F: dgemv_(&c0, &a[1], &a[2], &one, A, &a[3], B, &a[4], &one, C, &a[5]); break;
-    case SYRK_F: dsyrk_(&c0, &c1, &a[2], &a[3], &one, A, &a[4], &one, C, &a[5]); break;
+    case GEMM: blas.gemm(a[0], a[1], a[2], a[3], a[4], a[5], 1.0, A, a[6], B, a[7], 1.0, C, a[8]); break;
+    case GEMV: blas.gemv(a[0], a[1], a[2], a[3], 1.0, A, a[4], B, a[5], 1.0, C, a[6]); break;
+    case SYRK: blas.syrk(a[0], a[1], a[2], a[3], a[4], 1.0, A, a[5], 1.0, C, a[6]); break;
+    case GEMM_F: blas.gemm_f(&c0, &c1, &a[2], &a[3], &a[4], &one, A, &a[5], B, &a[6], &one, C, &a[7]); break;
+    case GEMV_F: blas.gemv_f(&c0, &a[1], &a[2], &one, A, &a[3], B, &a[4], &one, C, &a[5]); break;
+    case SYRK_F: blas.syrk_f(&c0, &c1, &a[2], &a[3], &one, A, &a[4], &one, C, &a[5]); break;
   }
 }
 
@@ -192,6 +225,9 @@ int main(void) {
   captured = tmpfile();
   saved_stderr = dup(2);
   if (captured == NULL || saved_stderr < 0) return 2;
+#ifdef MODULE_XERBLA
+  if (!load_module()) return 2;
+#endif
   atexit(not_ended_inside_a_call);
   int failed = 0;
   const int count = (int)(sizeof refusals / sizeof refusals[0]);
@@ -211,7 +247,7 @@ int main(void) {
       expected_flag = dlsym(RTLD_DEFAULT, "RowMajorStrg") != NULL ? row_major : -1;
     }
 #endif
-#if defined(OWN_XERBLA) || defined(LIBRARY_XERBLA)
+#if defined(OWN_XERBLA) || defined(LIBRARY_XERBLA) || defined(MODULE_XERBLA)
     if (expected_name[0] == '\0') {
       snprintf(expected_name, sizeof expected_name, "%s", fortran_name);
       expected_position = r->fortran;
