@@ -2,15 +2,17 @@
 // reference CBLAS reports it, quick returns as the reference BLAS makes them,
 // and then computed by plainbits, which takes CBLAS's layouts and transposes
 // as they are. The reference computes a row-major product as the
-// column-major product of the transposes, and so checks and names a
-// row-major call's sizes the other way round: gemv's N before M (as
-// arguments 3 and 4), gemm's N before M (4 and 5) and ldb before lda (9 and
-// 11), each at the other's position.
+// column-major product of the transposes, and so checks a row-major call's
+// sizes the other way round: gemv's N before M, gemm's N before M and ldb
+// before lda. A refused argument is named by its place in the CBLAS call and
+// by its place in that Fortran call (blas_errors.h), and the caller's
+// address says where its own handler may be.
 #include "blas_errors.h"
 #include "fp_rules.h"
 #include "plainbits/plainbits.h"
 
 using plainbits_blas::cblas_error;
+using plainbits_blas::Refused;
 
 namespace {
 
@@ -41,16 +43,19 @@ __attribute__((visibility("default"))) void cblas_daxpy(int n, double alpha, con
 __attribute__((visibility("default"))) void cblas_dgemv(int layout, int trans, int m, int n, double alpha,
                                                        const double* A, int lda, const double* x, int incx,
                                                        double beta, double* y, int incy) {
-  const char* const name = "cblas_dgemv";
-  if (!valid_layout(layout)) return cblas_error(1, name, "DGEMV ", "Illegal layout setting, %d\n", layout);
-  if (!valid_transpose(trans)) return cblas_error(2, name, "DGEMV ", "Illegal TransA setting, %d\n", trans);
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
-  if (row_major && n < 0) return cblas_error(3, name, "DGEMV ", "N < 0: %d\n", n);
-  if (m < 0) return cblas_error(row_major ? 4 : 3, name, "DGEMV ", "M < 0: %d\n", m);
-  if (n < 0) return cblas_error(4, name, "DGEMV ", "N < 0: %d\n", n);
-  if (lda < width(layout, m, n)) return cblas_error(7, name, "DGEMV ", "lda too small: %d\n", lda);
-  if (incx == 0) return cblas_error(9, name, "DGEMV ", "incX cannot be zero\n");
-  if (incy == 0) return cblas_error(12, name, "DGEMV ", "incY cannot be zero\n");
+  const void* const caller = __builtin_return_address(0);
+  const auto refuse = [row_major, caller](Refused refused, const char* form, int value = 0) {
+    cblas_error(refused, row_major, "cblas_dgemv", "DGEMV ", form, value, caller);
+  };
+  if (!valid_layout(layout)) return refuse({1, 0}, "Illegal layout setting, %d\n", layout);
+  if (!valid_transpose(trans)) return refuse({2, 1}, "Illegal TransA setting, %d\n", trans);
+  if (row_major && n < 0) return refuse({4, 2}, "N < 0: %d\n", n);
+  if (m < 0) return refuse({3, row_major ? 3 : 2}, "M < 0: %d\n", m);
+  if (n < 0) return refuse({4, 3}, "N < 0: %d\n", n);
+  if (lda < width(layout, m, n)) return refuse({7, 6}, "lda too small: %d\n", lda);
+  if (incx == 0) return refuse({9, 8}, "incX cannot be zero\n");
+  if (incy == 0) return refuse({12, 11}, "incY cannot be zero\n");
   if (m == 0 || n == 0 || (alpha == 0.0 && beta == 1.0)) return;
   plainbits_dgemv(layout, trans, m, n, alpha, A, lda, x, incx, beta, y, incy);
 }
@@ -58,36 +63,43 @@ __attribute__((visibility("default"))) void cblas_dgemv(int layout, int trans, i
 __attribute__((visibility("default"))) void cblas_dgemm(int layout, int transa, int transb, int m, int n, int k,
                                                        double alpha, const double* A, int lda, const double* B,
                                                        int ldb, double beta, double* C, int ldc) {
-  const char* const name = "cblas_dgemm";
-  if (!valid_layout(layout)) return cblas_error(1, name, "DGEMM ", "Illegal layout setting, %d\n", layout);
-  if (!valid_transpose(transa)) return cblas_error(2, name, "DGEMM ", "Illegal TransA setting, %d\n", transa);
-  if (!valid_transpose(transb)) return cblas_error(3, name, "DGEMM ", "Illegal TransB setting, %d\n", transb);
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
-  if (row_major && n < 0) return cblas_error(4, name, "DGEMM ", "N < 0: %d\n", n);
-  if (m < 0) return cblas_error(row_major ? 5 : 4, name, "DGEMM ", "M < 0: %d\n", m);
-  if (n < 0) return cblas_error(5, name, "DGEMM ", "N < 0: %d\n", n);
-  if (k < 0) return cblas_error(6, name, "DGEMM ", "K < 0: %d\n", k);
+  const void* const caller = __builtin_return_address(0);
+  const auto refuse = [row_major, caller](Refused refused, const char* form, int value) {
+    cblas_error(refused, row_major, "cblas_dgemm", "DGEMM ", form, value, caller);
+  };
+  if (!valid_layout(layout)) return refuse({1, 0}, "Illegal layout setting, %d\n", layout);
+  if (!valid_transpose(transa)) return refuse({2, row_major ? 2 : 1}, "Illegal TransA setting, %d\n", transa);
+  if (!valid_transpose(transb)) return refuse({3, row_major ? 1 : 2}, "Illegal TransB setting, %d\n", transb);
+  if (row_major && n < 0) return refuse({5, 3}, "N < 0: %d\n", n);
+  if (m < 0) return refuse({4, row_major ? 4 : 3}, "M < 0: %d\n", m);
+  if (n < 0) return refuse({5, 4}, "N < 0: %d\n", n);
+  if (k < 0) return refuse({6, 5}, "K < 0: %d\n", k);
   const bool ta = transa != PLAINBITS_NO_TRANS, tb = transb != PLAINBITS_NO_TRANS;
   const bool lda_fits = lda >= width(layout, ta ? k : m, ta ? m : k), ldb_fits = ldb >= width(layout, tb ? n : k, tb ? k : n);
-  if (row_major && !ldb_fits) return cblas_error(9, name, "DGEMM ", "ldb too small: %d\n", ldb);
-  if (!lda_fits) return cblas_error(row_major ? 11 : 9, name, "DGEMM ", "lda too small: %d\n", lda);
-  if (!ldb_fits) return cblas_error(11, name, "DGEMM ", "ldb too small: %d\n", ldb);
-  if (ldc < width(layout, m, n)) return cblas_error(14, name, "DGEMM ", "ldc too small: %d\n", ldc);
+  if (row_major && !ldb_fits) return refuse({11, 8}, "ldb too small: %d\n", ldb);
+  if (!lda_fits) return refuse({9, row_major ? 10 : 8}, "lda too small: %d\n", lda);
+  if (!ldb_fits) return refuse({11, 10}, "ldb too small: %d\n", ldb);
+  if (ldc < width(layout, m, n)) return refuse({14, 13}, "ldc too small: %d\n", ldc);
   if (m == 0 || n == 0 || ((alpha == 0.0 || k == 0) && beta == 1.0)) return;
   plainbits_dgemm(layout, transa, transb, m, n, k, alpha, A, lda, B, ldb, beta, C, ldc);
 }
 
 __attribute__((visibility("default"))) void cblas_dsyrk(int layout, int uplo, int trans, int n, int k, double alpha,
                                                        const double* A, int lda, double beta, double* C, int ldc) {
-  const char* const name = "cblas_dsyrk";
-  if (!valid_layout(layout)) return cblas_error(1, name, "DSYRK ", "Illegal layout setting, %d\n", layout);
-  if (uplo != PLAINBITS_UPPER && uplo != PLAINBITS_LOWER) return cblas_error(2, name, "DSYRK ", "Illegal Uplo setting, %d\n", uplo);
-  if (!valid_transpose(trans)) return cblas_error(3, name, "DSYRK ", "Illegal Trans setting, %d\n", trans);
-  if (n < 0) return cblas_error(4, name, "DSYRK ", "N < 0: %d\n", n);
-  if (k < 0) return cblas_error(5, name, "DSYRK ", "K < 0: %d\n", k);
+  const bool row_major = layout == PLAINBITS_ROW_MAJOR;
+  const void* const caller = __builtin_return_address(0);
+  const auto refuse = [row_major, caller](Refused refused, const char* form, int value) {
+    cblas_error(refused, row_major, "cblas_dsyrk", "DSYRK ", form, value, caller);
+  };
+  if (!valid_layout(layout)) return refuse({1, 0}, "Illegal layout setting, %d\n", layout);
+  if (uplo != PLAINBITS_UPPER && uplo != PLAINBITS_LOWER) return refuse({2, 1}, "Illegal Uplo setting, %d\n", uplo);
+  if (!valid_transpose(trans)) return refuse({3, 2}, "Illegal Trans setting, %d\n", trans);
+  if (n < 0) return refuse({4, 3}, "N < 0: %d\n", n);
+  if (k < 0) return refuse({5, 4}, "K < 0: %d\n", k);
   const bool t = trans != PLAINBITS_NO_TRANS;
-  if (lda < width(layout, t ? k : n, t ? n : k)) return cblas_error(8, name, "DSYRK ", "lda too small: %d\n", lda);
-  if (ldc < at_least_one(n)) return cblas_error(11, name, "DSYRK ", "ldc too small: %d\n", ldc);
+  if (lda < width(layout, t ? k : n, t ? n : k)) return refuse({8, 7}, "lda too small: %d\n", lda);
+  if (ldc < at_least_one(n)) return refuse({11, 10}, "ldc too small: %d\n", ldc);
   if (n == 0 || ((alpha == 0.0 || k == 0) && beta == 1.0)) return;
   plainbits_dsyrk(layout, uplo, trans, n, k, alpha, A, lda, beta, C, ldc);
 }

@@ -48,7 +48,7 @@ __attribute__((visibility("default"))) void dgemv_(const char* trans, const int*
   else if (*lda < at_least_one(*m)) info = 6;
   else if (*incx == 0) info = 8;
   else if (*incy == 0) info = 11;
-  if (info != 0) return fortran_error("DGEMV ", info);
+  if (info != 0) return fortran_error("DGEMV ", info, __builtin_return_address(0));
   if (*m == 0 || *n == 0 || (*alpha == 0.0 && *beta == 1.0)) return;
   plainbits_dgemv(PLAINBITS_COL_MAJOR, t, *m, *n, *alpha, A, *lda, x, *incx, *beta, y, *incy);
 }
@@ -68,7 +68,7 @@ __attribute__((visibility("default"))) void dgemm_(const char* transa, const cha
   else if (*lda < at_least_one(a_rows)) info = 8;
   else if (*ldb < at_least_one(b_rows)) info = 10;
   else if (*ldc < at_least_one(*m)) info = 13;
-  if (info != 0) return fortran_error("DGEMM ", info);
+  if (info != 0) return fortran_error("DGEMM ", info, __builtin_return_address(0));
   if (*m == 0 || *n == 0 || ((*alpha == 0.0 || *k == 0) && *beta == 1.0)) return;
   plainbits_dgemm(PLAINBITS_COL_MAJOR, ta, tb, *m, *n, *k, *alpha, A, *lda, B, *ldb, *beta, C, *ldc);
 }
@@ -85,7 +85,7 @@ __attribute__((visibility("default"))) void dsyrk_(const char* uplo, const char*
   else if (*k < 0) info = 4;
   else if (*lda < at_least_one(t == PLAINBITS_NO_TRANS ? *n : *k)) info = 7;
   else if (*ldc < at_least_one(*n)) info = 10;
-  if (info != 0) return fortran_error("DSYRK ", info);
+  if (info != 0) return fortran_error("DSYRK ", info, __builtin_return_address(0));
   if (*n == 0 || ((*alpha == 0.0 || *k == 0) && *beta == 1.0)) return;
   plainbits_dsyrk(PLAINBITS_COL_MAJOR, upper ? PLAINBITS_UPPER : PLAINBITS_LOWER, t, *n, *k, *alpha, A, *lda, *beta, C,
                   *ldc);
