@@ -92,5 +92,6 @@ const Blocking& machine_blocking(const Path& path) {
 }
 
 template Blocking blocking_for<double>(const Kernels<double>&, const CacheSizes&);
+template Blocking blocking_for<float>(const Kernels<float>&, const CacheSizes&);
 
 }  // namespace plainbits

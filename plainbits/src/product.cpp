@@ -249,5 +249,7 @@ int with_shared_blocks(const Kernels<T>& kernels, const Blocking& blocking, cons
 }  // namespace
 template int product<double>(const Kernels<double>&, const Blocking&, const Strided&, const Strided&, double*,
                              std::size_t, std::size_t, std::size_t, std::size_t);
+template int product<float>(const Kernels<float>&, const Blocking&, const StridedOf<float>&, const StridedOf<float>&,
+                            float*, std::size_t, std::size_t, std::size_t, std::size_t);
 
 }  // namespace plainbits

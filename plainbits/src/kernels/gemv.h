@@ -71,7 +71,7 @@ void matrix_vector_rows(const element_of<Vec>* A, std::size_t lda, const element
   }
   for (; i < M; ++i) {
     const T* row = A + i * lda;
-    T sum = 0.0;
+    T sum{};
     for (std::size_t j = 0; j < N; ++j) sum = row[j] * x[j] + sum;
     y[i] = sum;
   }
@@ -104,7 +104,7 @@ void matrix_vector_columns(const element_of<Vec>* A, std::size_t lda, const elem
     unrolled<Vectors>([&](std::size_t v) { store(y + i + v * Lanes, sum[v]); });
   }
   for (; i < M; ++i) {
-    T sum = 0.0;
+    T sum{};
     for (std::size_t j = 0; j < N; ++j) sum = A[j * lda + i] * x[j] + sum;
     y[i] = sum;
   }

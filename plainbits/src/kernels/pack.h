@@ -54,7 +54,7 @@ void pack(const element_of<Vec>* base, std::ptrdiff_t line_stride, std::ptrdiff_
     return;
   }
   for (std::size_t k = 0; k < depth; ++k) {
-    for (std::size_t w = 0; w < Width; ++w) packed[k * Width + w] = w < lines ? *at(w, k) : 0.0;
+    for (std::size_t w = 0; w < Width; ++w) packed[k * Width + w] = w < lines ? *at(w, k) : T{};
   }
 }
 

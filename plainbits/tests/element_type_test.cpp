@@ -1,0 +1,82 @@
+// The kernels, the product over blocks and threads, its scratch and its
+// blocking are written over the element type: here they are made for float
+// (four lanes a vector, the baseline's width) from a configuration row of
+// this file alone, and give the plain float loop's bits on shapes across
+// the tile's and the blocks' edges, on one thread and three.
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "blocking.h"
+#include "kernels/make_path.h"
+#include "plainbits/plainbits.h"
+#include "product.h"
+#include "threads.h"
+#include "tuning.h"
+
+namespace {
+
+using Floats4 = float __attribute__((vector_size(16)));
+
+// A float row as a path's configuration would hold it.
+struct FloatConfig {
+  static constexpr std::size_t matrix_vector_groups = 8, matrix_vector_prefetch_ahead = 0;
+  static constexpr std::size_t column_strip_vectors = 8, column_prefetch_ahead = 8;
+  static constexpr std::size_t tile_rows = 4, tile_vectors = 2, tile_steps_a_turn = 1;
+  static constexpr std::size_t depth_block = 512, column_block = 96, row_block = 2048;
+  static constexpr std::size_t horner_vectors = 6;
+  static constexpr bool horner_points_reread = false;
+};
+
+constexpr plainbits::Kernels<float> float_kernels = make_kernels<Floats4, FloatConfig>();
+
+std::vector<float> mixed_floats(std::size_t count, std::mt19937_64& random) {
+  std::uniform_real_distribution<float> mantissa(1.0f, 2.0f);
+  std::uniform_int_distribution<int> exponent(-20, 20), sign(0, 1);
+  std::vector<float> v(count);
+  for (float& e : v) e = (sign(random) ? -1.0f : 1.0f) * std::ldexp(mantissa(random), exponent(random));
+  return v;
+}
+
+TEST(ElementType, FloatProductsAreThePlainFloatLoops) {
+  std::mt19937_64 random(49);
+  const plainbits::Blocking small{16, 2 * float_kernels.tile_columns, 2 * float_kernels.tile_rows};
+  const plainbits::Blocking machine = plainbits::blocking_for(float_kernels, plainbits::machine_caches());
+  plainbits::set_minimum_parallel_work_ns(0.0);
+  plainbits::set_thread_limit(64);
+  for (const plainbits::Blocking& blocking : {small, machine}) {
+    for (const std::size_t M : {std::size_t{1}, std::size_t{5}, std::size_t{33}}) {
+      for (const std::size_t N : {std::size_t{1}, std::size_t{9}, std::size_t{41}}) {
+        for (const std::size_t K : {std::size_t{1}, std::size_t{17}, std::size_t{129}}) {
+          const std::vector<float> A = mixed_floats(M * K, random), B = mixed_floats(K * N, random);
+          std::vector<float> expected(M * N);
+          for (std::size_t i = 0; i < M; ++i) {
+            for (std::size_t j = 0; j < N; ++j) {
+              float s = 0.0f;
+              for (std::size_t k = 0; k < K; ++k) s = A[i * K + k] * B[k * N + j] + s;
+              expected[i * N + j] = s;
+            }
+          }
+          for (const std::int64_t threads : {1, 3}) {
+            plainbits_set_threads(threads);
+            std::vector<float> C(M * N, -1.0f);
+            ASSERT_EQ(plainbits::product(float_kernels, blocking, {A.data(), static_cast<std::ptrdiff_t>(K), 1},
+                                         {B.data(), static_cast<std::ptrdiff_t>(N), 1}, C.data(), N, M, N, K),
+                      PLAINBITS_OK);
+            ASSERT_EQ(std::memcmp(C.data(), expected.data(), C.size() * sizeof(float)), 0)
+                << M << " x " << N << " x " << K << " on " << threads << " threads, blocks of " << blocking.depth;
+          }
+        }
+      }
+    }
+  }
+  plainbits_set_threads(0);
+  plainbits::set_thread_limit(0);
+  plainbits::set_minimum_parallel_work_ns(plainbits::tuning::minimum_parallel_work_ns);
+}
+
+}  // namespace
