@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "blocking.h"
-#include "product.h"
+#include "drivers/product.h"
 #include "reference.h"
 #include "test_data.h"
 #include "threads.h"

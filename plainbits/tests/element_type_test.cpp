@@ -14,7 +14,7 @@
 #include "blocking.h"
 #include "kernels/make_path.h"
 #include "plainbits/plainbits.h"
-#include "product.h"
+#include "drivers/product.h"
 #include "threads.h"
 #include "tuning.h"
 

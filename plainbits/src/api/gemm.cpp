@@ -2,15 +2,16 @@
 // transposes brought to one row-major product, alpha and beta applied as
 // the contract states.
 #include <cstdint>
+
 #include "api/arguments.h"
-#include "fp_rules.h"
-#include "plainbits/plainbits.h"
 #include "blocking.h"
 #include "combine.h"
 #include "dispatch.h"
-#include "product.h"
+#include "drivers/product.h"
+#include "drivers/without_scratch.h"
+#include "fp_rules.h"
+#include "plainbits/plainbits.h"
 #include "scratch.h"
-#include "without_scratch.h"
 
 namespace plainbits {
 namespace {

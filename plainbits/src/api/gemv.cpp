@@ -1,15 +1,15 @@
 // gemv: the products of y's elements along A's rows or down its columns,
 // split into strips of y's elements over the threads.
 #include <cstdint>
+
 #include "api/arguments.h"
-#include "fp_rules.h"
-#include "plainbits/plainbits.h"
 #include "combine.h"
 #include "dispatch.h"
+#include "drivers/matrix_vector.h"
+#include "drivers/without_scratch.h"
+#include "fp_rules.h"
+#include "plainbits/plainbits.h"
 #include "scratch.h"
-#include "threads.h"
-#include "tuning.h"
-#include "without_scratch.h"
 
 using namespace plainbits;
 
@@ -60,23 +60,9 @@ int plainbits_dgemv(int layout, int trans, int64_t m, int64_t n, double alpha, c
     xs = x_copy.get();
   }
   double* s = direct ? y : sums.get();
-  const Path& path = active_path();
   // y's elements run along A's rows (row-major, no transpose; column-major,
   // transposed) or down its columns.
-  // Split by y's elements, in strips of whole runs of rows.
-  constexpr std::size_t strip = tuning::gemv_strip_rows;
-  const std::size_t ld = static_cast<std::size_t>(lda), strips = (M + strip - 1) / strip, threads = thread_count();
-  const std::size_t parts = strips < threads ? strips : threads;
-  auto part = [&](std::size_t p, std::size_t) {
-    const std::size_t first = part_start(p, parts, M, strip), last = part_start(p + 1, parts, M, strip);
-    if (first == last) return;
-    if (row_major != t) {
-      path.f64.matrix_vector_rows(A + first * ld, ld, xs, s + first, last - first, N);
-    } else {
-      path.f64.matrix_vector_columns(A + first, ld, xs, s + first, last - first, N);
-    }
-  };
-  run_parts(threads, parts, static_cast<double>(M) * static_cast<double>(N) / tuning::gemv_pairs_per_ns, part);
+  matrix_vector(active_path().f64, row_major != t, A, static_cast<std::size_t>(lda), xs, s, M, N);
   if (!direct) {
     for (std::size_t i = 0; i < M; ++i) ys[i] = combined(alpha, s[i], beta, ys[i]);
   }

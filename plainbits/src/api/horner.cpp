@@ -1,11 +1,11 @@
 // horner: the points split in runs of whole chunks over the threads.
 #include <cstdint>
+
 #include "api/arguments.h"
+#include "dispatch.h"
+#include "drivers/horner.h"
 #include "fp_rules.h"
 #include "plainbits/plainbits.h"
-#include "dispatch.h"
-#include "threads.h"
-#include "tuning.h"
 
 using namespace plainbits;
 
@@ -24,28 +24,7 @@ int plainbits_dhorner(int64_t p, const double* coeff, int64_t n, const double* x
     for (std::size_t i = 0; i < N; ++i) ys[i] = 0.0;
     return PLAINBITS_OK;
   }
-  const Path& path = active_path();
-  // Split by points, in whole chunks; strided points a chunk at a time
-  // through buffers that stay in L1.
-  constexpr std::size_t chunk = tuning::horner_chunk;
-  const std::size_t chunks = (N + chunk - 1) / chunk, threads = thread_count();
-  const std::size_t parts = chunks < threads ? chunks : threads;
-  const bool contiguous = incx == 1 && incy == 1;
-  auto part = [&](std::size_t index, std::size_t) {
-    const std::size_t first = part_start(index, parts, N, chunk), last = part_start(index + 1, parts, N, chunk);
-    if (contiguous) {
-      if (first < last) path.f64.horner(coeff, count, x + first, y + first, last - first);
-      return;
-    }
-    alignas(64) double in[chunk], out[chunk];
-    for (std::size_t i0 = first; i0 < last; i0 += chunk) {
-      const std::size_t points = last - i0 < chunk ? last - i0 : chunk;
-      for (std::size_t i = 0; i < points; ++i) in[i] = xs[i0 + i];
-      path.f64.horner(coeff, count, in, out, points);
-      for (std::size_t i = 0; i < points; ++i) ys[i0 + i] = out[i];
-    }
-  };
-  run_parts(threads, parts, static_cast<double>(N) * static_cast<double>(count) / tuning::horner_pairs_per_ns, part);
+  horner_points(active_path().f64, coeff, count, xs.first, xs.inc, ys.first, ys.inc, N);
   return PLAINBITS_OK;
 }
 

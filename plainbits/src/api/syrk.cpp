@@ -1,13 +1,14 @@
 // syrk: the triangle asked for, a band of rows at a time, each band a gemm
 // of the same sums.
 #include <cstdint>
+
 #include "api/arguments.h"
+#include "combine.h"
+#include "drivers/without_scratch.h"
 #include "fp_rules.h"
 #include "plainbits/plainbits.h"
-#include "combine.h"
 #include "scratch.h"
 #include "tuning.h"
-#include "without_scratch.h"
 
 using namespace plainbits;
 

@@ -1,5 +1,6 @@
 // axpy and dot: element by element on the calling thread, in BLAS's order.
 #include <cstdint>
+
 #include "api/arguments.h"
 #include "fp_rules.h"
 #include "plainbits/plainbits.h"

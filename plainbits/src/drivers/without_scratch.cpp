@@ -1,6 +1,6 @@
 // Each row of C a run of columns at a time: the run's sums on the stack, k
 // ascending, each product rounded and then added, as the plain loop does.
-#include "without_scratch.h"
+#include "drivers/without_scratch.h"
 
 #include "combine.h"
 #include "fp_rules.h"

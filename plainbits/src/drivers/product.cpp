@@ -5,7 +5,7 @@
 // products go instead in bands of whole rows, a thread's each. Only C is
 // split, never a sum: an element's products are summed in the plain order,
 // the blocks of k in turn, whatever the number of threads.
-#include "product.h"
+#include "drivers/product.h"
 
 #include <atomic>
 #include <memory>
