@@ -25,7 +25,7 @@
 #include "driver/data_sets.h"
 #include "dispatch.h"
 #include "path.h"
-#include "product.h"
+#include "drivers/product.h"
 #include "plainbits/plainbits.h"
 #include "threads.h"
 

@@ -165,12 +165,14 @@ TEST_P(Threads, AChildOfForkAfterThePoolRan) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, Threads, ::testing::ValuesIn(test_data::built()), test_data::path_name);
 
-// The count in force: the environment's where it names one (the CTest test
-// ThreadCountFromTheEnvironment sets PLAINBITS_THREADS), else the affinity mask's.
+// The count in force: the environment's where it names one (the CTest tests
+// plainbits_threads_from_environment_* set PLAINBITS_THREADS; a user's shell
+// may set OMP_NUM_THREADS), else the affinity mask's.
 TEST(ThreadCount, TheDefaultAndTheCountSet) {
-  const char* environment = std::getenv("PLAINBITS_THREADS");
-  const auto expected = environment != nullptr ? std::strtoll(environment, nullptr, 10)
-                                               : static_cast<long long>(affinity_count());
+  const char* own = std::getenv("PLAINBITS_THREADS");
+  const char* openmp = std::getenv("OMP_NUM_THREADS");
+  const long long from_own = own != nullptr ? std::atoll(own) : 0, from_openmp = openmp != nullptr ? std::atoll(openmp) : 0;
+  const long long expected = from_own > 0 ? from_own : from_openmp > 0 ? from_openmp : static_cast<long long>(affinity_count());
   EXPECT_EQ(plainbits_threads(), expected);
   EXPECT_EQ(plainbits_set_threads(5), PLAINBITS_OK);
   EXPECT_EQ(plainbits_threads(), 5);
