@@ -86,10 +86,24 @@ def address_space(kib):
     return limit
 
 
+# The scripts' environment without a thread count for numpy's BLAS: a
+# threaded OpenBLAS (libopenblas0-pthread) then starts a thread per processor
+# these tests run on, each taking room under the limit, whatever the
+# environment the tests were started in.
+BLAS_DEFAULTS = {name: value for name, value in os.environ.items()
+                 if name not in ("OPENBLAS_NUM_THREADS", "OMP_NUM_THREADS")}
+
+
 class BoundedInput(unittest.TestCase):
+    def ended(self, command, preexec_fn):
+        try:
+            return subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+                                  preexec_fn=preexec_fn, env=BLAS_DEFAULTS, timeout=120)
+        except subprocess.TimeoutExpired as timeout:
+            self.fail("still running after %d s: %s" % (timeout.timeout, " ".join(command)))
+
     def refused_in_one_line(self, command, message, preexec_fn=None):
-        result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
-                                preexec_fn=preexec_fn, timeout=120)
+        result = self.ended(command, preexec_fn)
         self.assertEqual(result.returncode, FAILURE, result.stderr)
         self.assertEqual(len(result.stderr.splitlines()), 1, result.stderr)
         self.assertIn(message, result.stderr)
@@ -117,6 +131,8 @@ class BoundedInput(unittest.TestCase):
             # Both started: a limit that lets the program load, and leaves too little for the file.
             self.refused_in_one_line([BENCH_LAB, "--explain=" + large, "--json=" + os.path.join(directory, "o.json")],
                                      "the address-space limit (ulimit -v) of 200000 KiB", address_space(200000))
+            # The comparison loads numpy for its U test, so under the limit a threaded OpenBLAS once spun for
+            # good, or ended it with SIGINT, on 2 or more processors.
             self.refused_in_one_line([COMPARE_LAB, base, large], "out of memory", address_space(200000))
 
     def test_too_little_room_to_draw_is_said_before_numpy_loads(self):
@@ -127,6 +143,23 @@ class BoundedInput(unittest.TestCase):
                                      "the address-space limit (ulimit -v) of 250000 KiB leaves less than",
                                      address_space(250000))
             self.assertFalse(os.path.exists(os.path.join(directory, "c.png")))
+
+    def test_room_for_one_blas_thread_is_room_enough_to_draw(self):
+        # Each limit has room for numpy and the charts with one BLAS thread (320000 and 500000 KiB are
+        # enough), not for a threaded OpenBLAS's thread per processor: it refused to draw, or spun for good.
+        with tempfile.TemporaryDirectory() as directory:
+            base, _ = with_analysis(directory)
+            chart, roofline, compared = (os.path.join(directory, name) for name in ("c.png", "c-roofline.png", "k.png"))
+            for name, command, kib, drawn, said in (
+                    ("plot", [PLOT_LAB, base, chart], 400000, [chart, roofline], ""),
+                    ("compare", [COMPARE_LAB, base, base, compared], 600000, [compared], "U test p: Mann-Whitney")):
+                with self.subTest(name):
+                    result = self.ended(command, address_space(kib))
+                    self.assertEqual(result.returncode, SUCCESS, result.stderr)
+                    self.assertEqual(result.stderr, "")
+                    self.assertIn(said, result.stdout)
+                    for path in drawn:
+                        self.assertTrue(os.path.isfile(path), path)
 
 
 class Escapes(unittest.TestCase):

@@ -28,7 +28,7 @@ import statistics
 import sys
 import textwrap
 
-from . import command_line, exit_status, marks, output_file, reader, schema
+from . import blas_threads, command_line, exit_status, marks, output_file, reader, schema
 
 # Google Benchmark's tools, as Debian's libbenchmark-tools installs them.
 GBENCH_TOOLS = "/usr/share/benchmark"
@@ -43,8 +43,9 @@ def gbench_report():
     package = importlib.util.module_from_spec(spec)
     sys.modules["gbench"] = package
     try:
-        spec.loader.exec_module(package)
-        return importlib.import_module("gbench.report")
+        with blas_threads.one_thread():  # the report loads numpy and SciPy
+            spec.loader.exec_module(package)
+            return importlib.import_module("gbench.report")
     except BaseException:
         del sys.modules["gbench"]
         raise

@@ -5,13 +5,14 @@ whole, as bench-lab writes its results (output_file).
 Under an address-space limit (ulimit -v), the room that drawing takes is
 checked before numpy loads and again before a chart is drawn, as bench-lab
 checks its runs': OpenBLAS, under numpy, spins for good on a buffer it
-cannot map."""
+cannot map. numpy loads with its BLAS on one thread (blas_threads), as the
+room measured here is for one."""
 import io
 import mmap
 import resource
 import sys
 
-from . import output_file
+from . import blas_threads, output_file
 
 # Debian's own Python, which python3-matplotlib is for, and which the installed scripts name.
 DEBIAN_PYTHON = "/usr/bin/python3"
@@ -50,9 +51,10 @@ def room_to_draw():
 MISSING = room_for(IMPORT_BYTES + DRAW_BYTES, "loading matplotlib and drawing")
 if MISSING is None:
     try:
-        import matplotlib
-        matplotlib.use("Agg")
-        import matplotlib.pyplot  # noqa: F401  (whether it imports at all, with its back end)
+        with blas_threads.one_thread():  # matplotlib loads numpy
+            import matplotlib
+            matplotlib.use("Agg")
+            import matplotlib.pyplot  # noqa: F401  (whether it imports at all, with its back end)
     except ImportError as missing:
         MISSING = missing_text(missing, sys.executable)
     except MemoryError:
