@@ -171,6 +171,17 @@ int explain(const std::string& path, const std::optional<std::string>& out, cons
   return std::cout.fail() ? fail("the summary could not be written to standard output") : exit_success;
 }
 
+// --explain=FILE as explain() answers it; where memory runs out (ulimit -v),
+// one line that says so.
+int explain_in_memory(const std::string& path, const std::optional<std::string>& out,
+                      const std::vector<int>& closed_at_start) {
+  try {
+    return explain(path, out, closed_at_start);
+  } catch (const std::bad_alloc&) {
+    return fail("--explain=" + path + ": out of memory (ulimit -v?)");
+  }
+}
+
 // Google Benchmark's flags handed to it, argv[0] first; true where it took
 // them all. It keeps argv[0] for the run's context: the flags must outlive it.
 bool initialize_benchmark(std::vector<std::string>& flags) {
@@ -303,6 +314,17 @@ void add_context(const ProbePath& path, const LabOptions& options, const CacheSi
   }
 }
 
+// The process held to the core it runs on, the run's context, and the
+// benchmarks registered for that core's caches.
+void register_on_this_core(const ProbePath& path, const LabOptions& options) {
+  hold_to_this_core();
+  const CacheSizes caches = cache_sizes(sched_getcpu());
+  add_context(path, options, caches);
+  register_ceilings(caches, path, options.quick);
+  register_block_benchmarks();
+  register_sweep(caches, options.quick);
+}
+
 // What the selected benchmarks need of the process's limits.
 RunNeeds needs_of(const LabOptions& options, const std::vector<std::string>& selected) {
   RunNeeds needs;
@@ -311,6 +333,22 @@ RunNeeds needs_of(const LabOptions& options, const std::vector<std::string>& sel
   needs.results_file = options.json_path.has_value();
   for (const std::string& name : selected) needs.openblas = needs.openblas || name.rfind(prefix::openblas, 0) == 0;
   return needs;
+}
+
+// The selected benchmarks run into the reporter. Out of memory between
+// benchmarks, the rest is not run and the reporter says so; where the
+// console is lost, the progress line is cleared and the reason returned.
+std::optional<std::string> run_benchmarks(LabReporter& reporter) {
+  try {
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+  } catch (const std::bad_alloc&) {
+    reporter.add_failure("out of memory between benchmarks");
+    reporter.Finalize();
+  } catch (const ConsoleLost& lost) {
+    clear_progress();
+    return std::string(lost.what());
+  }
+  return std::nullopt;
 }
 
 // After the run: the analysis and the summary, the results file committed or
@@ -363,13 +401,7 @@ int main(int argc, char** argv) {
   if (const auto too_low = stack_too_low()) return fail(*too_low + ": nothing was measured");
   LabOptions options;
   if (const auto invalid = parse_command_line(argc, argv, options)) return fail(*invalid, exit_refused_call);
-  if (options.explain_path) {
-    try {
-      return explain(*options.explain_path, options.json_path, closed_at_start);
-    } catch (const std::bad_alloc&) {
-      return fail("--explain=" + *options.explain_path + ": out of memory (ulimit -v?)");
-    }
-  }
+  if (options.explain_path) return explain_in_memory(*options.explain_path, options.json_path, closed_at_start);
   if (options.help) {
     std::cout << lab_usage(probe_path_names()) << std::flush;
     std::atexit(help_written_or_fail);
@@ -390,12 +422,7 @@ int main(int argc, char** argv) {
                  " are distorted (the context's \"short_run\" is 1)\n";
   }
 
-  hold_to_this_core();
-  const CacheSizes caches = cache_sizes(sched_getcpu());
-  add_context(*path, options, caches);
-  register_ceilings(caches, *path, options.quick);
-  register_block_benchmarks();
-  register_sweep(caches, options.quick);
+  register_on_this_core(*path, options);
 
   const std::vector<std::string> selected =
       options.list_only ? std::vector<std::string>() : selected_benchmarks(options.benchmark_flags);
@@ -412,15 +439,7 @@ int main(int argc, char** argv) {
   if (needs.openblas) map_openblas_buffer();
   LabReporter reporter(selected.size(), results.has_value());
   start_progress(progress_plan(options, selected));
-  try {
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-  } catch (const std::bad_alloc&) {  // outside any one benchmark: the rest is not run
-    reporter.add_failure("out of memory between benchmarks");
-    reporter.Finalize();
-  } catch (const ConsoleLost& lost) {
-    clear_progress();
-    return fail(lost.what());
-  }
+  if (const auto lost = run_benchmarks(reporter)) return fail(*lost);
   benchmark::Shutdown();
   return finish(reporter, results, options);
 }

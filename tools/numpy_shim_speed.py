@@ -7,23 +7,46 @@ it, or without to time numpy's own BLAS.
 
 Prints, per size, the best and median of each and numpy's best over
 plainbits'."""
+import argparse
 import ctypes
+import os
 import statistics
 import sys
 import time
 
-import numpy as np
+
+def positive(text):
+    """A count of 1 or more (argparse names the argument where it is not one)."""
+    value = int(text)
+    if value < 1:
+        raise argparse.ArgumentTypeError("%r is not 1 or more" % text)
+    return value
 
 
-def main():
-    lib = ctypes.CDLL(sys.argv[1])
-    rounds = int(sys.argv[2])
+def arguments(argv):
+    """The library, the rounds and the sizes; a wrong call ends here, exit 2, with the usage."""
+    parser = argparse.ArgumentParser(prog=os.path.basename(argv[0]), description=__doc__.split("\n\n")[0])
+    parser.add_argument("library", metavar="LIBPLAINBITS",
+                        help="plainbits' shared library (build/release/plainbits/libplainbits.so.0), whose"
+                             " plainbits_dgemm is timed beside numpy")
+    parser.add_argument("rounds", metavar="ROUNDS", type=positive,
+                        help="how many times each of the two is timed, the two in turn")
+    parser.add_argument("sizes", metavar="SIZE", type=positive, nargs="+",
+                        help="n of the n x n operands; a line of results each")
+    return parser.parse_args(argv[1:])
+
+
+def main(argv):
+    given = arguments(argv)
+    import numpy as np  # after the command line: its usage and --help need no numpy
+    lib = ctypes.CDLL(given.library)
+    rounds = given.rounds
     i64, dp = ctypes.c_int64, ctypes.POINTER(ctypes.c_double)
     lib.plainbits_dgemm.argtypes = [ctypes.c_int] * 3 + [i64] * 3 + [ctypes.c_double, dp, i64, dp, i64,
                                                                        ctypes.c_double, dp, i64]
     lib.plainbits_path_name.restype = ctypes.c_char_p
     print("plainbits path", lib.plainbits_path_name().decode())
-    for n in map(int, sys.argv[3:]):
+    for n in given.sizes:
         rng = np.random.default_rng(n)
         a, b, c = rng.standard_normal((n, n)), rng.standard_normal((n, n)), np.empty((n, n))
         pointer = lambda array: array.ctypes.data_as(dp)
@@ -48,4 +71,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    main(sys.argv)

@@ -13,13 +13,38 @@ With `threads`, only the figures on several cores and their chart.
 Writes OUT_DIR/plainbits-*.txt (each command and what it printed) and
 OUT_DIR/plainbits-sizes.png, OUT_DIR/plainbits-threads.png. Needs
 libopenblas0-pthread for the threaded OpenBLAS, and python3-numpy."""
+import argparse
 import os
 import re
 import subprocess
 import sys
 
-BUILD, OUT, FIRST = sys.argv[1], sys.argv[2], int(sys.argv[3])
-THREADS_ONLY = sys.argv[4:] == ["threads"]
+
+def core(text):
+    """A core of this host, by its number (argparse names the argument where it is not one)."""
+    value = int(text)
+    if not 0 <= value < os.cpu_count():
+        raise argparse.ArgumentTypeError("%r is not a core of this host (0 to %d)" % (text, os.cpu_count() - 1))
+    return value
+
+
+def arguments(argv):
+    """The build, the folder and the first core; a wrong call ends here, exit 2, with the usage."""
+    parser = argparse.ArgumentParser(prog=os.path.basename(argv[0]), description=__doc__.split("\n\n")[0])
+    parser.add_argument("build", metavar="BUILD_DIR",
+                        help="the build whose plainbits-speed, plainbits-ab and libraries are timed (build/release)")
+    parser.add_argument("out", metavar="OUT_DIR", help="where the logs and the charts are written (made if missing)")
+    parser.add_argument("first", metavar="FIRST_CORE", type=core,
+                        help="the first of the cores the runs are pinned to; the runs on T cores take it and the"
+                             " T - 1 after it")
+    parser.add_argument("only", metavar="threads", nargs="?", choices=["threads"],
+                        help="only the figures on several cores and their chart")
+    return parser.parse_args(argv[1:])
+
+
+GIVEN = arguments(sys.argv)
+BUILD, OUT, FIRST = GIVEN.build, GIVEN.out, GIVEN.first
+THREADS_ONLY = GIVEN.only == "threads"
 SPEED = os.path.join(BUILD, "plainbits-speed")
 LIBRARY = os.path.join(BUILD, "plainbits", "libplainbits.so.0")
 SHIM = os.path.join(BUILD, "plainbits", "blas", "libplainbits-blas.so.0")
