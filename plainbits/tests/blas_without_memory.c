@@ -11,11 +11,7 @@
 
 #include <plainbits/plainbits.h>
 
-void cblas_dgemm(int, int, int, int, int, int, double, const double*, int, const double*, int, double, double*, int);
-void cblas_dgemv(int, int, int, int, double, const double*, int, const double*, int, double, double*, int);
-void cblas_dsyrk(int, int, int, int, int, double, const double*, int, double, double*, int);
-void dgemm_(const char*, const char*, const int*, const int*, const int*, const double*, const double*, const int*,
-            const double*, const int*, const double*, double*, const int*);
+#include "blas_declarations.h"
 
 static int failing = 0, refused = 0;
 

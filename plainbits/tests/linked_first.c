@@ -7,11 +7,7 @@
 
 #include <plainbits/plainbits.h>
 
-void cblas_dgemm(int, int, int, int, int, int, double, const double*, int, const double*, int, double, double*, int);
-void cblas_dgemv(int, int, int, int, double, const double*, int, const double*, int, double, double*, int);
-double cblas_ddot(int, const double*, int, const double*, int);
-void dgemm_(const char*, const char*, const int*, const int*, const int*, const double*, const double*, const int*,
-            const double*, const int*, const double*, double*, const int*);
+#include "blas_declarations.h"
 
 enum { M = 37, N = 29, K = 301 };
 static double A[M * K], B[K * N], C[M * N], D[M * N], y[M], z[M];

@@ -5,18 +5,10 @@
  * from which the BLAS would return to the program. */
 #include <stddef.h>
 
+#include "blas_declarations.h"
+
 void record_fortran(const char* name, int position, size_t length);
 void xerbla_(const char* name, const int* info, size_t length) { record_fortran(name, *info, length); }
-
-void cblas_dgemm(int, int, int, int, int, int, double, const double*, int, const double*, int, double, double*, int);
-void cblas_dgemv(int, int, int, int, double, const double*, int, const double*, int, double, double*, int);
-void cblas_dsyrk(int, int, int, int, int, double, const double*, int, double, double*, int);
-void dgemm_(const char*, const char*, const int*, const int*, const int*, const double*, const double*, const int*,
-            const double*, const int*, const double*, double*, const int*);
-void dgemv_(const char*, const int*, const int*, const double*, const double*, const int*, const double*, const int*,
-            const double*, double*, const int*);
-void dsyrk_(const char*, const char*, const int*, const int*, const double*, const double*, const int*, const double*,
-            double*, const int*);
 
 void module_cblas_dgemm(int layout, int ta, int tb, int m, int n, int k, double alpha, const double* A, int lda,
                         const double* B, int ldb, double beta, double* C, int ldc) {

@@ -23,15 +23,7 @@
 #include <string.h>
 #include <unistd.h>
 
-void cblas_dgemm(int, int, int, int, int, int, double, const double*, int, const double*, int, double, double*, int);
-void cblas_dgemv(int, int, int, int, double, const double*, int, const double*, int, double, double*, int);
-void cblas_dsyrk(int, int, int, int, int, double, const double*, int, double, double*, int);
-void dgemm_(const char*, const char*, const int*, const int*, const int*, const double*, const double*, const int*,
-            const double*, const int*, const double*, double*, const int*);
-void dgemv_(const char*, const int*, const int*, const double*, const double*, const int*, const double*, const int*,
-            const double*, double*, const int*);
-void dsyrk_(const char*, const char*, const int*, const int*, const double*, const double*, const int*, const double*,
-            double*, const int*);
+#include "blas_declarations.h"
 
 /* What the handlers saw of the last call. */
 static struct {
