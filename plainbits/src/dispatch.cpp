@@ -5,13 +5,15 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "built_paths.h"
 
 namespace plainbits {
 
 const Path* const built_paths[] = {BUILT_PATHS};
-const std::size_t built_path_count = sizeof built_paths / sizeof built_paths[0];
+const std::size_t built_path_count = std::size(built_paths);
+static_assert(std::size(built_paths) == BUILT_PATH_COUNT);
 
 namespace {
 
@@ -19,28 +21,31 @@ std::atomic<const Path*> override_path{nullptr};
 
 const Path& chosen_path() {
   static const Path* const chosen = [] {
-    const Path* paths[8];
-    const std::size_t count = runnable_paths(paths);
+    const PathList paths = runnable_paths();
     const char* forced = std::getenv("PLAINBITS_PATH");
-    for (std::size_t i = 0; forced != nullptr && i < count; ++i) {
-      if (std::strcmp(paths[i]->name, forced) == 0) return paths[i];
+    for (const Path* path : paths) {
+      if (forced != nullptr && std::strcmp(path->name, forced) == 0) return path;
     }
-    return paths[0];
+    return paths.first[0];
   }();
   return *chosen;
 }
 
 }  // namespace
 
-std::size_t runnable_paths(const Path* (&paths)[8]) {
+PathList runnable_paths() {
+  static const Path* runnable[std::size(built_paths)];
+  static const std::size_t count = [] {
 #if defined(__x86_64__)
-  __builtin_cpu_init();  // may run before the constructors, from a static initializer
+    __builtin_cpu_init();  // may run before the constructors, from a static initializer
 #endif
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < built_path_count && count < 8; ++i) {
-    if (built_paths[i]->runs_here()) paths[count++] = built_paths[i];
-  }
-  return count;
+    std::size_t found = 0;
+    for (const Path* path : built_paths) {
+      if (path->runs_here()) runnable[found++] = path;
+    }
+    return found;
+  }();
+  return {runnable, count};
 }
 
 const Path& active_path() {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "built_paths.h"
 #include "dispatch.h"
 #include "plainbits/plainbits.h"
 
@@ -12,14 +13,13 @@ extern "C" {
 const char* plainbits_path_name(void) { return plainbits::active_path().name; }
 
 const char* plainbits_runnable_paths(void) {
-  // Written once, into a buffer of its own: nothing here may throw.
-  static char names[128];
+  // Written once, into a buffer that holds every name built in: nothing here
+  // may throw.
+  static char names[sizeof BUILT_PATH_NAMES];
   static const bool written = [] {
-    const plainbits::Path* paths[8];
-    const std::size_t count = plainbits::runnable_paths(paths);
-    for (std::size_t i = 0; i < count; ++i) {
-      if (i > 0) std::strncat(names, ",", sizeof names - std::strlen(names) - 1);
-      std::strncat(names, paths[i]->name, sizeof names - std::strlen(names) - 1);
+    for (const plainbits::Path* path : plainbits::runnable_paths()) {
+      if (names[0] != '\0') std::strcat(names, ",");
+      std::strcat(names, path->name);
     }
     return true;
   }();
