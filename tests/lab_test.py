@@ -5,7 +5,8 @@ benchmark, counter and analysis figure in either order, its summary is what
 nothing leaves a half-written file behind when it cannot write. The analysis
 itself is unit-tested (analysis_test.cpp).
 
-Paths come from the environment: BENCH_LAB, PLOT_LAB, COMPARE_LAB, FIXTURES;
+Paths come from the environment: BENCH_LAB, PLOT_LAB, COMPARE_LAB, FIXTURES,
+and the names of plainbits' paths built in, comma-separated, in BUILT_PATHS;
 the lab's package (benchlab) reads the files, from the path PYTHONPATH gives."""
 import json
 import os
@@ -179,7 +180,7 @@ class QuickRun(unittest.TestCase):
             self.assertIn("-falign-loops=64", flags)
         self.assertIn("pinned_to_cpu", context)
         self.assertEqual(context["run_order"], "interleaved" if self.ORDER else "as registered")
-        self.assertIn(self.results["context"]["schedule_path"], ["avx512f", "avx", "sse2", "neon", "generic"])
+        self.assertIn(self.results["context"]["schedule_path"], os.environ["BUILT_PATHS"].split(","))
 
     def test_context_names_the_machine_and_its_clock(self):
         context = self.results["context"]
@@ -784,12 +785,13 @@ class FlagsAndPaths(unittest.TestCase):
             path = os.path.join(directory, "results.json")
             listed = run([BENCH_LAB, "--schedule_path=vax", ONE]).stderr
             baseline = listed.split("it runs ")[1].split(", ")[-1].strip()  # the last runnable: the baseline path
+            self.assertEqual(baseline, os.environ["BUILT_PATHS"].split(",")[-1])
             result = run([BENCH_LAB, "--quick", "--schedule_path=" + baseline, "--json=" + path,
                           "--benchmark_filter=ceiling/vector|ceiling/copy|schedule/D"])
             self.assertEqual(result.returncode, SUCCESS, result.stderr)
             results = reader.load(path)
             self.assertEqual(results["context"]["schedule_path"], baseline)
-            lanes = {"sse2": 2, "neon": 2, "generic": 2}[baseline]
+            lanes = 2  # the baseline's vectors, on every architecture
             vector = [entry for entry in results["benchmarks"] if entry["name"].startswith("ceiling/vector/mul")]
             self.assertEqual(vector[0]["lanes"], lanes)
             self.assertEqual(iterations(results, "schedule/D")[0]["same_bits"], 1)

@@ -103,10 +103,7 @@ int main(int argc, char** argv) {
   if (std::string(argv[1]) == "split") return split(argc, argv);
   const std::string kernel = argv[1];
   const std::uint32_t first = size_argument(argv[2]);
-  const plainbits::Path* paths[8];
-  const std::size_t count = plainbits::runnable_paths(paths);
-  for (std::size_t p = 0; p < count; ++p) {  // bench's own data, as its blocks fill theirs
-    const plainbits::Path* path = paths[p];
+  for (const plainbits::Path* path : plainbits::runnable_paths()) {  // bench's own data, as its blocks fill theirs
     double seconds = 0.0, pairs = 0.0;
     if (kernel == "B" && argc == 5) {
       const std::uint32_t columns = size_argument(argv[3]);

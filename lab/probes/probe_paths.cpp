@@ -8,7 +8,7 @@
 
 namespace {
 
-const ProbePath* const built[] = {BUILT_PROBE_PATHS};
+const ProbePath* const built[] = {BUILT_PATHS};
 
 }  // namespace
 

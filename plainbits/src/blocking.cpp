@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "built_paths.h"
 #include "dispatch.h"
 
 namespace plainbits {
@@ -77,16 +78,15 @@ Blocking blocking_for(const Kernels<T>& path, const CacheSizes& caches) {
 }
 
 const Blocking& machine_blocking(const Path& path) {
-  static const Path* paths[8];
-  static const std::size_t count = runnable_paths(paths);
-  static Blocking blockings[8];
-  static const bool made = [] {
-    for (std::size_t i = 0; i < count; ++i) blockings[i] = blocking_for(paths[i]->f64, machine_caches());
-    return true;
+  // One a runnable path, in runnable_paths()' order.
+  static Blocking blockings[BUILT_PATH_COUNT];
+  static const PathList paths = [] {
+    const PathList runnable = runnable_paths();
+    for (std::size_t i = 0; i < runnable.count; ++i) blockings[i] = blocking_for(runnable.first[i]->f64, machine_caches());
+    return runnable;
   }();
-  (void)made;
-  for (std::size_t i = 0; i < count; ++i) {
-    if (paths[i] == &path) return blockings[i];
+  for (std::size_t i = 0; i < paths.count; ++i) {
+    if (paths.first[i] == &path) return blockings[i];
   }
   return path.f64.default_blocking;
 }

@@ -15,7 +15,16 @@ const Path& active_path();
 // again), for the tests that cross every path in one process.
 void set_active_path(const Path* path);
 
-// The paths built in that this processor executes, widest first, and their count.
-std::size_t runnable_paths(const Path* (&paths)[8]);
+// Paths, widest first: first[0] .. first[count - 1].
+struct PathList {
+  const Path* const* first;
+  std::size_t count;
+  const Path* const* begin() const { return first; }
+  const Path* const* end() const { return first + count; }
+};
+
+// The paths built in that this processor executes, widest first, the
+// baseline one last: found once, at the first call.
+PathList runnable_paths();
 
 }  // namespace plainbits

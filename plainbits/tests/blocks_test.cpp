@@ -2,6 +2,7 @@
 // enough to cross many times, and the blocking made from cache sizes.
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -135,8 +136,9 @@ TEST(Blocking, FromTheCachesThatTheProcessorNames) {
 }
 
 TEST(Dispatch, TheWidestRunsAndTheBaselineIsLast) {
-  const plainbits::Path* paths[8];
-  const std::size_t count = plainbits::runnable_paths(paths);
+  const plainbits::PathList runnable = plainbits::runnable_paths();
+  const plainbits::Path* const* paths = runnable.first;
+  const std::size_t count = runnable.count;
   ASSERT_GE(count, 1u);
   for (std::size_t i = 1; i < count; ++i) EXPECT_GT(paths[i - 1]->f64.lanes, paths[i]->f64.lanes);
   const std::string baseline = paths[count - 1]->name;
@@ -151,6 +153,25 @@ TEST(Dispatch, TheWidestRunsAndTheBaselineIsLast) {
     EXPECT_GE(count, 2u) << "a vector path beyond SSE2 runs here";
   }
 #endif
+}
+
+// The paths built are the table's rows for this architecture, widest first,
+// each named as its row; every one that runs here is runnable, however many
+// are built, and plainbits_runnable_paths() names each of them.
+TEST(Dispatch, EveryRowBuiltAndEveryPathThatRunsHereRunnable) {
+  std::string built, runs_here;
+  std::vector<const plainbits::Path*> expected;
+  for (std::size_t i = 0; i < plainbits::built_path_count; ++i) {
+    const plainbits::Path* path = plainbits::built_paths[i];
+    built += (built.empty() ? "" : ",") + std::string(path->name);
+    if (!path->runs_here()) continue;
+    expected.push_back(path);
+    runs_here += (runs_here.empty() ? "" : ",") + std::string(path->name);
+  }
+  EXPECT_EQ(built, TABLE_PATHS);
+  const plainbits::PathList runnable = plainbits::runnable_paths();
+  EXPECT_EQ(std::vector<const plainbits::Path*>(runnable.begin(), runnable.end()), expected);
+  EXPECT_EQ(plainbits_runnable_paths(), runs_here);
 }
 
 }  // namespace

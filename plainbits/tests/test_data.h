@@ -65,10 +65,8 @@ inline std::vector<const plainbits::Path*> built() {
 }
 
 inline bool runs_here(const plainbits::Path& path) {
-  const plainbits::Path* paths[8];
-  const std::size_t count = plainbits::runnable_paths(paths);
-  for (std::size_t i = 0; i < count; ++i) {
-    if (paths[i] == &path) return true;
+  for (const plainbits::Path* runnable : plainbits::runnable_paths()) {
+    if (runnable == &path) return true;
   }
   return false;
 }

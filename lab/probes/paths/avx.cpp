@@ -1,5 +1,5 @@
 // Four doubles a vector, 16 vector registers, run where the processor has
-// AVX. Built with -mavx (lab/probes/CMakeLists.txt). Its fused multiply-add
+// AVX. Built with -mavx (plainbits/paths.cmake). Its fused multiply-add
 // (FMA3) is an extension of its own, compiled for that function alone and run
 // only where the processor has it.
 #include <immintrin.h>
@@ -27,4 +27,4 @@ struct Fused {
 }  // namespace
 
 extern const ProbePath avx_probes = make_probe_path<Lanes4, AvxCounts, Fused>(
-    "avx", [] { return __builtin_cpu_supports("avx") != 0; }, [] { return __builtin_cpu_supports("fma") != 0; });
+    PLAINBITS_PATH_NAME, [] { return PLAINBITS_PATH_RUNS_HERE; }, [] { return __builtin_cpu_supports("fma") != 0; });

@@ -1,6 +1,6 @@
 // Eight doubles a vector, 32 vector registers, and a fused multiply-add in the
 // instruction set itself; run where the processor has AVX-512F. Built with
-// -mavx512f (lab/probes/CMakeLists.txt).
+// -mavx512f (plainbits/paths.cmake).
 #include <immintrin.h>
 
 #include "fp_rules.h"
@@ -26,4 +26,4 @@ struct Fused {
 }  // namespace
 
 extern const ProbePath avx512f_probes = make_probe_path<Lanes8, Avx512Counts, Fused>(
-    "avx512f", [] { return __builtin_cpu_supports("avx512f") != 0; }, [] { return true; });
+    PLAINBITS_PATH_NAME, [] { return PLAINBITS_PATH_RUNS_HERE; }, [] { return true; });

@@ -40,10 +40,11 @@ struct Fused {
 
 #if defined(__x86_64__)
 extern const ProbePath baseline_probes = make_probe_path<Lanes2, BaselineCounts, Fused>(
-    "sse2", [] { return true; }, [] { return __builtin_cpu_supports("fma") != 0; });
+    PLAINBITS_PATH_NAME, [] { return PLAINBITS_PATH_RUNS_HERE; }, [] { return __builtin_cpu_supports("fma") != 0; });
 #elif defined(__aarch64__)
-extern const ProbePath baseline_probes =
-    make_probe_path<Lanes2, BaselineCounts, Fused>("neon", [] { return true; }, [] { return true; });
+extern const ProbePath baseline_probes = make_probe_path<Lanes2, BaselineCounts, Fused>(
+    PLAINBITS_PATH_NAME, [] { return PLAINBITS_PATH_RUNS_HERE; }, [] { return true; });
 #else
-extern const ProbePath baseline_probes = make_probe_path<Lanes2, BaselineCounts>("generic", [] { return true; });
+extern const ProbePath baseline_probes =
+    make_probe_path<Lanes2, BaselineCounts>(PLAINBITS_PATH_NAME, [] { return PLAINBITS_PATH_RUNS_HERE; });
 #endif

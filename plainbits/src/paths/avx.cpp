@@ -1,5 +1,5 @@
 // Four doubles a vector, 16 vector registers: run where the processor has
-// AVX. Built with -mavx (plainbits/CMakeLists.txt); no fused multiply-add is
+// AVX. Built with -mavx (plainbits/paths.cmake); no fused multiply-add is
 // used.
 #include "fp_rules.h"
 #include "kernels/make_path.h"
@@ -38,5 +38,5 @@ struct AvxConfig {
 }  // namespace
 
 namespace plainbits {
-extern const Path avx_path = make_path<Lanes4, AvxConfig>("avx", [] { return __builtin_cpu_supports("avx") != 0; });
+extern const Path avx_path = make_path<Lanes4, AvxConfig>(PLAINBITS_PATH_NAME, [] { return PLAINBITS_PATH_RUNS_HERE; });
 }

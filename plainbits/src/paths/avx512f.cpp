@@ -1,5 +1,5 @@
 // Eight doubles a vector, 32 vector registers: run where the processor has
-// AVX-512F. Built with -mavx512f (plainbits/CMakeLists.txt); no fused
+// AVX-512F. Built with -mavx512f (plainbits/paths.cmake); no fused
 // multiply-add is used.
 #include "fp_rules.h"
 #include "kernels/make_path.h"
@@ -44,5 +44,5 @@ struct Avx512Config {
 
 namespace plainbits {
 extern const Path avx512f_path =
-    make_path<Lanes8, Avx512Config>("avx512f", [] { return __builtin_cpu_supports("avx512f") != 0; });
+    make_path<Lanes8, Avx512Config>(PLAINBITS_PATH_NAME, [] { return PLAINBITS_PATH_RUNS_HERE; });
 }

@@ -36,11 +36,6 @@ struct BaselineConfig {
 }  // namespace
 
 namespace plainbits {
-#if defined(__x86_64__)
-extern const Path baseline_path = make_path<Lanes2, BaselineConfig>("sse2", [] { return true; });
-#elif defined(__aarch64__)
-extern const Path baseline_path = make_path<Lanes2, BaselineConfig>("neon", [] { return true; });
-#else
-extern const Path baseline_path = make_path<Lanes2, BaselineConfig>("generic", [] { return true; });
-#endif
+extern const Path baseline_path =
+    make_path<Lanes2, BaselineConfig>(PLAINBITS_PATH_NAME, [] { return PLAINBITS_PATH_RUNS_HERE; });
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The vector ceilings of one instruction set, as each paths/ unit provides
 // them: loops over raw arrays, so that nothing of the standard library is
-// compiled with that instruction set. Their names are plainbits' paths'
-// ("avx512f", "avx", "sse2", "neon", "generic"), so that the lab measures the
-// ceilings of the vectors that the schedules run on.
+// compiled with that instruction set. They are the rows of plainbits' table
+// of paths (plainbits/paths.cmake), named as plainbits' paths, so that the lab
+// measures the ceilings of the vectors that the schedules run on.
 #include <cstddef>
 #include <cstdint>
 #include <string>
