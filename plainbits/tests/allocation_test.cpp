@@ -114,6 +114,8 @@ void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 class WithoutScratch : public ::testing::TestWithParam<std::tuple<Case, int>> {
  protected:
   void SetUp() override {
+    // Under an emulator whose threads do not start, the environment's one thread only.
+    if (std::getenv("PLAINBITS_THREADS") != nullptr && std::get<1>(GetParam()) != 1) GTEST_SKIP() << "one thread only here";
     plainbits::set_minimum_parallel_work_ns(0.0);
     plainbits::set_thread_limit(64);
     plainbits_set_threads(std::get<1>(GetParam()));

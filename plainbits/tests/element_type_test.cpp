@@ -5,6 +5,7 @@
 // the tile's and the blocks' edges, on one thread and three.
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -46,6 +47,9 @@ TEST(ElementType, FloatProductsAreThePlainFloatLoops) {
   std::mt19937_64 random(49);
   const plainbits::Blocking small{16, 2 * float_kernels.tile_columns, 2 * float_kernels.tile_rows};
   const plainbits::Blocking machine = plainbits::blocking_for(float_kernels, plainbits::machine_caches());
+  // one thread and three; only one under an emulator whose threads do not start
+  const std::vector<std::int64_t> counts =
+      std::getenv("PLAINBITS_THREADS") != nullptr ? std::vector<std::int64_t>{1} : std::vector<std::int64_t>{1, 3};
   plainbits::set_minimum_parallel_work_ns(0.0);
   plainbits::set_thread_limit(64);
   for (const plainbits::Blocking& blocking : {small, machine}) {
@@ -61,7 +65,7 @@ TEST(ElementType, FloatProductsAreThePlainFloatLoops) {
               expected[i * N + j] = s;
             }
           }
-          for (const std::int64_t threads : {1, 3}) {
+          for (const std::int64_t threads : counts) {
             plainbits_set_threads(threads);
             std::vector<float> C(M * N, -1.0f);
             ASSERT_EQ(plainbits::product(float_kernels, blocking, {A.data(), static_cast<std::ptrdiff_t>(K), 1},
