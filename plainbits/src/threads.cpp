@@ -60,9 +60,6 @@ class ProcessCpus {
       }
     }
   }
-  ~ProcessCpus() {
-    if (set_ != nullptr) CPU_FREE(set_);
-  }
   ProcessCpus(const ProcessCpus&) = delete;
   ProcessCpus& operator=(const ProcessCpus&) = delete;
   std::size_t count() const { return count_; }
@@ -76,9 +73,10 @@ class ProcessCpus {
   std::size_t bytes_ = 0, count_ = 1;
 };
 
+// Never destroyed: a pool's thread may read it while the process exits.
 const ProcessCpus& process_cpus() {
-  static const ProcessCpus cpus;
-  return cpus;
+  static const ProcessCpus* const cpus = new ProcessCpus;
+  return *cpus;
 }
 
 // Holds off cancellation of the calling thread for a call: the call's parts
