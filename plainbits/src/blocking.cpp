@@ -82,7 +82,8 @@ const Blocking& machine_blocking(const Path& path) {
   static Blocking blockings[BUILT_PATH_COUNT];
   static const PathList paths = [] {
     const PathList runnable = runnable_paths();
-    for (std::size_t i = 0; i < runnable.count; ++i) blockings[i] = blocking_for(runnable.first[i]->f64, machine_caches());
+    for (std::size_t i = 0; i < runnable.count; ++i)
+      blockings[i] = blocking_for(runnable.first[i]->f64, machine_caches());
     return runnable;
   }();
   for (std::size_t i = 0; i < paths.count; ++i) {

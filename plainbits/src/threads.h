@@ -41,8 +41,9 @@ void run_parts(std::size_t threads, std::size_t parts, double work_ns, Part part
 
 template <class F>
 void run_parts(std::size_t threads, std::size_t parts, double work_ns, F& part) {
-  run_parts(threads, parts, work_ns, [](void* f, std::size_t i, std::size_t worker) { (*static_cast<F*>(f))(i, worker); },
-            &part);
+  run_parts(
+      threads, parts, work_ns, [](void* f, std::size_t i, std::size_t worker) { (*static_cast<F*>(f))(i, worker); },
+      &part);
 }
 
 // Where part p of `parts` begins, of `count` elements split in whole runs

@@ -55,7 +55,8 @@ int plainbits_dsyrk(int layout, int uplo, int trans, int64_t n, int64_t k, doubl
     // Without scratch: each row's part of the triangle, op(A)'s row i times
     // op(A)^T, the same sums as the bands'.
     const Strided a = operand(A, lda, row_major != t), a_transposed{a.data, a.column_stride, a.row_stride};
-    const Output c{C, row_major ? static_cast<std::ptrdiff_t>(ldc) : 1, row_major ? 1 : static_cast<std::ptrdiff_t>(ldc)};
+    const Output c{C, row_major ? static_cast<std::ptrdiff_t>(ldc) : 1,
+                   row_major ? 1 : static_cast<std::ptrdiff_t>(ldc)};
     const auto K = static_cast<std::size_t>(k);
     for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
       const std::size_t j0 = lower ? 0 : i, columns = lower ? i + 1 : static_cast<std::size_t>(n) - i;
@@ -75,8 +76,8 @@ int plainbits_dsyrk(int layout, int uplo, int trans, int64_t n, int64_t k, doubl
     const std::int64_t j0 = lower ? 0 : i0, columns = lower ? i0 + rows : n - i0;
     // sums(r, c) = c(i0 + r, j0 + c), row-major, rows `columns` apart: for a
     // column-major C the product of the same rows the other way round
-    const int status = plainbits_dgemm(layout, trans, transb, row_major ? rows : columns, row_major ? columns : rows, k, 1.0,
-                                       row_major ? row_of_op(i0) : row_of_op(j0), lda,
+    const int status = plainbits_dgemm(layout, trans, transb, row_major ? rows : columns, row_major ? columns : rows, k,
+                                       1.0, row_major ? row_of_op(i0) : row_of_op(j0), lda,
                                        row_major ? row_of_op(j0) : row_of_op(i0), lda, 0.0, sums.get(), columns);
     if (status != PLAINBITS_OK) return status;
     for (std::int64_t r = 0; r < rows; ++r) {

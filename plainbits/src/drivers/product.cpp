@@ -67,7 +67,8 @@ struct Plan {
         tiles((N + kernels.tile_columns - 1) / kernels.tile_columns),
         column_block(tiles * kernels.tile_columns < blocking.columns ? tiles * kernels.tile_columns : blocking.columns),
         a_size(whole_lines<T>(block_panels * kernels.tile_rows * (K < blocking.depth ? K : blocking.depth))),
-        b_size(whole_lines<T>(widest_column_block(column_block, kernels.tile_columns) * (K < blocking.depth ? K : blocking.depth))) {}
+        b_size(whole_lines<T>(widest_column_block(column_block, kernels.tile_columns) *
+                              (K < blocking.depth ? K : blocking.depth))) {}
 };
 
 // Block q of a product (the blocks of k in order, the blocks of rows within
@@ -90,24 +91,21 @@ Block<T> block_of(const Kernels<T>& kernels, const Blocking& blocking, const Pla
 
 // The product on the calling thread alone, in the scratch given (plan's sizes).
 template <class T>
-void alone(const Kernels<T>& kernels, const Blocking& blocking, const StridedOf<T>& A, const StridedOf<T>& B, T* C, std::size_t ldc,
-           std::size_t M, std::size_t N, std::size_t K, T* a_panels, T* b_panels) {
+void alone(const Kernels<T>& kernels, const Blocking& blocking, const StridedOf<T>& A, const StridedOf<T>& B, T* C,
+           std::size_t ldc, std::size_t M, std::size_t N, std::size_t K, T* a_panels, T* b_panels) {
   const Plan plan(kernels, blocking, M, N, K);
   for (std::size_t q = 0; q < plan.blocks; ++q) {
     const Block<T> at = block_of(kernels, blocking, plan, M, K, q, a_panels);
     kernels.pack_row_block(A, M, at.k0, at.depth, at.i0, at.rows, a_panels);
-    kernels.block_product(a_panels, at.rows, B, N, at.k0, at.depth, C + at.i0 * ldc, ldc, 0, N, plan.column_block, b_panels);
+    kernels.block_product(a_panels, at.rows, B, N, at.k0, at.depth, C + at.i0 * ldc, ldc, 0, N, plan.column_block,
+                          b_panels);
   }
 }
 
-}  // namespace
-
-namespace {
-
 // The product on the calling thread, with its scratch.
 template <class T>
-int on_one_thread(const Kernels<T>& kernels, const Blocking& blocking, const Plan& plan, const StridedOf<T>& A, const StridedOf<T>& B,
-                  T* C, std::size_t ldc, std::size_t M, std::size_t N, std::size_t K) {
+int on_one_thread(const Kernels<T>& kernels, const Blocking& blocking, const Plan& plan, const StridedOf<T>& A,
+                  const StridedOf<T>& B, T* C, std::size_t ldc, std::size_t M, std::size_t N, std::size_t K) {
   ScratchOf<T> scratch(checked_count(1, plan.a_size, plan.b_size));
   if (scratch.get() == nullptr) return PLAINBITS_ERR_NO_MEMORY;
   alone(kernels, blocking, A, B, C, ldc, M, N, K, scratch.get(), scratch.get() + plan.a_size);
@@ -130,8 +128,8 @@ int in_bands(const Kernels<T>& kernels, const Blocking& blocking, const Plan& pl
     const std::size_t last = part_start(p + 1, split.rows, M, kernels.tile_rows);
     if (first >= last) return;
     T* const own = scratch.get() + worker * per_thread;
-    alone(kernels, blocking, {A.address(first, 0), A.row_stride, A.column_stride}, B, C + first * ldc, ldc, last - first,
-          N, K, own, own + part_plan.a_size);
+    alone(kernels, blocking, {A.address(first, 0), A.row_stride, A.column_stride}, B, C + first * ldc, ldc,
+          last - first, N, K, own, own + part_plan.a_size);
   };
   run_parts(threads, split.rows, work_ns, part);
   return PLAINBITS_OK;
@@ -153,9 +151,10 @@ int product(const Kernels<T>& kernels, const Blocking& blocking, const StridedOf
   if (threads > 1) {
     const ProductSplit split = product_split(threads, plan.block_panels, plan.tiles, kernels.tile_rows,
                                              kernels.tile_columns, plan.column_block / kernels.tile_columns, K);
-    const int status = split.columns == 1
-                           ? in_bands(kernels, blocking, plan, split, threads, work_ns, A, B, C, ldc, M, N, K)
-                           : with_shared_blocks(kernels, blocking, plan, split, threads, work_ns, A, B, C, ldc, M, N, K);
+    const int status =
+        split.columns == 1
+            ? in_bands(kernels, blocking, plan, split, threads, work_ns, A, B, C, ldc, M, N, K)
+            : with_shared_blocks(kernels, blocking, plan, split, threads, work_ns, A, B, C, ldc, M, N, K);
     // Where the threads' scratch cannot be had, one thread's may.
     if (status == PLAINBITS_OK) return status;
   }

@@ -18,8 +18,8 @@ namespace {
 // doubles ahead.
 // placement of matrix_vector_rows: aligned, no-spill
 template <class Vec, std::size_t Groups, std::size_t PrefetchAhead>
-void matrix_vector_rows(const element_of<Vec>* A, std::size_t lda, const element_of<Vec>* x, element_of<Vec>* y, std::size_t M,
-                        std::size_t N) {
+void matrix_vector_rows(const element_of<Vec>* A, std::size_t lda, const element_of<Vec>* x, element_of<Vec>* y,
+                        std::size_t M, std::size_t N) {
   using T = element_of<Vec>;
   constexpr std::size_t Lanes = lanes<Vec>;
   constexpr std::size_t Half = Lanes / 2;
@@ -85,8 +85,8 @@ void matrix_vector_rows(const element_of<Vec>* A, std::size_t lda, const element
 // prefetcher follows only some.
 // placement of matrix_vector_columns: aligned, no-spill
 template <class Vec, std::size_t Vectors, std::size_t PrefetchAhead>
-void matrix_vector_columns(const element_of<Vec>* A, std::size_t lda, const element_of<Vec>* x, element_of<Vec>* y, std::size_t M,
-                           std::size_t N) {
+void matrix_vector_columns(const element_of<Vec>* A, std::size_t lda, const element_of<Vec>* x, element_of<Vec>* y,
+                           std::size_t M, std::size_t N) {
   using T = element_of<Vec>;
   constexpr std::size_t Lanes = lanes<Vec>, Rows = Vectors * Lanes, line = 64 / sizeof(T);
   std::size_t i = 0;

@@ -20,9 +20,9 @@ namespace {
 // the generic one (GenericTile), or one that a path brings of its own.
 // placement of block_product: prefetching
 template <class Vec, std::size_t Rows, std::size_t Vectors, class Tile>
-void block_product(const element_of<Vec>* a_panels, std::size_t block_rows, const StridedOf<element_of<Vec>>& B, std::size_t N, std::size_t k0,
-                   std::size_t depth, element_of<Vec>* C, std::size_t ldc, std::size_t j_first, std::size_t j_last,
-                   std::size_t column_block, element_of<Vec>* b_panels) {
+void block_product(const element_of<Vec>* a_panels, std::size_t block_rows, const StridedOf<element_of<Vec>>& B,
+                   std::size_t N, std::size_t k0, std::size_t depth, element_of<Vec>* C, std::size_t ldc,
+                   std::size_t j_first, std::size_t j_last, std::size_t column_block, element_of<Vec>* b_panels) {
   using T = element_of<Vec>;
   constexpr std::size_t Columns = Vectors * lanes<Vec>;
   const std::size_t tiles = (j_last - j_first + Columns - 1) / Columns;
@@ -44,7 +44,8 @@ void block_product(const element_of<Vec>* a_panels, std::size_t block_rows, cons
         const std::size_t columns = block_columns - c0 < Columns ? block_columns - c0 : Columns;
         T* tile = C + r0 * ldc + j0 + c0;
         if (c0 + Columns < block_columns) {
-          prefetch_tile(tile + Columns, ldc, rows, block_columns - c0 - Columns < Columns ? block_columns - c0 - Columns : Columns);
+          prefetch_tile(tile + Columns, ldc, rows,
+                        block_columns - c0 - Columns < Columns ? block_columns - c0 - Columns : Columns);
         } else if (r0 + Rows < block_rows) {  // the next panel's first tile
           const std::size_t next_rows = block_rows - r0 - Rows < Rows ? block_rows - r0 - Rows : Rows;
           prefetch_tile(C + (r0 + Rows) * ldc + j0, ldc, next_rows, block_columns < Columns ? block_columns : Columns);

@@ -25,10 +25,13 @@ template <class Vec, class Config>
 constexpr plainbits::Kernels<element_of<Vec>> make_kernels() {
   plainbits::Kernels<element_of<Vec>> kernels{};
   kernels.lanes = lanes<Vec>;
-  kernels.matrix_vector_rows = matrix_vector_rows<Vec, Config::matrix_vector_groups, Config::matrix_vector_prefetch_ahead>;
-  kernels.matrix_vector_columns = matrix_vector_columns<Vec, Config::column_strip_vectors, Config::column_prefetch_ahead>;
+  kernels.matrix_vector_rows =
+      matrix_vector_rows<Vec, Config::matrix_vector_groups, Config::matrix_vector_prefetch_ahead>;
+  kernels.matrix_vector_columns =
+      matrix_vector_columns<Vec, Config::column_strip_vectors, Config::column_prefetch_ahead>;
   kernels.pack_row_block = pack_row_block<Vec, Config::tile_rows>;
-  kernels.block_product = block_product<Vec, Config::tile_rows, Config::tile_vectors, typename TileOf<Vec, Config>::type>;
+  kernels.block_product =
+      block_product<Vec, Config::tile_rows, Config::tile_vectors, typename TileOf<Vec, Config>::type>;
   kernels.tile_rows = Config::tile_rows;
   kernels.tile_columns = Config::tile_vectors * lanes<Vec>;
   kernels.default_blocking = {Config::depth_block, Config::column_block, Config::row_block};

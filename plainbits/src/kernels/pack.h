@@ -25,7 +25,8 @@ void pack(const element_of<Vec>* base, std::ptrdiff_t line_stride, std::ptrdiff_
   if (k_stride == 1) {
     constexpr std::size_t Squared = Width - Width % Lanes;  // lines transposed a square at a time; the rest one by one
     const T* line[Width];
-    for (std::size_t w = 0; w < Width; ++w) line[w] = at(w < lines ? w : lines - 1, 0);  // past the last: the last again
+    for (std::size_t w = 0; w < Width; ++w)
+      line[w] = at(w < lines ? w : lines - 1, 0);  // past the last: the last again
     const std::size_t whole = depth - depth % Lanes;
     for (std::size_t k = 0; k < whole; ++k) {
       for (std::size_t w = Squared; w < Width; ++w) packed[k * Width + w] = line[w][k];
@@ -60,7 +61,8 @@ void pack(const element_of<Vec>* base, std::ptrdiff_t line_stride, std::ptrdiff_
 
 // gemm, packing A: rows i0 .. i0 + Rows - 1, from k0.
 template <class Vec, std::size_t Rows>
-void pack_rows(const StridedOf<element_of<Vec>>& A, std::size_t M, std::size_t k0, std::size_t depth, std::size_t i0, element_of<Vec>* packed) {
+void pack_rows(const StridedOf<element_of<Vec>>& A, std::size_t M, std::size_t k0, std::size_t depth, std::size_t i0,
+               element_of<Vec>* packed) {
   pack<Vec, Rows>(A.address(i0, k0), A.row_stride, A.column_stride, M - i0 < Rows ? M - i0 : Rows, depth, packed);
 }
 
@@ -69,8 +71,8 @@ void pack_rows(const StridedOf<element_of<Vec>>& A, std::size_t M, std::size_t k
 // every panel, so that each of A's rows is read once, in order, instead of
 // one short run of each of `depth` rows per panel (a page or two apart each).
 template <class Vec, std::size_t Rows>
-void pack_row_block(const StridedOf<element_of<Vec>>& A, std::size_t M, std::size_t k0, std::size_t depth, std::size_t i0,
-                    std::size_t rows, element_of<Vec>* panels) {
+void pack_row_block(const StridedOf<element_of<Vec>>& A, std::size_t M, std::size_t k0, std::size_t depth,
+                    std::size_t i0, std::size_t rows, element_of<Vec>* panels) {
   using T = element_of<Vec>;
   if (A.row_stride != 1 || A.column_stride == 1) {
     for (std::size_t r0 = 0; r0 < rows; r0 += Rows) pack_rows<Vec, Rows>(A, M, k0, depth, i0 + r0, panels + r0 * depth);

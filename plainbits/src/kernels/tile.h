@@ -17,9 +17,9 @@ namespace {
 // in the disassembly.
 // placement of register_tile: aligned, no-spill
 template <class Vec, std::size_t Rows, std::size_t Vectors, std::size_t Unrolled>
-__attribute__((noinline)) void register_tile(const element_of<Vec>* a, const element_of<Vec>* b, std::size_t depth, element_of<Vec>* C,
-                                             std::size_t ldc, std::size_t rows, std::size_t columns, bool first,
-                                             const element_of<Vec>* ahead) {
+__attribute__((noinline)) void register_tile(const element_of<Vec>* a, const element_of<Vec>* b, std::size_t depth,
+                                             element_of<Vec>* C, std::size_t ldc, std::size_t rows, std::size_t columns,
+                                             bool first, const element_of<Vec>* ahead) {
   using T = element_of<Vec>;
   constexpr std::size_t Columns = Vectors * lanes<Vec>, line = 64 / sizeof(T);
   const bool whole = rows == Rows && columns == Columns;  // its vectors loaded and stored as they are
