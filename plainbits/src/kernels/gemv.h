@@ -77,35 +77,47 @@ void matrix_vector_rows(const element_of<Vec>* A, std::size_t lda, const element
   }
 }
 
-// gemv, columns contiguous: Vectors * lanes rows advance together down the
-// columns, each row's accumulator in a lane, column after column as in the
-// plain loop; the rows past the last whole strip continue as scalars. Each
-// column of the strip is prefetched PrefetchAhead columns ahead: the strip
-// reads a few lines of every column, lda apart, where the processor's own
-// prefetcher follows only some.
-// placement of matrix_vector_columns: aligned, no-spill
-template <class Vec, std::size_t Vectors, std::size_t PrefetchAhead>
+// gemv, columns contiguous: a block of Columns columns at a time, read down
+// all of them together (Columns streams, each in order, which the
+// processor's prefetcher follows), Vectors * lanes rows a step, each row's
+// running sum in a lane. Every sum starts as +0.0 in y, takes each block's
+// columns in order, and is stored in y between blocks (a stored element
+// reads back exactly), so each is the plain loop's, column after column.
+// The running sums stay in L1 (y is the output's rows, a strip of them
+// where threads split it), so the loop stores them by design; its
+// operands, the block's x and the sums, stay in registers.
+// placement of matrix_vector_columns: aligned
+template <class Vec, std::size_t Columns, std::size_t Vectors>
 void matrix_vector_columns(const element_of<Vec>* A, std::size_t lda, const element_of<Vec>* x, element_of<Vec>* y,
                            std::size_t M, std::size_t N) {
   using T = element_of<Vec>;
-  constexpr std::size_t Lanes = lanes<Vec>, Rows = Vectors * Lanes, line = 64 / sizeof(T);
-  std::size_t i = 0;
-  for (; i + Rows <= M; i += Rows) {
-    Vec sum[Vectors] = {};
-    const T* column = A + i;
-    for (std::size_t j = 0; j < N; ++j, column += lda) {
-      if constexpr (PrefetchAhead > 0) {
-        const T* ahead = opaque(column + PrefetchAhead * lda);
-        for (std::size_t l = 0; l < Rows; l += line) __builtin_prefetch(ahead + l);
-      }
-      const Vec xj = splat<Vec>(x[j]);
-      unrolled<Vectors>([&](std::size_t v) { sum[v] = load<Vec>(column + v * Lanes) * xj + sum[v]; });
+  constexpr std::size_t Lanes = lanes<Vec>, Rows = Vectors * Lanes;
+  const std::size_t whole_rows = M - M % Rows;
+  for (std::size_t i = 0; i < M; ++i) y[i] = T{};
+  std::size_t j0 = 0;
+  for (; j0 + Columns <= N; j0 += Columns) {
+    const T* block = A + j0 * lda;
+    Vec xs[Columns];
+    unrolled<Columns>([&](std::size_t c) { xs[c] = splat<Vec>(x[j0 + c]); });
+    for (std::size_t i = 0; i < whole_rows; i += Rows) {
+      Vec sum[Vectors];
+      unrolled<Vectors>([&](std::size_t v) { sum[v] = load<Vec>(y + i + v * Lanes); });
+      unrolled<Columns>([&](std::size_t c) {
+        const T* column = block + c * lda + i;
+        unrolled<Vectors>([&](std::size_t v) { sum[v] = load<Vec>(column + v * Lanes) * xs[c] + sum[v]; });
+      });
+      unrolled<Vectors>([&](std::size_t v) { store(y + i + v * Lanes, sum[v]); });
     }
-    unrolled<Vectors>([&](std::size_t v) { store(y + i + v * Lanes, sum[v]); });
+    for (std::size_t i = whole_rows; i < M; ++i) {
+      T sum = y[i];
+      for (std::size_t c = 0; c < Columns; ++c) sum = block[c * lda + i] * x[j0 + c] + sum;
+      y[i] = sum;
+    }
   }
-  for (; i < M; ++i) {
-    T sum{};
-    for (std::size_t j = 0; j < N; ++j) sum = A[j * lda + i] * x[j] + sum;
+  // The columns past the last whole block, every row.
+  for (std::size_t i = 0; j0 < N && i < M; ++i) {
+    T sum = y[i];
+    for (std::size_t j = j0; j < N; ++j) sum = A[j * lda + i] * x[j] + sum;
     y[i] = sum;
   }
 }

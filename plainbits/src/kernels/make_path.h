@@ -28,7 +28,7 @@ constexpr plainbits::Kernels<element_of<Vec>> make_kernels() {
   kernels.matrix_vector_rows =
       matrix_vector_rows<Vec, Config::matrix_vector_groups, Config::matrix_vector_prefetch_ahead>;
   kernels.matrix_vector_columns =
-      matrix_vector_columns<Vec, Config::column_strip_vectors, Config::column_prefetch_ahead>;
+      matrix_vector_columns<Vec, Config::column_block_columns, Config::column_block_vectors>;
   kernels.pack_row_block = pack_row_block<Vec, Config::tile_rows>;
   kernels.block_product =
       block_product<Vec, Config::tile_rows, Config::tile_vectors, typename TileOf<Vec, Config>::type>;

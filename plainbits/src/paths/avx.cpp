@@ -16,9 +16,9 @@ struct AvxConfig {
   // 4 adds into its sum. Each row prefetched 64 doubles ahead.
   static constexpr std::size_t matrix_vector_groups = 3;
   static constexpr std::size_t matrix_vector_prefetch_ahead = 64;
-  // gemv, columns: a strip of 8 x 4 rows down the columns.
-  static constexpr std::size_t column_strip_vectors = 8;
-  static constexpr std::size_t column_prefetch_ahead = 8;
+  // gemv, columns: blocks of 8 columns read down together, 2 vectors of rows a step.
+  static constexpr std::size_t column_block_columns = 8;
+  static constexpr std::size_t column_block_vectors = 2;
   // gemm: a tile of 6 x 8 elements of C, all 16 registers: 12 sums, 2
   // vectors of B, 1 broadcast of A and 1 product.
   static constexpr std::size_t tile_rows = 6;

@@ -18,9 +18,9 @@ struct Avx512Config {
   // and 8 adds into its sum. Each row prefetched 64 doubles ahead.
   static constexpr std::size_t matrix_vector_groups = 2;
   static constexpr std::size_t matrix_vector_prefetch_ahead = 64;
-  // gemv, columns: a strip of 8 x 8 rows down the columns, 8 chains of adds.
-  static constexpr std::size_t column_strip_vectors = 8;
-  static constexpr std::size_t column_prefetch_ahead = 8;
+  // gemv, columns: blocks of 8 columns read down together, 4 vectors of rows a step.
+  static constexpr std::size_t column_block_columns = 8;
+  static constexpr std::size_t column_block_vectors = 4;
   // gemm: a tile of 8 x 24 elements of C: 24 sums, 3 vectors of B, 1
   // broadcast; per step of k 3 loads, 8 broadcasts, 24 multiplies and 24 adds.
   static constexpr std::size_t tile_rows = 8;

@@ -15,9 +15,9 @@ struct BaselineConfig {
   // loads, 2 multiplies by x, 2 unpacks and 2 adds into its sum.
   static constexpr std::size_t matrix_vector_groups = 8;
   static constexpr std::size_t matrix_vector_prefetch_ahead = 0;
-  // gemv, columns: a strip of 8 x 2 rows down the columns.
-  static constexpr std::size_t column_strip_vectors = 8;
-  static constexpr std::size_t column_prefetch_ahead = 8;
+  // gemv, columns: blocks of 8 columns read down together, 2 vectors of rows a step.
+  static constexpr std::size_t column_block_columns = 8;
+  static constexpr std::size_t column_block_vectors = 2;
   // gemm: a tile of 4 x 4 elements of C: 8 sums, 2 vectors of B, 1
   // broadcast (16 registers on x86-64).
   static constexpr std::size_t tile_rows = 4;
