@@ -2,7 +2,9 @@
 // blocking are written over the element type: here they are made for float
 // (four lanes a vector, the baseline's width) from a configuration row of
 // this file alone, and give the plain float loop's bits on shapes across
-// the tile's and the blocks' edges, on one thread and three.
+// the tile's and the blocks' edges, on one thread and three; and a path's
+// own register tile, named by its configuration, runs in the generic one's
+// place.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -34,6 +36,22 @@ struct FloatConfig {
 };
 
 constexpr plainbits::Kernels<float> float_kernels = make_kernels<Floats4, FloatConfig>();
+
+// A path's own register tile, here the generic one counted: the path's
+// configuration names it, and the macro-kernel runs it in place of the
+// generic tile.
+std::size_t own_tile_runs = 0;
+struct CountedTile {
+  static void run(const float* a, const float* b, std::size_t depth, float* C, std::size_t ldc, std::size_t rows,
+                  std::size_t columns, bool first, const float* ahead) {
+    ++own_tile_runs;
+    GenericTile<Floats4, FloatConfig::tile_rows, FloatConfig::tile_vectors, FloatConfig::tile_steps_a_turn>::run(
+        a, b, depth, C, ldc, rows, columns, first, ahead);
+  }
+};
+struct ConfigWithItsOwnTile : FloatConfig {
+  using Tile = CountedTile;
+};
 
 std::vector<float> mixed_floats(std::size_t count, std::mt19937_64& random) {
   std::uniform_real_distribution<float> mantissa(1.0f, 2.0f);
@@ -81,6 +99,26 @@ TEST(ElementType, FloatProductsAreThePlainFloatLoops) {
   plainbits_set_threads(0);
   plainbits::set_thread_limit(0);
   plainbits::set_minimum_parallel_work_ns(plainbits::tuning::minimum_parallel_work_ns);
+}
+
+TEST(ElementType, APathsOwnTileRunsInPlaceOfTheGenericOne) {
+  const plainbits::Kernels<float> kernels = make_kernels<Floats4, ConfigWithItsOwnTile>();
+  std::mt19937_64 random(51);
+  const std::size_t M = 9, N = 13, K = 33;
+  const std::vector<float> A = mixed_floats(M * K, random), B = mixed_floats(K * N, random);
+  std::vector<float> C(M * N), generic(M * N);
+  plainbits_set_threads(1);
+  const plainbits::Blocking blocking = kernels.default_blocking;
+  ASSERT_EQ(plainbits::product(float_kernels, blocking, {A.data(), static_cast<std::ptrdiff_t>(K), 1},
+                               {B.data(), static_cast<std::ptrdiff_t>(N), 1}, generic.data(), N, M, N, K),
+            PLAINBITS_OK);
+  own_tile_runs = 0;
+  ASSERT_EQ(plainbits::product(kernels, blocking, {A.data(), static_cast<std::ptrdiff_t>(K), 1},
+                               {B.data(), static_cast<std::ptrdiff_t>(N), 1}, C.data(), N, M, N, K),
+            PLAINBITS_OK);
+  plainbits_set_threads(0);
+  EXPECT_GT(own_tile_runs, 0u);
+  EXPECT_EQ(std::memcmp(C.data(), generic.data(), C.size() * sizeof(float)), 0);
 }
 
 }  // namespace
