@@ -25,6 +25,18 @@ struct Refused {
 void cblas_error(Refused refused, bool row_major, const char* routine, const char (&fortran_name)[7],
                  const char* form, int value, const void* caller);
 
+// One CBLAS call's refusals: its routine's names, its layout, and the
+// code that called it (the exported routine's return address).
+struct CblasCall {
+  const char* routine;
+  const char (&fortran_name)[7];
+  bool row_major;
+  const void* caller;
+  void refuse(Refused refused, const char* form, int value = 0) const {
+    cblas_error(refused, row_major, routine, fortran_name, form, value, caller);
+  }
+};
+
 // Fortran's LSAME: the same letter, either case.
 inline bool letter_is(char given, char letter) { return (given | 0x20) == (letter | 0x20); }
 
