@@ -4,16 +4,28 @@
 # scripts and their Debian symbols files, and the tests the names they hold
 # the objects, the header and the docs to. A new routine is a row here and
 # its unit (with its BLAS names' wrappers in blas/, where it has them).
+# The whole BLAS's routines are in routines/, a table a level; the BLAS
+# names that are no routine of the C API (xerbla_, lsame_, the data the
+# CBLAS tests read) are rows of BLAS names alone.
 #
 #   plainbits_routine(C_FUNCTION UNIT [BLAS NAME ...])
+#   plainbits_blas_names(NAME ...)
+#   plainbits_face_units(UNIT ...)     units of blas/, the BLAS names' wrappers
 set(PLAINBITS_ROUTINES "")
 set(PLAINBITS_API_UNITS "")
 set(PLAINBITS_BLAS_NAMES "")
+set(PLAINBITS_FACE_UNITS "")
 macro(plainbits_routine function unit)
   cmake_parse_arguments(routine "" "" "BLAS" ${ARGN})
   list(APPEND PLAINBITS_ROUTINES ${function})
   list(APPEND PLAINBITS_API_UNITS src/${unit})
   list(APPEND PLAINBITS_BLAS_NAMES ${routine_BLAS})
+endmacro()
+macro(plainbits_blas_names)
+  list(APPEND PLAINBITS_BLAS_NAMES ${ARGN})
+endmacro()
+macro(plainbits_face_units)
+  list(APPEND PLAINBITS_FACE_UNITS ${ARGN})
 endmacro()
 
 plainbits_routine(plainbits_dgemm   api/gemm.cpp    BLAS cblas_dgemm dgemm_)
@@ -30,7 +42,12 @@ plainbits_routine(plainbits_path_name        info.cpp)
 plainbits_routine(plainbits_runnable_paths   info.cpp)
 plainbits_routine(plainbits_set_threads      api/threads.cpp)
 plainbits_routine(plainbits_threads          api/threads.cpp)
+include(${CMAKE_CURRENT_LIST_DIR}/routines/level1.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/routines/level2.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/routines/level3.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/routines/errors.cmake)
 list(REMOVE_DUPLICATES PLAINBITS_API_UNITS)
+list(REMOVE_DUPLICATES PLAINBITS_FACE_UNITS)
 
 # A shared object's version script and Debian symbols file, for the names
 # given: `node` names the version node (none: unversioned, as BLAS's names

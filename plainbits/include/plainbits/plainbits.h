@@ -1,52 +1,73 @@
 /* plainbits: the plain loop's bits, the same on every processor, at BLAS speed.
  *
- * The contract (version 1, plainbits_contract_version()):
+ * The contract (version 2, plainbits_contract_version()). It is version 1's
+ * for calls with alpha = 1 and beta = 0; routine by routine below, and in
+ * level1.h, level2.h and level3.h.
  *
- * 1. Every result element of a product is
- *        s = (((+0.0 + p0) + p1) + ...) + p(k-1),
- *    its products pi = fl(a(i) * b(i)) taken in ascending order of the inner
- *    index, each product rounded on its own and then added, one rounded IEEE-754
- *    double operation at a time: no fused multiply-add, no partial sums, no
- *    reordering. A sum of no products is +0.0, so products that are all -0.0
- *    give +0.0. This is the order of the plain loop
- *        s = 0.0; for (k = 0; k < K; ++k) s = a[k] * b[k] + s;
- *    and of bench's benchmark_B and benchmark_C.
+ * 1. Every output element is a chain: it starts from its start value and
+ *    adds its terms one at a time, in a fixed order, each one rounded
+ *    IEEE-754 operation: no fused multiply-add, no partial sums, no
+ *    reordering.
+ *      - Start value: +0.0 where beta = 0 (the element is not read, so a NaN
+ *        there does not propagate); the element itself where beta = 1;
+ *        fl(beta * c) otherwise. The in-place routines (trmv, trsv, trmm,
+ *        trsm and their band and packed forms) start from the element they
+ *        overwrite, scaled first by alpha where they have one: fl(alpha * b).
+ *      - Term: fl(a * b) where alpha = 1; -fl(a * b) where alpha = -1;
+ *        fl(alpha * fl(a * b)) otherwise. alpha = 0 reads neither operand,
+ *        and leaves the start value.
+ *      - Order: the inner index ascending for products; for triangular
+ *        solves the order of substitution (forward: ascending; backward:
+ *        descending).
+ *    Every term is added, whatever its factors: where the reference BLAS
+ *    skips a term whose multiplier is zero (its no-transpose forms test
+ *    B(l, j) or x(j) against zero), plainbits adds it, so an Inf or a NaN in
+ *    A beside a zero multiplier gives a NaN, and a sum that held -0.0 and
+ *    adds +0.0 gives +0.0. With finite operands and no signed zeros the two
+ *    agree.
+ *    So a product split along its inner index and carried on with beta = 1
+ *    has the bits of the whole: gemm(A1, B1, beta) and then gemm(A2, B2, 1)
+ *    give gemm([A1 A2], [B1; B2], beta), bit for bit.
  *
- * 2. alpha and beta (gemm and gemv), for an element c of the result and its
- *    sum s:
- *      - alpha = 0, or no products (k = 0; n = 0 in gemv's inner length):
- *        A and B (x) are not read; c = fl(beta * c), or +0.0 where beta = 0.
- *      - otherwise, beta = 0: c = fl(alpha * s); C (y) is not read, so a NaN
- *        in it does not propagate. Where alpha = 1 this is c = s.
- *      - otherwise: c = fl(fl(alpha * s) + fl(beta * c)).
+ * 2. Complex elements: a * b = (fl(fl(ar * br) - fl(ai * bi)), fl(fl(ar * bi)
+ *    + fl(ai * br))); conjugation is exact; a chain adds its real and its
+ *    imaginary parts, each in its order. A real scalar (herk's alpha and
+ *    beta, zdscal's, her's alpha) scales each part: (fl(s * ar), fl(s * ai)).
+ *    A complex quotient is Smith's, as gfortran compiles one: with |br| >=
+ *    |bi|, r = bi / br, d = fl(bi * r) + br, a / b = ((fl(ai * r) + ar) / d,
+ *    (ai - fl(ar * r)) / d), and the parts' roles exchanged otherwise.
  *
- * 3. The same bits for every layout, transpose and stride that describes the
- *    same product: row-major and column-major, A*B and (B^T * A^T)^T, any
- *    leading dimension. Negative increments follow BLAS's element order
- *    (element i of a vector of n at x[(n - 1 - i) * |inc|]).
+ * 3. The same bits for every form that describes the same computation:
+ *    row-major and column-major, transposes, side, uplo, leading dimension,
+ *    increment and its sign (element i of a vector of n at x[(n - 1 - i) *
+ *    |inc|] for a negative increment, as in BLAS); every processor and path
+ *    (AVX-512, AVX, SSE2, NEON); any thread count.
  *
- * 4. syrk: every element of the triangle asked for is, bit for bit, gemm's
- *    element of op(A) op(A)^T; the other triangle is not touched. axpy: y[i] =
- *    fl(fl(alpha * x[i]) + y[i]), i ascending; alpha = 0 leaves y as it is.
- *    dot: the sum of item 1 over x[i] * y[i]. horner: y = coeff[p-1]; then
- *    y = fl(fl(y * x) + coeff[j]) for j = p-2 down to 0, as bench's
- *    benchmark_D evaluates it (p = 1 gives coeff[0] bit for bit; p = 0 gives
- *    +0.0).
+ * 4. The routines that are not chains of products (nrm2, asum, i?amax,
+ *    rotg, rotmg, cabs1) give the reference BLAS's own algorithm bit for bit,
+ *    Debian 12's 3.11: nrm2's scaled sums, iamax's first index and its NaN
+ *    rule.
  *
- * 5. The same bits on every processor and every path (AVX-512, AVX, SSE2,
- *    NEON) for the same inputs. Required: round to nearest, no flush-to-zero,
- *    no denormals-are-zero (the caller's floating-point environment at the
- *    call, in which every thread of the call computes; the exceptions any of
- *    them raises are raised on the caller when the call returns). Not
- *    promised: the payload of a NaN, since x86 and Arm make different
- *    default NaNs; where the plain loop gives a NaN, so does plainbits.
+ * 5. Required: round to nearest, no flush-to-zero, no denormals-are-zero
+ *    (the caller's floating-point environment at the call, in which every
+ *    thread of the call computes; the exceptions any of them raises are
+ *    raised on the caller when the call returns). Not promised: the payload
+ *    of a NaN, since x86 and Arm make different default NaNs; where the
+ *    plain loop gives a NaN, so does plainbits.
+ *
+ * With this contract the forms whose reference loop runs in the contract's
+ * order give Debian's reference libblas3 bits exactly, for alpha = +-1 or a
+ * power of two: column-major gemm NN and NT, gemv N, ger, syrk N, trsv
+ * (every form), trsm on the left except lower transposed, and Level 1.
  *
  * Every call returns PLAINBITS_OK (0) or a named error code, and writes
  * nothing when it refuses its arguments. A call whose scratch cannot be
  * allocated computes the same bits without it (more slowly) rather than
  * fail. The library never aborts and never prints. Dimensions, leading
- * dimensions and increments are 64-bit signed integers; the layouts and
- * transposes take CBLAS's values. */
+ * dimensions and increments are 64-bit signed integers; the layouts,
+ * transposes, uplos, diagonals and sides take CBLAS's values, and complex
+ * scalars and arrays are pairs (real, imaginary) of floats or doubles, as
+ * CBLAS passes them (const void *). */
 #ifndef PLAINBITS_PLAINBITS_H
 #define PLAINBITS_PLAINBITS_H
 
@@ -62,12 +83,24 @@ extern "C" {
 #define PLAINBITS_API
 #endif
 
-#define PLAINBITS_CONTRACT_VERSION 1
+#define PLAINBITS_CONTRACT_VERSION 2
 
 /* CBLAS's values, so that a CBLAS caller passes its own. */
 enum plainbits_layout { PLAINBITS_ROW_MAJOR = 101, PLAINBITS_COL_MAJOR = 102 };
 enum plainbits_transpose { PLAINBITS_NO_TRANS = 111, PLAINBITS_TRANS = 112, PLAINBITS_CONJ_TRANS = 113 };
 enum plainbits_uplo { PLAINBITS_UPPER = 121, PLAINBITS_LOWER = 122 };
+enum plainbits_diag { PLAINBITS_NON_UNIT = 131, PLAINBITS_UNIT = 132 };
+enum plainbits_side { PLAINBITS_LEFT = 141, PLAINBITS_RIGHT = 142 };
+
+/* A complex element: its real part, then its imaginary part (the layout of
+ * C's float _Complex and double _Complex, C++'s std::complex and Fortran's
+ * COMPLEX). */
+typedef struct plainbits_complex_float {
+  float re, im;
+} plainbits_complex_float;
+typedef struct plainbits_complex_double {
+  double re, im;
+} plainbits_complex_double;
 
 /* What a call returns. */
 enum plainbits_status {
@@ -80,7 +113,9 @@ enum plainbits_status {
   PLAINBITS_ERR_NULL_POINTER = 6,       /* null with a non-zero size */
   PLAINBITS_ERR_OVERFLOW = 7,           /* an extent that overflows 64 bits */
   PLAINBITS_ERR_NO_MEMORY = 8,          /* kept for callers that test it: no call returns it now */
-  PLAINBITS_ERR_UPLO = 9                /* not 121 or 122 */
+  PLAINBITS_ERR_UPLO = 9,               /* not 121 or 122 */
+  PLAINBITS_ERR_DIAG = 10,              /* not 131 or 132 */
+  PLAINBITS_ERR_SIDE = 11               /* not 141 or 142 */
 };
 
 /* The contract's version, PLAINBITS_CONTRACT_VERSION of the library that runs. */
@@ -156,5 +191,9 @@ PLAINBITS_API int plainbits_dhorner(int64_t p, const double* coeff, int64_t n, c
 #ifdef __cplusplus
 }
 #endif
+
+#include "plainbits/level1.h"
+#include "plainbits/level2.h"
+#include "plainbits/level3.h"
 
 #endif

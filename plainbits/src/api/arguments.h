@@ -16,6 +16,10 @@ inline bool valid_transpose(int trans) {
   return trans == PLAINBITS_NO_TRANS || trans == PLAINBITS_TRANS || trans == PLAINBITS_CONJ_TRANS;
 }
 
+inline bool valid_uplo(int uplo) { return uplo == PLAINBITS_UPPER || uplo == PLAINBITS_LOWER; }
+inline bool valid_diag(int diag) { return diag == PLAINBITS_NON_UNIT || diag == PLAINBITS_UNIT; }
+inline bool valid_side(int side) { return side == PLAINBITS_LEFT || side == PLAINBITS_RIGHT; }
+
 // The index one past the last element of `outer` runs of `inner` elements,
 // `stride` apart (0 for no elements), or false where it overflows.
 inline bool extent(std::int64_t outer, std::int64_t inner, std::int64_t stride, std::int64_t& end) {

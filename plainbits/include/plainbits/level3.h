@@ -1,0 +1,16 @@
+/* plainbits: the Level 3 routines of the whole BLAS, in s, d, c and z.
+ * Included by plainbits/plainbits.h, whose contract they keep. */
+#ifndef PLAINBITS_LEVEL3_H
+#define PLAINBITS_LEVEL3_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

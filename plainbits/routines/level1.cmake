@@ -1,0 +1,1 @@
+# The Level 1 rows of the routine table (see routines.cmake).

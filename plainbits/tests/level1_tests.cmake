@@ -1,0 +1,1 @@
+# The tests of the Level 1 routines.

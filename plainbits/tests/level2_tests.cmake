@@ -1,0 +1,1 @@
+# The tests of the Level 2 routines.
