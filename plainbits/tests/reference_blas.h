@@ -1,0 +1,23 @@
+#pragma once
+// Debian's reference BLAS (libblas3), loaded on its own beside plainbits, as
+// the oracle of the forms whose reference loops run in the contract's
+// order. Loaded with RTLD_DEEPBIND, so that its own calls (lsame_, xerbla_)
+// stay within it; nullptr where it is not installed.
+#include <dlfcn.h>
+
+#ifndef PLAINBITS_REFERENCE_BLAS
+#error "the build names the reference BLAS's path as PLAINBITS_REFERENCE_BLAS"
+#endif
+
+inline void* reference_blas() {
+  static void* const handle = dlopen(PLAINBITS_REFERENCE_BLAS, RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+  return handle;
+}
+
+// The reference's routine `name` (a Fortran name, as "dgemm_"), as a
+// pointer of type F, or nullptr.
+template <class F>
+F reference_routine(const char* name) {
+  void* const handle = reference_blas();
+  return handle != nullptr ? reinterpret_cast<F>(dlsym(handle, name)) : nullptr;
+}
