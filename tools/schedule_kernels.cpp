@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
       const MatrixVectorData data = matrix_vector_data(first, columns);
       std::vector<double> b(first);
       seconds = best_seconds(std::atoi(argv[4]), [&] {
-        path->f64.matrix_vector_rows(data.A.data(), columns, data.x.data(), b.data(), first, columns);
+        path->f64.matrix_vector_rows(data.A.data(), columns, data.x.data(), b.data(), first, columns, false);
       });
       pairs = static_cast<double>(first) * columns;
     } else if (kernel == "C" && (argc == 4 || argc == 5)) {

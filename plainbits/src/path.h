@@ -20,6 +20,25 @@ struct StridedOf {
 };
 using Strided = StridedOf<double>;
 
+// How a product's terms enter its elements' chains: fl(a·b) added, or
+// subtracted (alpha = −1, which adds −fl(a·b)), or fl(alpha·fl(a·b)) added.
+enum class Terms { added, subtracted, scaled };
+
+// The terms of an alpha that is not 0.
+template <class T>
+Terms terms_for(T alpha) {
+  return alpha == T{1} ? Terms::added : alpha == T{-1} ? Terms::subtracted : Terms::scaled;
+}
+
+// A product's chains: each element's start (+0.0, C not read; or what C
+// holds, its start value already there) and its terms.
+template <class T>
+struct ChainOf {
+  bool from_c = false;
+  Terms terms = Terms::added;
+  T alpha = T{1};
+};
+
 // A product's blocks for the caches, in elements and rows (see blocking.cpp):
 // `depth` values of k a block, `columns` of B packed together (a multiple of
 // the tile's columns), `rows` of A packed together (a multiple of its rows).
@@ -32,11 +51,14 @@ template <class T>
 struct Kernels {
   std::size_t lanes;  // elements a vector
 
-  // y[i] = sum over j of A(i, j) * x[j], i < M, j < N, with A's rows
+  // y[i] = the chain over j ascending of A(i, j) * x[j], i < M, j < N,
+  // started at +0.0 (y not read) or, `from_y`, at y[i]; A's rows
   // contiguous, `lda` apart, and x contiguous.
-  void (*matrix_vector_rows)(const T* A, std::size_t lda, const T* x, T* y, std::size_t M, std::size_t N);
+  void (*matrix_vector_rows)(const T* A, std::size_t lda, const T* x, T* y, std::size_t M, std::size_t N,
+                             bool from_y);
   // The same with A's columns contiguous: A(i, j) at A[j * lda + i].
-  void (*matrix_vector_columns)(const T* A, std::size_t lda, const T* x, T* y, std::size_t M, std::size_t N);
+  void (*matrix_vector_columns)(const T* A, std::size_t lda, const T* x, T* y, std::size_t M, std::size_t N,
+                                bool from_y);
 
   // gemm's two steps (product.cpp runs them over the blocks of a product):
   // a block of A's rows, i0 .. i0 + rows - 1 of A (M x K), at k0 .. k0 +
@@ -47,11 +69,12 @@ struct Kernels {
   // N), into C's rows of the block (row-major, rows `ldc` apart, from its
   // first), columns j_first .. j_last - 1, in blocks of about column_block
   // columns (a multiple of tile_columns) packed into b_panels (1.5 times
-  // column_block and a tile, by depth elements): the first block of k (k0 =
-  // 0) overwrites C, each later one carries C's sums on.
+  // column_block and a tile, by depth elements): `first` starts each
+  // element at +0.0 (C not read), else it carries C's chain on, the terms
+  // taken as `terms` and `alpha` say.
   void (*block_product)(const T* a_panels, std::size_t block_rows, const StridedOf<T>& B, std::size_t N,
                         std::size_t k0, std::size_t depth, T* C, std::size_t ldc, std::size_t j_first,
-                        std::size_t j_last, std::size_t column_block, T* b_panels);
+                        std::size_t j_last, std::size_t column_block, T* b_panels, bool first, Terms terms, T alpha);
   std::size_t tile_rows, tile_columns;
   // The blocking where the processor names no cache sizes (blocking.h
   // derives it from them where it does).

@@ -136,7 +136,7 @@ TEST_P(Api, GemvEveryLayoutTransposeAndIncrement) {
       for (const auto& shape : shapes) {
         for (const std::int64_t incx : {1, -2, 3}) {
           for (const std::int64_t incy : {1, -1, 2}) {
-            for (const double alpha : {1.0, 0.0, -0.5}) {
+            for (const double alpha : {1.0, 0.0, -1.0, -0.5}) {
               for (const double beta : {0.0, 1.0, 0.5}) {
                 const std::int64_t m = shape[0], n = shape[1];
                 const bool t = trans != PLAINBITS_NO_TRANS;
@@ -186,7 +186,7 @@ TEST_P(Api, SyrkEveryLayoutTriangleAndTranspose) {
     for (const int uplo : {PLAINBITS_UPPER, PLAINBITS_LOWER}) {
       for (const int trans : {PLAINBITS_NO_TRANS, PLAINBITS_TRANS}) {
         for (const auto& shape : {std::vector<std::int64_t>{1, 1}, {7, 3}, {130, 17}, {300, 41}, {5, 0}, {0, 5}}) {
-          for (const double alpha : {1.0, 0.0, -0.5}) {
+          for (const double alpha : {1.0, 0.0, -1.0, -0.5}) {
             for (const double beta : {0.0, 1.0, 0.5}) {
               const std::int64_t n = shape[0], k = shape[1];
               const bool t = trans != PLAINBITS_NO_TRANS;
@@ -284,6 +284,61 @@ TEST_P(Api, HornerInPlace) {
 }
 
 TEST_P(Api, ThePathRunningIsTheOneNamed) { EXPECT_STREQ(plainbits_path_name(), path().name); }
+
+
+// A product split along its inner index, the second part carried on with
+// beta = 1, has the whole's bits: gemm, gemv and syrk, both layouts, over
+// more than one block of k, on one thread and on three.
+TEST_P(Api, AProductSplitAlongItsInnerIndexHasTheWholesBits) {
+  const std::int64_t m = 37, n = 45, K = 700, k1 = 333;
+  const Vector A = mixed(static_cast<std::size_t>(m * K), random), B = mixed(static_cast<std::size_t>(K * n), random);
+  const Vector C0 = mixed(static_cast<std::size_t>(m * n), random);
+  for (const std::int64_t threads : {1, 3}) {
+    ASSERT_EQ(plainbits_set_threads(threads), PLAINBITS_OK);
+    for (const int layout : layouts) {
+      const bool row_major = layout == PLAINBITS_ROW_MAJOR;
+      // op(A) m x K and B K x n, untransposed; the second parts from k1.
+      const std::int64_t lda = row_major ? K : m, ldb = row_major ? n : K, ldc = row_major ? n : m;
+      const double* A2 = A.data() + (row_major ? k1 : k1 * m);
+      const double* B2 = B.data() + (row_major ? k1 * n : k1);
+      for (const double alpha : {1.0, -1.0, 0.75}) {
+        for (const double beta : {0.0, 1.0, -2.0}) {
+          Vector whole = C0, split = C0;
+          ASSERT_EQ(plainbits_dgemm(layout, PLAINBITS_NO_TRANS, PLAINBITS_NO_TRANS, m, n, K, alpha, A.data(), lda,
+                                    B.data(), ldb, beta, whole.data(), ldc), PLAINBITS_OK);
+          ASSERT_EQ(plainbits_dgemm(layout, PLAINBITS_NO_TRANS, PLAINBITS_NO_TRANS, m, n, k1, alpha, A.data(), lda,
+                                    B.data(), ldb, beta, split.data(), ldc), PLAINBITS_OK);
+          ASSERT_EQ(plainbits_dgemm(layout, PLAINBITS_NO_TRANS, PLAINBITS_NO_TRANS, m, n, K - k1, alpha, A2, lda, B2,
+                                    ldb, 1.0, split.data(), ldc), PLAINBITS_OK);
+          EXPECT_TRUE(same_elements(split, whole)) << "gemm, layout " << layout << ", alpha " << alpha << ", beta "
+                                                   << beta << ", " << threads << " threads";
+          // y = op(A) x with x = B's first column (row-major: K apart).
+          const std::int64_t incx = row_major ? n : 1;
+          Vector y_whole(C0.begin(), C0.begin() + m), y_split = y_whole;
+          ASSERT_EQ(plainbits_dgemv(layout, PLAINBITS_NO_TRANS, m, K, alpha, A.data(), lda, B.data(), incx, beta,
+                                    y_whole.data(), 1), PLAINBITS_OK);
+          ASSERT_EQ(plainbits_dgemv(layout, PLAINBITS_NO_TRANS, m, k1, alpha, A.data(), lda, B.data(), incx, beta,
+                                    y_split.data(), 1), PLAINBITS_OK);
+          ASSERT_EQ(plainbits_dgemv(layout, PLAINBITS_NO_TRANS, m, K - k1, alpha, A2, lda, B2, incx, 1.0,
+                                    y_split.data(), 1), PLAINBITS_OK);
+          EXPECT_TRUE(same_elements(y_split, y_whole)) << "gemv, layout " << layout << ", alpha " << alpha;
+          // C (m x m) = op(A) op(A)^T, upper and lower.
+          for (const int uplo : {PLAINBITS_UPPER, PLAINBITS_LOWER}) {
+            Vector c_whole(C0.begin(), C0.begin() + m * m), c_split = c_whole;
+            ASSERT_EQ(plainbits_dsyrk(layout, uplo, PLAINBITS_NO_TRANS, m, K, alpha, A.data(), lda, beta,
+                                      c_whole.data(), m), PLAINBITS_OK);
+            ASSERT_EQ(plainbits_dsyrk(layout, uplo, PLAINBITS_NO_TRANS, m, k1, alpha, A.data(), lda, beta,
+                                      c_split.data(), m), PLAINBITS_OK);
+            ASSERT_EQ(plainbits_dsyrk(layout, uplo, PLAINBITS_NO_TRANS, m, K - k1, alpha, A2, lda, 1.0,
+                                      c_split.data(), m), PLAINBITS_OK);
+            EXPECT_TRUE(same_elements(c_split, c_whole)) << "syrk, layout " << layout << ", uplo " << uplo;
+          }
+        }
+      }
+    }
+  }
+  ASSERT_EQ(plainbits_set_threads(0), PLAINBITS_OK);
+}
 
 INSTANTIATE_TEST_SUITE_P(Paths, Api, ::testing::ValuesIn(test_data::built()), test_data::path_name);
 

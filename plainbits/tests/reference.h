@@ -19,12 +19,17 @@ inline double& entry(double* data, std::int64_t n, std::int64_t inc, std::int64_
   return inc > 0 ? data[i * inc] : data[(n - 1 - i) * -inc];
 }
 
-inline double finished(double alpha, double s, double beta, double c, bool products) {
-  if (!products) return beta == 0.0 ? 0.0 : beta * c;
-  const double scaled = alpha * s;
-  if (beta == 0.0) return scaled;
-  const double kept = beta * c;
-  return scaled + kept;
+// An element's start value: +0.0 for beta = 0 (c not read), c for beta = 1,
+// fl(beta * c) otherwise.
+inline double start(double beta, double c) { return beta == 0.0 ? 0.0 : beta == 1.0 ? c : beta * c; }
+
+// The chain s carried on by the product p: p added for alpha = 1,
+// subtracted for -1, fl(alpha * p) added otherwise.
+inline double term(double s, double alpha, double p) {
+  if (alpha == 1.0) return s + p;
+  if (alpha == -1.0) return s - p;
+  const double scaled = alpha * p;
+  return s + scaled;
 }
 
 inline void dgemm(int layout, int transa, int transb, std::int64_t m, std::int64_t n, std::int64_t k, double alpha,
@@ -34,14 +39,14 @@ inline void dgemm(int layout, int transa, int transb, std::int64_t m, std::int64
   auto* b = const_cast<double*>(B);
   for (std::int64_t i = 0; i < m; ++i) {
     for (std::int64_t j = 0; j < n; ++j) {
-      double s = 0.0;
+      double& c = element(layout, C, ldc, i, j);
+      double s = start(beta, c);
       for (std::int64_t p = 0; p < k && alpha != 0.0; ++p) {
         const double x = transa == PLAINBITS_NO_TRANS ? element(layout, a, lda, i, p) : element(layout, a, lda, p, i);
         const double y = transb == PLAINBITS_NO_TRANS ? element(layout, b, ldb, p, j) : element(layout, b, ldb, j, p);
-        s = x * y + s;
+        s = term(s, alpha, x * y);
       }
-      double& c = element(layout, C, ldc, i, j);
-      c = finished(alpha, s, beta, c, alpha != 0.0 && k > 0);
+      c = s;
     }
   }
 }
@@ -53,13 +58,13 @@ inline void dgemv(int layout, int trans, std::int64_t m, std::int64_t n, double 
   auto* a = const_cast<double*>(A);
   auto* xs = const_cast<double*>(x);
   for (std::int64_t i = 0; i < rows; ++i) {
-    double s = 0.0;
+    double& c = entry(y, rows, incy, i);
+    double s = start(beta, c);
     for (std::int64_t j = 0; j < columns && alpha != 0.0; ++j) {
       const double e = t ? element(layout, a, lda, j, i) : element(layout, a, lda, i, j);
-      s = e * entry(xs, columns, incx, j) + s;
+      s = term(s, alpha, e * entry(xs, columns, incx, j));
     }
-    double& c = entry(y, rows, incy, i);
-    c = finished(alpha, s, beta, c, alpha != 0.0 && columns > 0);
+    c = s;
   }
 }
 
@@ -69,14 +74,14 @@ inline void dsyrk(int layout, int uplo, int trans, std::int64_t n, std::int64_t 
   for (std::int64_t i = 0; i < n; ++i) {
     for (std::int64_t j = 0; j < n; ++j) {
       if (uplo == PLAINBITS_LOWER ? j > i : j < i) continue;
-      double s = 0.0;
+      double& c = element(layout, C, ldc, i, j);
+      double s = start(beta, c);
       for (std::int64_t p = 0; p < k && alpha != 0.0; ++p) {
         const bool t = trans != PLAINBITS_NO_TRANS;
-        s = (t ? element(layout, a, lda, p, i) : element(layout, a, lda, i, p)) *
-                (t ? element(layout, a, lda, p, j) : element(layout, a, lda, j, p)) + s;
+        s = term(s, alpha, (t ? element(layout, a, lda, p, i) : element(layout, a, lda, i, p)) *
+                               (t ? element(layout, a, lda, p, j) : element(layout, a, lda, j, p)));
       }
-      double& c = element(layout, C, ldc, i, j);
-      c = finished(alpha, s, beta, c, alpha != 0.0 && k > 0);
+      c = s;
     }
   }
 }

@@ -67,6 +67,11 @@ struct Calls {
                                 layout == PLAINBITS_ROW_MAJOR ? m : k, B.data(), layout == PLAINBITS_ROW_MAJOR ? n : k,
                                 0.5, C.data(), ldc), PLAINBITS_OK);
       append(C);
+      // LAPACK's update: C carried on by the terms subtracted
+      EXPECT_EQ(plainbits_dgemm(layout, PLAINBITS_NO_TRANS, PLAINBITS_NO_TRANS, m, n, k, -1.0, A.data(),
+                                layout == PLAINBITS_ROW_MAJOR ? k : m, B.data(), layout == PLAINBITS_ROW_MAJOR ? n : k,
+                                1.0, C.data(), ldc), PLAINBITS_OK);
+      append(C);
       Vector y(static_cast<std::size_t>(m), 0.5);
       EXPECT_EQ(plainbits_dgemv(layout, PLAINBITS_NO_TRANS, m, k, 1.0, A.data(), layout == PLAINBITS_ROW_MAJOR ? k : m,
                                 x.data(), 1, 0.0, y.data(), 1), PLAINBITS_OK);

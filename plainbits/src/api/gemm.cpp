@@ -1,26 +1,25 @@
 // gemm: every argument checked before anything is written, the layouts and
-// transposes brought to one row-major product, alpha and beta applied as
-// the contract states.
+// transposes brought to one row-major product, each element's chain
+// started in C as beta says and carried on by the product's terms.
 #include <cstdint>
 
 #include "api/arguments.h"
 #include "blocking.h"
-#include "combine.h"
+#include "chain.h"
 #include "dispatch.h"
 #include "drivers/product.h"
 #include "drivers/without_scratch.h"
 #include "fp_rules.h"
 #include "plainbits/plainbits.h"
-#include "scratch.h"
 
 namespace plainbits {
 namespace {
 
 // The product on the active path, with its blocking on this machine.
 int active_product(const Strided& A, const Strided& B, double* C, std::size_t ldc, std::size_t M, std::size_t N,
-                   std::size_t K) {
+                   std::size_t K, const ChainOf<double>& chain) {
   const Path& path = active_path();
-  return product(path.f64, machine_blocking(path), A, B, C, ldc, M, N, K);
+  return product(path.f64, machine_blocking(path), A, B, C, ldc, M, N, K, chain);
 }
 
 }  // namespace
@@ -69,27 +68,25 @@ int plainbits_dgemm(int layout, int transa, int transb, int64_t m, int64_t n, in
   const auto M = static_cast<std::size_t>(row_major ? m : n), N = static_cast<std::size_t>(row_major ? n : m);
   const auto K = static_cast<std::size_t>(k), ldc_ = static_cast<std::size_t>(ldc);
 
+  const Scalar<double> start(beta);
   if (alpha == 0.0 || K == 0) {
     for (std::size_t i = 0; i < M; ++i) {
-      for (std::size_t j = 0; j < N; ++j) C[i * ldc_ + j] = without_products(beta, C[i * ldc_ + j]);
+      for (std::size_t j = 0; j < N; ++j) C[i * ldc_ + j] = start_value(start, C[i * ldc_ + j]);
     }
     return PLAINBITS_OK;
   }
+  // Each element's start value in C (none to write for beta 0 or 1), and
+  // the product's terms carried on from it.
+  if (start.kind != Scalar<double>::zero && start.kind != Scalar<double>::one) {
+    for (std::size_t i = 0; i < M; ++i) {
+      for (std::size_t j = 0; j < N; ++j) C[i * ldc_ + j] = start_value(start, C[i * ldc_ + j]);
+    }
+  }
+  const bool from_c = start.kind != Scalar<double>::zero;
   // Where the product's scratch cannot be had, the same bits without it.
-  const Output c{C, static_cast<std::ptrdiff_t>(ldc_), 1};
-  if (alpha == 1.0 && beta == 0.0) {
-    if (active_product(left, right, C, ldc_, M, N, K) != PLAINBITS_OK) {
-      product_without_scratch(left, right, c, M, N, K, false, alpha, beta);
-    }
-    return PLAINBITS_OK;
-  }
-  Scratch sums(M * N);
-  if (sums.get() == nullptr || active_product(left, right, sums.get(), N, M, N, K) != PLAINBITS_OK) {
-    product_without_scratch(left, right, c, M, N, K, true, alpha, beta);
-    return PLAINBITS_OK;
-  }
-  for (std::size_t i = 0; i < M; ++i) {
-    for (std::size_t j = 0; j < N; ++j) C[i * ldc_ + j] = combined(alpha, sums.get()[i * N + j], beta, C[i * ldc_ + j]);
+  if (active_product(left, right, C, ldc_, M, N, K, {from_c, terms_for(alpha), alpha}) != PLAINBITS_OK) {
+    product_without_scratch(left, right, {C, static_cast<std::ptrdiff_t>(ldc_), 1}, M, N, K, alpha,
+                            from_c ? 1.0 : 0.0);
   }
   return PLAINBITS_OK;
 }

@@ -1,9 +1,10 @@
-// gemv: the products of y's elements along A's rows or down its columns,
-// split into strips of y's elements over the threads.
+// gemv: each element of y a chain, started as beta says, of its products
+// along A's rows or down its columns, split into strips of y's elements
+// over the threads.
 #include <cstdint>
 
 #include "api/arguments.h"
-#include "combine.h"
+#include "chain.h"
 #include "dispatch.h"
 #include "drivers/matrix_vector.h"
 #include "drivers/without_scratch.h"
@@ -35,36 +36,42 @@ int plainbits_dgemv(int layout, int trans, int64_t m, int64_t n, double alpha, c
   }
   const Elements ys(y, y_length, incy);
   const auto M = static_cast<std::size_t>(y_length), N = static_cast<std::size_t>(x_length);
+  const Scalar<double> start(beta);
   if (alpha == 0.0 || N == 0) {
-    for (std::size_t i = 0; i < M; ++i) ys[i] = without_products(beta, ys[i]);
+    for (std::size_t i = 0; i < M; ++i) ys[i] = start_value(start, ys[i]);
     return PLAINBITS_OK;
   }
   if (M == 0) return PLAINBITS_OK;
-  // x contiguous, and the sums written straight into y where nothing is
-  // combined with them.
-  Scratch x_copy(incx == 1 ? 0 : N);
-  const bool direct = alpha == 1.0 && beta == 0.0 && incy == 1;
-  Scratch sums(direct ? 0 : M);
-  if ((incx != 1 && x_copy.get() == nullptr) || (!direct && sums.get() == nullptr)) {
-    // op(A) (M x N) times x as a column, into y as one: the same sums
+  const Terms terms = terms_for(alpha);
+  const Strided a = operand(A, lda, row_major != t);
+  const Elements xs(x, x_length, incx);
+  // x contiguous (negated for alpha = -1, whose terms are then fl(a * -x),
+  // -fl(a * x) exactly), and the chains carried on in y itself where it is
+  // contiguous.
+  const bool copied = incx != 1 || terms == Terms::subtracted;
+  Scratch x_copy(copied ? N : 0);
+  Scratch sums(incy == 1 ? 0 : M);
+  if (terms == Terms::scaled || (copied && x_copy.get() == nullptr) || (incy != 1 && sums.get() == nullptr)) {
+    // op(A) (M x N) times x as a column, into y as one: the same chains
     // without scratch.
-    const Elements xs(x, x_length, incx);
-    product_without_scratch(operand(A, lda, row_major != t), {xs.first, xs.inc, 0}, {ys.first, ys.inc, 0}, M, 1, N,
-                            !(alpha == 1.0 && beta == 0.0), alpha, beta);
+    product_without_scratch(a, {xs.first, xs.inc, 0}, {ys.first, ys.inc, 0}, M, 1, N, alpha, beta);
     return PLAINBITS_OK;
   }
-  const double* xs = x;
-  if (incx != 1) {
-    const Elements from(x, x_length, incx);
-    for (std::size_t j = 0; j < N; ++j) x_copy.get()[j] = from[j];
-    xs = x_copy.get();
+  const double* x_used = x;
+  if (copied) {
+    for (std::size_t j = 0; j < N; ++j) x_copy.get()[j] = terms == Terms::subtracted ? -xs[j] : xs[j];
+    x_used = x_copy.get();
   }
-  double* s = direct ? y : sums.get();
+  double* s = incy == 1 ? y : sums.get();
+  const bool from_y = start.kind != Scalar<double>::zero;
+  if (from_y && (incy != 1 || start.kind != Scalar<double>::one)) {
+    for (std::size_t i = 0; i < M; ++i) s[i] = start_value(start, ys[i]);
+  }
   // y's elements run along A's rows (row-major, no transpose; column-major,
   // transposed) or down its columns.
-  matrix_vector(active_path().f64, row_major != t, A, static_cast<std::size_t>(lda), xs, s, M, N);
-  if (!direct) {
-    for (std::size_t i = 0; i < M; ++i) ys[i] = combined(alpha, s[i], beta, ys[i]);
+  matrix_vector(active_path().f64, row_major != t, A, static_cast<std::size_t>(lda), x_used, s, M, N, from_y);
+  if (incy != 1) {
+    for (std::size_t i = 0; i < M; ++i) ys[i] = s[i];
   }
   return PLAINBITS_OK;
 }

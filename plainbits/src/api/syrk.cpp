@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "api/arguments.h"
-#include "combine.h"
+#include "chain.h"
 #include "drivers/without_scratch.h"
 #include "fp_rules.h"
 #include "plainbits/plainbits.h"
@@ -37,18 +37,20 @@ int plainbits_dsyrk(int layout, int uplo, int trans, int64_t n, int64_t k, doubl
     return row_major ? C[i * ldc + j] : C[i + j * ldc];
   };
   const auto in_triangle = [&](std::int64_t i, std::int64_t j) { return lower ? j <= i : j >= i; };
+  const Scalar<double> start(beta);
   if (alpha == 0.0 || k == 0) {
     for (std::int64_t i = 0; i < n; ++i) {
       for (std::int64_t j = 0; j < n; ++j) {
-        if (in_triangle(i, j)) c_at(i, j) = without_products(beta, c_at(i, j));
+        if (in_triangle(i, j)) c_at(i, j) = start_value(start, c_at(i, j));
       }
     }
     return PLAINBITS_OK;
   }
-  // A band of rows of C at a time: gemm of op(A)'s rows of the band and the
-  // rows that the triangle reaches there, into scratch, then the triangle's
-  // elements finished into C. Only the band's diagonal block is computed
-  // beyond the triangle.
+  // A band of rows of C at a time: the triangle's start values of the band
+  // in scratch, the gemm of op(A)'s rows of the band and the rows that the
+  // triangle reaches there carried on from them, then the triangle's
+  // elements back into C. Only the band's diagonal block is computed beyond
+  // the triangle.
   constexpr auto band = static_cast<std::int64_t>(tuning::syrk_band_rows);
   Scratch sums(static_cast<std::size_t>((n < band ? n : band) * n));
   if (sums.get() == nullptr) {
@@ -62,7 +64,7 @@ int plainbits_dsyrk(int layout, int uplo, int trans, int64_t n, int64_t k, doubl
       const std::size_t j0 = lower ? 0 : i, columns = lower ? i + 1 : static_cast<std::size_t>(n) - i;
       product_without_scratch({a.address(i, 0), a.row_stride, a.column_stride},
                               {a_transposed.address(0, j0), a_transposed.row_stride, a_transposed.column_stride},
-                              {&c.at(i, j0), c.row_stride, c.column_stride}, 1, columns, K, true, alpha, beta);
+                              {&c.at(i, j0), c.row_stride, c.column_stride}, 1, columns, K, alpha, beta);
     }
     return PLAINBITS_OK;
   }
@@ -71,19 +73,27 @@ int plainbits_dsyrk(int layout, int uplo, int trans, int64_t n, int64_t k, doubl
     return row_major ? A + r * lda + c : A + r + c * lda;
   };
   const int transb = t ? PLAINBITS_NO_TRANS : PLAINBITS_TRANS;
+  const bool from_c = start.kind != Scalar<double>::zero;
   for (std::int64_t i0 = 0; i0 < n; i0 += band) {
     const std::int64_t rows = n - i0 < band ? n - i0 : band;
     const std::int64_t j0 = lower ? 0 : i0, columns = lower ? i0 + rows : n - i0;
+    for (std::int64_t r = 0; from_c && r < rows; ++r) {
+      for (std::int64_t c = 0; c < columns; ++c) {
+        const std::int64_t i = i0 + r, j = j0 + c;
+        sums.get()[r * columns + c] = in_triangle(i, j) ? start_value(start, c_at(i, j)) : 0.0;
+      }
+    }
     // sums(r, c) = c(i0 + r, j0 + c), row-major, rows `columns` apart: for a
     // column-major C the product of the same rows the other way round
     const int status = plainbits_dgemm(layout, trans, transb, row_major ? rows : columns, row_major ? columns : rows, k,
-                                       1.0, row_major ? row_of_op(i0) : row_of_op(j0), lda,
-                                       row_major ? row_of_op(j0) : row_of_op(i0), lda, 0.0, sums.get(), columns);
+                                       alpha, row_major ? row_of_op(i0) : row_of_op(j0), lda,
+                                       row_major ? row_of_op(j0) : row_of_op(i0), lda, from_c ? 1.0 : 0.0, sums.get(),
+                                       columns);
     if (status != PLAINBITS_OK) return status;
     for (std::int64_t r = 0; r < rows; ++r) {
       for (std::int64_t c = 0; c < columns; ++c) {
         const std::int64_t i = i0 + r, j = j0 + c;
-        if (in_triangle(i, j)) c_at(i, j) = combined(alpha, sums.get()[r * columns + c], beta, c_at(i, j));
+        if (in_triangle(i, j)) c_at(i, j) = sums.get()[r * columns + c];
       }
     }
   }

@@ -92,23 +92,25 @@ Block<T> block_of(const Kernels<T>& kernels, const Blocking& blocking, const Pla
 // The product on the calling thread alone, in the scratch given (plan's sizes).
 template <class T>
 void alone(const Kernels<T>& kernels, const Blocking& blocking, const StridedOf<T>& A, const StridedOf<T>& B, T* C,
-           std::size_t ldc, std::size_t M, std::size_t N, std::size_t K, T* a_panels, T* b_panels) {
+           std::size_t ldc, std::size_t M, std::size_t N, std::size_t K, const ChainOf<T>& chain, T* a_panels,
+           T* b_panels) {
   const Plan plan(kernels, blocking, M, N, K);
   for (std::size_t q = 0; q < plan.blocks; ++q) {
     const Block<T> at = block_of(kernels, blocking, plan, M, K, q, a_panels);
     kernels.pack_row_block(A, M, at.k0, at.depth, at.i0, at.rows, a_panels);
     kernels.block_product(a_panels, at.rows, B, N, at.k0, at.depth, C + at.i0 * ldc, ldc, 0, N, plan.column_block,
-                          b_panels);
+                          b_panels, at.k0 == 0 && !chain.from_c, chain.terms, chain.alpha);
   }
 }
 
 // The product on the calling thread, with its scratch.
 template <class T>
 int on_one_thread(const Kernels<T>& kernels, const Blocking& blocking, const Plan& plan, const StridedOf<T>& A,
-                  const StridedOf<T>& B, T* C, std::size_t ldc, std::size_t M, std::size_t N, std::size_t K) {
+                  const StridedOf<T>& B, T* C, std::size_t ldc, std::size_t M, std::size_t N, std::size_t K,
+                  const ChainOf<T>& chain) {
   ScratchOf<T> scratch(checked_count(1, plan.a_size, plan.b_size));
   if (scratch.get() == nullptr) return PLAINBITS_ERR_NO_MEMORY;
-  alone(kernels, blocking, A, B, C, ldc, M, N, K, scratch.get(), scratch.get() + plan.a_size);
+  alone(kernels, blocking, A, B, C, ldc, M, N, K, chain, scratch.get(), scratch.get() + plan.a_size);
   return PLAINBITS_OK;
 }
 
@@ -118,7 +120,7 @@ int on_one_thread(const Kernels<T>& kernels, const Blocking& blocking, const Pla
 template <class T>
 int in_bands(const Kernels<T>& kernels, const Blocking& blocking, const Plan& plan, const ProductSplit& split,
              std::size_t threads, double work_ns, const StridedOf<T>& A, const StridedOf<T>& B, T* C, std::size_t ldc,
-             std::size_t M, std::size_t N, std::size_t K) {
+             std::size_t M, std::size_t N, std::size_t K, const ChainOf<T>& chain) {
   const Plan part_plan(kernels, blocking, (plan.panels + split.rows - 1) / split.rows * kernels.tile_rows, N, K);
   const std::size_t per_thread = checked_count(1, part_plan.a_size, part_plan.b_size);
   ScratchOf<T> scratch(checked_count(per_thread, threads));
@@ -129,7 +131,7 @@ int in_bands(const Kernels<T>& kernels, const Blocking& blocking, const Plan& pl
     if (first >= last) return;
     T* const own = scratch.get() + worker * per_thread;
     alone(kernels, blocking, {A.address(first, 0), A.row_stride, A.column_stride}, B, C + first * ldc, ldc,
-          last - first, N, K, own, own + part_plan.a_size);
+          last - first, N, K, chain, own, own + part_plan.a_size);
   };
   run_parts(threads, split.rows, work_ns, part);
   return PLAINBITS_OK;
@@ -138,13 +140,13 @@ int in_bands(const Kernels<T>& kernels, const Blocking& blocking, const Plan& pl
 template <class T>
 int with_shared_blocks(const Kernels<T>& kernels, const Blocking& blocking, const Plan& plan, const ProductSplit& split,
                        std::size_t threads, double work_ns, const StridedOf<T>& A, const StridedOf<T>& B, T* C,
-                       std::size_t ldc, std::size_t M, std::size_t N, std::size_t K);
+                       std::size_t ldc, std::size_t M, std::size_t N, std::size_t K, const ChainOf<T>& chain);
 
 }  // namespace
 
 template <class T>
 int product(const Kernels<T>& kernels, const Blocking& blocking, const StridedOf<T>& A, const StridedOf<T>& B, T* C,
-            std::size_t ldc, std::size_t M, std::size_t N, std::size_t K) {
+            std::size_t ldc, std::size_t M, std::size_t N, std::size_t K, const ChainOf<T>& chain) {
   const double work_ns = static_cast<double>(M) * static_cast<double>(N) * static_cast<double>(K) / gemm_pairs_per_ns;
   const std::size_t threads = work_ns >= minimum_parallel_work_ns() ? thread_count() : 1;
   const Plan plan(kernels, blocking, M, N, K);
@@ -153,12 +155,12 @@ int product(const Kernels<T>& kernels, const Blocking& blocking, const StridedOf
                                              kernels.tile_columns, plan.column_block / kernels.tile_columns, K);
     const int status =
         split.columns == 1
-            ? in_bands(kernels, blocking, plan, split, threads, work_ns, A, B, C, ldc, M, N, K)
-            : with_shared_blocks(kernels, blocking, plan, split, threads, work_ns, A, B, C, ldc, M, N, K);
+            ? in_bands(kernels, blocking, plan, split, threads, work_ns, A, B, C, ldc, M, N, K, chain)
+            : with_shared_blocks(kernels, blocking, plan, split, threads, work_ns, A, B, C, ldc, M, N, K, chain);
     // Where the threads' scratch cannot be had, one thread's may.
     if (status == PLAINBITS_OK) return status;
   }
-  return on_one_thread(kernels, blocking, plan, A, B, C, ldc, M, N, K);
+  return on_one_thread(kernels, blocking, plan, A, B, C, ldc, M, N, K, chain);
 }
 
 namespace {
@@ -166,7 +168,7 @@ namespace {
 template <class T>
 int with_shared_blocks(const Kernels<T>& kernels, const Blocking& blocking, const Plan& plan, const ProductSplit& split,
                        std::size_t threads, double work_ns, const StridedOf<T>& A, const StridedOf<T>& B, T* C,
-                       std::size_t ldc, std::size_t M, std::size_t N, std::size_t K) {
+                       std::size_t ldc, std::size_t M, std::size_t N, std::size_t K, const ChainOf<T>& chain) {
   // Blocks of A shared, two of them in turn, and no thread waiting for the
   // others at the end of a block: the work is one list, taken in its order,
   // of the first block's packing, then each block's parts of C followed by
@@ -228,7 +230,8 @@ int with_shared_blocks(const Kernels<T>& kernels, const Blocking& blocking, cons
     if (first_row < last_row && first_column < last_column) {
       kernels.block_product(at.a_panels + first_row * at.depth, last_row - first_row, B, N, at.k0, at.depth,
                          C + (at.i0 + first_row) * ldc, ldc, first_column, last_column, plan.column_block,
-                         scratch.get() + plan.a_size * a_buffers + worker * plan.b_size);
+                         scratch.get() + plan.a_size * a_buffers + worker * plan.b_size,
+                         at.k0 == 0 && !chain.from_c, chain.terms, chain.alpha);
     }
     part_done[q * computing + p].store(1, std::memory_order_release);
     computed[q].fetch_add(1, std::memory_order_release);
@@ -247,8 +250,8 @@ int with_shared_blocks(const Kernels<T>& kernels, const Blocking& blocking, cons
 
 }  // namespace
 template int product<double>(const Kernels<double>&, const Blocking&, const Strided&, const Strided&, double*,
-                             std::size_t, std::size_t, std::size_t, std::size_t);
+                             std::size_t, std::size_t, std::size_t, std::size_t, const ChainOf<double>&);
 template int product<float>(const Kernels<float>&, const Blocking&, const StridedOf<float>&, const StridedOf<float>&,
-                            float*, std::size_t, std::size_t, std::size_t, std::size_t);
+                            float*, std::size_t, std::size_t, std::size_t, std::size_t, const ChainOf<float>&);
 
 }  // namespace plainbits

@@ -26,12 +26,13 @@ ProductSplit product_split(std::size_t threads, std::size_t panels, std::size_t 
                            std::size_t tile_columns, std::size_t block_tiles, std::size_t K);
 
 // C (M x N, row-major, rows `ldc` apart) = A (M x K) times B (K x N),
-// overwritten (C is not read), K >= 1, with a path's kernels for T and
-// `blocking`: a status of plainbits.h (PLAINBITS_OK, or
-// PLAINBITS_ERR_NO_MEMORY with C unwritten: the caller computes without
-// scratch).
+// each element the chain of its K terms in ascending k, started at +0.0
+// (C not read) or carried on from what C holds, as `chain` says, K >= 1,
+// with a path's kernels for T and `blocking`: a status of plainbits.h
+// (PLAINBITS_OK, or PLAINBITS_ERR_NO_MEMORY with C unwritten: the caller
+// computes without scratch).
 template <class T>
 int product(const Kernels<T>& kernels, const Blocking& blocking, const StridedOf<T>& A, const StridedOf<T>& B, T* C,
-            std::size_t ldc, std::size_t M, std::size_t N, std::size_t K);
+            std::size_t ldc, std::size_t M, std::size_t N, std::size_t K, const ChainOf<T>& chain = {});
 
 }  // namespace plainbits

@@ -19,11 +19,11 @@ struct Output {
   }
 };
 
-// For each element c of C (M x N) and its sum s of A(i, :) times B(:, j),
-// K >= 1: c = s where `combine` is false (C not read), else
-// fl(fl(alpha * s) + fl(beta * c)), or fl(alpha * s) where beta = 0 (C not
-// read). Allocates nothing and needs no more than a few KiB of stack.
+// Each element c of C (M x N) the chain of A(i, :) times B(:, j): started
+// at +0.0 (beta = 0, C not read), c (beta = 1) or fl(beta * c), its terms
+// as alpha says (alpha not 0), k ascending. Allocates nothing and needs no
+// more than a few KiB of stack.
 void product_without_scratch(const Strided& A, const Strided& B, const Output& C, std::size_t M, std::size_t N,
-                             std::size_t K, bool combine, double alpha, double beta);
+                             std::size_t K, double alpha, double beta);
 
 }  // namespace plainbits

@@ -15,11 +15,12 @@ namespace {
 // is x's half repeated. The columns past the last whole block, and the rows
 // past the last whole group, continue as scalars. Bound by reading the
 // matrix: where PrefetchAhead is not 0, each row is prefetched that many
-// doubles ahead.
+// doubles ahead. Each row's sum starts at +0.0, or at y's element where
+// `from_y`.
 // placement of matrix_vector_rows: aligned, no-spill
 template <class Vec, std::size_t Groups, std::size_t PrefetchAhead>
 void matrix_vector_rows(const element_of<Vec>* A, std::size_t lda, const element_of<Vec>* x, element_of<Vec>* y,
-                        std::size_t M, std::size_t N) {
+                        std::size_t M, std::size_t N, bool from_y) {
   using T = element_of<Vec>;
   constexpr std::size_t Lanes = lanes<Vec>;
   constexpr std::size_t Half = Lanes / 2;
@@ -29,6 +30,7 @@ void matrix_vector_rows(const element_of<Vec>* A, std::size_t lda, const element
   for (; i + Rows <= M; i += Rows) {
     const T* rows = A + i * lda;
     Vec sum[Groups] = {};
+    if (from_y) unrolled<Groups>([&](std::size_t g) { sum[g] = load<Vec>(y + i + g * Lanes); });
     for (std::size_t j = 0; j < whole_blocks; j += Lanes) {
       const T* at = x + j;
       // Each group's first row and its row lanes/2, each opaque to the
@@ -71,7 +73,7 @@ void matrix_vector_rows(const element_of<Vec>* A, std::size_t lda, const element
   }
   for (; i < M; ++i) {
     const T* row = A + i * lda;
-    T sum{};
+    T sum = from_y ? y[i] : T{};
     for (std::size_t j = 0; j < N; ++j) sum = row[j] * x[j] + sum;
     y[i] = sum;
   }
@@ -80,7 +82,8 @@ void matrix_vector_rows(const element_of<Vec>* A, std::size_t lda, const element
 // gemv, columns contiguous: a block of Columns columns at a time, read down
 // all of them together (Columns streams, each in order, which the
 // processor's prefetcher follows), Vectors * lanes rows a step, each row's
-// running sum in a lane. Every sum starts as +0.0 in y, takes each block's
+// running sum in a lane. Every sum starts as +0.0 in y (or as y's element,
+// `from_y`), takes each block's
 // columns in order, and is stored in y between blocks (a stored element
 // reads back exactly), so each is the plain loop's, column after column.
 // The running sums stay in L1 (y is the output's rows, a strip of them
@@ -89,11 +92,13 @@ void matrix_vector_rows(const element_of<Vec>* A, std::size_t lda, const element
 // placement of matrix_vector_columns: aligned
 template <class Vec, std::size_t Columns, std::size_t Vectors>
 void matrix_vector_columns(const element_of<Vec>* A, std::size_t lda, const element_of<Vec>* x, element_of<Vec>* y,
-                           std::size_t M, std::size_t N) {
+                           std::size_t M, std::size_t N, bool from_y) {
   using T = element_of<Vec>;
   constexpr std::size_t Lanes = lanes<Vec>, Rows = Vectors * Lanes;
   const std::size_t whole_rows = M - M % Rows;
-  for (std::size_t i = 0; i < M; ++i) y[i] = T{};
+  if (!from_y) {
+    for (std::size_t i = 0; i < M; ++i) y[i] = T{};
+  }
   std::size_t j0 = 0;
   for (; j0 + Columns <= N; j0 += Columns) {
     const T* block = A + j0 * lda;

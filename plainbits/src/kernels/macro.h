@@ -12,17 +12,19 @@ namespace {
 // the nearest, so none wider than 1.5 times it and a tile; as even as whole
 // panels allow), each packed into `b_panels` (the block in L2); every tile
 // of the block's rows is then carried on, panel of A after panel of A (a
-// panel in L1, read by the tiles of the block's columns in turn). The
-// first block of k starts each sum at +0.0; each later one resumes the
-// running sums that C holds, so that every element of C sums its products in
-// the plain order. j_first is a multiple of Columns, and so is j_last where
-// it is not N. Tile::run is the register tile, of register_tile's form:
-// the generic one (GenericTile), or one that a path brings of its own.
+// panel in L1, read by the tiles of the block's columns in turn). `first`
+// starts each element at +0.0; otherwise it resumes the chain that C holds,
+// so that every element of C adds its terms in the plain order. j_first is
+// a multiple of Columns, and so is j_last where it is not N. Tile::run is
+// the register tile of added terms, of register_tile's form: the generic
+// one (GenericTile), or one that a path brings of its own; Generic's
+// `taken` the tile of the other terms.
 // placement of block_product: prefetching
-template <class Vec, std::size_t Rows, std::size_t Vectors, class Tile>
+template <class Vec, std::size_t Rows, std::size_t Vectors, class Tile, class Generic>
 void block_product(const element_of<Vec>* a_panels, std::size_t block_rows, const StridedOf<element_of<Vec>>& B,
                    std::size_t N, std::size_t k0, std::size_t depth, element_of<Vec>* C, std::size_t ldc,
-                   std::size_t j_first, std::size_t j_last, std::size_t column_block, element_of<Vec>* b_panels) {
+                   std::size_t j_first, std::size_t j_last, std::size_t column_block, element_of<Vec>* b_panels,
+                   bool first, plainbits::Terms terms, element_of<Vec> alpha) {
   using T = element_of<Vec>;
   constexpr std::size_t Columns = Vectors * lanes<Vec>;
   const std::size_t tiles = (j_last - j_first + Columns - 1) / Columns;
@@ -52,7 +54,16 @@ void block_product(const element_of<Vec>* a_panels, std::size_t block_rows, cons
         }
         // Each tile of the panel fetches its share of the next panel of A.
         const T* ahead = next_panel + c0 / Columns * (Rows * depth / panel_tiles);
-        Tile::run(panel, b_panels + c0 * depth, depth, tile, ldc, rows, columns, k0 == 0, ahead);
+        const T* const packed_b = b_panels + c0 * depth;
+        if (terms == plainbits::Terms::added) {
+          Tile::run(panel, packed_b, depth, tile, ldc, rows, columns, first, ahead);
+        } else if (terms == plainbits::Terms::subtracted) {
+          Generic::template taken<plainbits::Terms::subtracted>(panel, packed_b, depth, tile, ldc, rows, columns, first,
+                                                               ahead, alpha);
+        } else {
+          Generic::template taken<plainbits::Terms::scaled>(panel, packed_b, depth, tile, ldc, rows, columns, first,
+                                                           ahead, alpha);
+        }
       }
     }
   }

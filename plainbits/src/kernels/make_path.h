@@ -9,9 +9,11 @@ namespace {
 // The register tile of a configuration: its own `Tile` where it brings one
 // (a type whose run is of register_tile's form, for tile_rows x
 // tile_vectors vectors), else the generic register_tile.
+template <class Vec, class Config>
+using GenericTileOf = GenericTile<Vec, Config::tile_rows, Config::tile_vectors, Config::tile_steps_a_turn>;
 template <class Vec, class Config, class = void>
 struct TileOf {
-  using type = GenericTile<Vec, Config::tile_rows, Config::tile_vectors, Config::tile_steps_a_turn>;
+  using type = GenericTileOf<Vec, Config>;
 };
 template <class Vec, class Config>
 struct TileOf<Vec, Config, std::void_t<typename Config::Tile>> {
@@ -31,7 +33,8 @@ constexpr plainbits::Kernels<element_of<Vec>> make_kernels() {
       matrix_vector_columns<Vec, Config::column_block_columns, Config::column_block_vectors>;
   kernels.pack_row_block = pack_row_block<Vec, Config::tile_rows>;
   kernels.block_product =
-      block_product<Vec, Config::tile_rows, Config::tile_vectors, typename TileOf<Vec, Config>::type>;
+      block_product<Vec, Config::tile_rows, Config::tile_vectors, typename TileOf<Vec, Config>::type,
+                    GenericTileOf<Vec, Config>>;
   kernels.tile_rows = Config::tile_rows;
   kernels.tile_columns = Config::tile_vectors * lanes<Vec>;
   kernels.default_blocking = {Config::depth_block, Config::column_block, Config::row_block};

@@ -14,12 +14,16 @@ namespace {
 // further out) into L1; or four steps a turn (Unrolled), as the compiler
 // unrolls them, without (written out, they spill). Kept a function
 // of its own: the micro-kernel apart from the packing, and one loop to find
-// in the disassembly.
+// in the disassembly. Its terms are fl(a·b) added (Terms::added), or
+// subtracted, or fl(alpha·fl(a·b)) added; the last needs a register more
+// than a tile of all of them holds.
 // placement of register_tile: aligned, no-spill
-template <class Vec, std::size_t Rows, std::size_t Vectors, std::size_t Unrolled>
+template <class Vec, std::size_t Rows, std::size_t Vectors, std::size_t Unrolled,
+          plainbits::Terms Taken = plainbits::Terms::added>
 __attribute__((noinline)) void register_tile(const element_of<Vec>* a, const element_of<Vec>* b, std::size_t depth,
                                              element_of<Vec>* C, std::size_t ldc, std::size_t rows, std::size_t columns,
-                                             bool first, const element_of<Vec>* ahead) {
+                                             bool first, const element_of<Vec>* ahead,
+                                             element_of<Vec> alpha = element_of<Vec>{1}) {
   using T = element_of<Vec>;
   constexpr std::size_t Columns = Vectors * lanes<Vec>, line = 64 / sizeof(T);
   const bool whole = rows == Rows && columns == Columns;  // its vectors loaded and stored as they are
@@ -37,12 +41,22 @@ __attribute__((noinline)) void register_tile(const element_of<Vec>* a, const ele
       for (std::size_t v = 0; v < Vectors; ++v) sum[r][v] = load<Vec>(in + v * lanes<Vec>);
     }
   }
+  const Vec scale = splat<Vec>(alpha);
+  (void)scale;
   const auto step = [&](std::size_t k) __attribute__((always_inline)) {
     Vec bk[Vectors];
     unrolled<Vectors>([&](std::size_t v) { bk[v] = load<Vec>(b + k * Columns + v * lanes<Vec>); });
     unrolled<Rows>([&](std::size_t r) {
       const Vec ak = splat<Vec>(a[k * Rows + r]);
-      unrolled<Vectors>([&](std::size_t v) { sum[r][v] = ak * bk[v] + sum[r][v]; });
+      unrolled<Vectors>([&](std::size_t v) {
+        if constexpr (Taken == plainbits::Terms::added) {
+          sum[r][v] = ak * bk[v] + sum[r][v];
+        } else if constexpr (Taken == plainbits::Terms::subtracted) {
+          sum[r][v] = sum[r][v] - ak * bk[v];
+        } else {
+          sum[r][v] = scale * (ak * bk[v]) + sum[r][v];
+        }
+      });
     });
   };
   std::size_t k = 0;
@@ -71,10 +85,17 @@ __attribute__((noinline)) void register_tile(const element_of<Vec>* a, const ele
   }
 }
 
-// The generic tile as block_product takes a tile: a type whose run is the tile.
+// The generic tile as block_product takes a tile: a type whose run is the
+// tile with its terms added, and whose `taken` is the tile for any terms.
 template <class Vec, std::size_t Rows, std::size_t Vectors, std::size_t Unrolled>
 struct GenericTile {
-  static constexpr auto run = register_tile<Vec, Rows, Vectors, Unrolled>;
+  using T = element_of<Vec>;
+  static void run(const T* a, const T* b, std::size_t depth, T* C, std::size_t ldc, std::size_t rows,
+                  std::size_t columns, bool first, const T* ahead) {
+    register_tile<Vec, Rows, Vectors, Unrolled>(a, b, depth, C, ldc, rows, columns, first, ahead, T{1});
+  }
+  template <plainbits::Terms Taken>
+  static constexpr auto taken = register_tile<Vec, Rows, Vectors, Unrolled, Taken>;
 };
 
 // gemm, the next tile's running sums, fetched for writing while this tile
