@@ -60,6 +60,9 @@ inline constexpr std::size_t gemv_strip_rows = 64;
 // band's rows and those the triangle reaches there: only the band's
 // diagonal block is computed beyond the triangle.
 inline constexpr std::size_t syrk_band_rows = 128;
+// trsm and trmm: rows of X a block, the rest of each block's chains one
+// product carried on.
+inline constexpr std::size_t triangular_block_rows = 128;
 // Horner's threads take runs of whole chunks of points; strided points go
 // a chunk at a time through buffers that stay in L1 (plainbits.hpp's
 // horner appends its result in chunks of the same size).
