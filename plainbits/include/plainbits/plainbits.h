@@ -159,18 +159,23 @@ PLAINBITS_API int64_t plainbits_threads(void);
 /* A status in words, for a message; "unknown status" for any other value. */
 PLAINBITS_API const char* plainbits_status_text(int status);
 
-/* C = alpha * op(A) * op(B) + beta * C, C m x n, op(A) m x k, op(B) k x n. */
+/* C = alpha * op(A) * op(B) + beta * C, C m x n, op(A) m x k, op(B) k x n:
+ * c(i, j) starts from its start value and adds alpha's terms of
+ * op(A)(i, l) * op(B)(l, j), l ascending. */
 PLAINBITS_API int plainbits_dgemm(int layout, int transa, int transb, int64_t m, int64_t n, int64_t k, double alpha,
                                   const double* A, int64_t lda, const double* B, int64_t ldb, double beta, double* C,
                                   int64_t ldc);
 
 /* y = alpha * op(A) * x + beta * y, A m x n: y has m elements and x n without
- * a transpose, the other way round with one. incx, incy not 0. */
+ * a transpose, the other way round with one. incx, incy not 0. y(i) starts
+ * from its start value and adds alpha's terms of op(A)(i, j) * x(j), j
+ * ascending. */
 PLAINBITS_API int plainbits_dgemv(int layout, int trans, int64_t m, int64_t n, double alpha, const double* A,
                                   int64_t lda, const double* x, int64_t incx, double beta, double* y, int64_t incy);
 
 /* The triangle `uplo` of C = alpha * op(A) * op(A)^T + beta * C, C n x n,
- * op(A) n x k; the other triangle is not read or written. */
+ * op(A) n x k; the other triangle is not read or written. Each element of
+ * the triangle is gemm's of op(A) and op(A)^T, bit for bit. */
 PLAINBITS_API int plainbits_dsyrk(int layout, int uplo, int trans, int64_t n, int64_t k, double alpha,
                                   const double* A, int64_t lda, double beta, double* C, int64_t ldc);
 
