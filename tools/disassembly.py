@@ -18,7 +18,7 @@ TARGET = re.compile(r"(?:\b|0x)([0-9a-f]+) <")
 BRANCH = re.compile(r"^(j[a-z]+|b(\.[a-z]+)?|cbn?z|tbn?z)$")
 # The work of a timed loop: floating-point arithmetic, scalar or vector, fused
 # multiply-adds (the fused ceiling), and integer vector additions.
-X86_WORK = re.compile(r"^v?((add|sub|mul)[sp]d|padd[bwdq]|fmadd\d+[sp]d)$")
+X86_WORK = re.compile(r"^v?((add|sub|mul)[sp][sd]|padd[bwdq]|fmadd\d+[sp][sd])$")
 ARM_WORK = re.compile(r"^f(add|sub|mul|mla)$")
 ARM_VECTOR_ADD = re.compile(r"^add$")
 

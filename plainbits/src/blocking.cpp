@@ -77,20 +77,24 @@ Blocking blocking_for(const Kernels<T>& path, const CacheSizes& caches) {
   return blocking;
 }
 
+template <class T>
 const Blocking& machine_blocking(const Path& path) {
   // One a runnable path, in runnable_paths()' order.
   static Blocking blockings[BUILT_PATH_COUNT];
   static const PathList paths = [] {
     const PathList runnable = runnable_paths();
     for (std::size_t i = 0; i < runnable.count; ++i)
-      blockings[i] = blocking_for(runnable.first[i]->f64, machine_caches());
+      blockings[i] = blocking_for(runnable.first[i]->kernels<T>(), machine_caches());
     return runnable;
   }();
   for (std::size_t i = 0; i < paths.count; ++i) {
     if (paths.first[i] == &path) return blockings[i];
   }
-  return path.f64.default_blocking;
+  return path.kernels<T>().default_blocking;
 }
+
+template const Blocking& machine_blocking<double>(const Path&);
+template const Blocking& machine_blocking<float>(const Path&);
 
 template Blocking blocking_for<double>(const Kernels<double>&, const CacheSizes&);
 template Blocking blocking_for<float>(const Kernels<float>&, const CacheSizes&);

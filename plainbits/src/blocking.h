@@ -24,8 +24,9 @@ const CacheSizes& machine_caches();
 template <class T>
 Blocking blocking_for(const Kernels<T>& path, const CacheSizes& caches);
 
-// The blocks of `path`'s kernels for doubles on this machine, worked out
-// once a path.
+// The blocks of `path`'s kernels for T on this machine, worked out once a
+// path.
+template <class T = double>
 const Blocking& machine_blocking(const Path& path);
 
 }  // namespace plainbits

@@ -96,6 +96,7 @@ struct Path {
   const char* name;
   bool (*runs_here)();
   Kernels<double> f64;
+  Kernels<float> f32;
 
   template <class T>
   const Kernels<T>& kernels() const;
@@ -104,6 +105,10 @@ struct Path {
 template <>
 inline const Kernels<double>& Path::kernels<double>() const {
   return f64;
+}
+template <>
+inline const Kernels<float>& Path::kernels<float>() const {
+  return f32;
 }
 
 // The paths built in, widest first, the baseline one last.

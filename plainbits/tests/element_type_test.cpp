@@ -9,12 +9,15 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "api/real_gemm.h"
 #include "blocking.h"
+#include "test_data.h"
 #include "kernels/make_path.h"
 #include "plainbits/plainbits.h"
 #include "drivers/product.h"
@@ -120,5 +123,68 @@ TEST(ElementType, APathsOwnTileRunsInPlaceOfTheGenericOne) {
   EXPECT_GT(own_tile_runs, 0u);
   EXPECT_EQ(std::memcmp(C.data(), generic.data(), C.size() * sizeof(float)), 0);
 }
+
+// gemm of floats on each path's own float kernels: every layout and
+// transpose, alpha and beta, over the tile's and the blocks' edges, against
+// the chains written as plain float loops.
+using FloatGemm = test_data::OnEveryPath;
+
+TEST_P(FloatGemm, ThePlainFloatChains) {
+  const int layouts[] = {PLAINBITS_ROW_MAJOR, PLAINBITS_COL_MAJOR};
+  for (const int layout : layouts) {
+    for (const int ta : {PLAINBITS_NO_TRANS, PLAINBITS_TRANS}) {
+      for (const int tb : {PLAINBITS_NO_TRANS, PLAINBITS_TRANS}) {
+        for (const float alpha : {1.0f, -1.0f, 0.5f, 0.0f}) {
+          for (const float beta : {0.0f, 1.0f, -2.0f}) {
+            const std::int64_t m = 29, n = 37, k = 700;
+            const bool row_major = layout == PLAINBITS_ROW_MAJOR;
+            const std::vector<float> A = mixed_floats(static_cast<std::size_t>(m * k), random);
+            const std::vector<float> B = mixed_floats(static_cast<std::size_t>(k * n), random);
+            std::vector<float> C = mixed_floats(static_cast<std::size_t>(m * n), random);
+            if (beta == 0.0f) C.assign(C.size(), std::numeric_limits<float>::quiet_NaN());
+            // op(A)(i, l) and op(B)(l, j) as stored
+            const std::int64_t lda = (row_major != (ta != PLAINBITS_NO_TRANS)) ? k : m;
+            const std::int64_t ldb = (row_major != (tb != PLAINBITS_NO_TRANS)) ? n : k, ldc = row_major ? n : m;
+            const auto a = [&](std::int64_t i, std::int64_t l) {
+              const bool rows = row_major != (ta != PLAINBITS_NO_TRANS);
+              return rows ? A[i * lda + l] : A[i + l * lda];
+            };
+            const auto b = [&](std::int64_t l, std::int64_t j) {
+              const bool rows = row_major != (tb != PLAINBITS_NO_TRANS);
+              return rows ? B[l * ldb + j] : B[l + j * ldb];
+            };
+            std::vector<float> expected = C;
+            for (std::int64_t i = 0; i < m; ++i) {
+              for (std::int64_t j = 0; j < n; ++j) {
+                float& c = expected[row_major ? i * ldc + j : i + j * ldc];
+                float s = beta == 0.0f ? 0.0f : beta == 1.0f ? c : beta * c;
+                for (std::int64_t l = 0; l < k && alpha != 0.0f; ++l) {
+                  const float p = a(i, l) * b(l, j);
+                  if (alpha == 1.0f) {
+                    s = s + p;
+                  } else if (alpha == -1.0f) {
+                    s = s - p;
+                  } else {
+                    const float scaled = alpha * p;
+                    s = s + scaled;
+                  }
+                }
+                c = s;
+              }
+            }
+            ASSERT_EQ(plainbits::real_gemm<float>(layout, ta, tb, m, n, k, alpha, A.data(), lda, B.data(), ldb, beta,
+                                                  C.data(), ldc),
+                      PLAINBITS_OK);
+            ASSERT_EQ(std::memcmp(C.data(), expected.data(), C.size() * sizeof(float)), 0)
+                << "layout " << layout << ", transposes " << ta << " " << tb << ", alpha " << alpha << ", beta "
+                << beta;
+          }
+        }
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, FloatGemm, ::testing::ValuesIn(test_data::built()), test_data::path_name);
 
 }  // namespace

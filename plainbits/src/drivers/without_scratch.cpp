@@ -8,18 +8,19 @@
 
 namespace plainbits {
 
-void product_without_scratch(const Strided& A, const Strided& B, const Output& C, std::size_t M, std::size_t N,
-                             std::size_t K, double alpha, double beta) {
+template <class T>
+void product_without_scratch(const StridedOf<T>& A, const StridedOf<T>& B, const OutputOf<T>& C, std::size_t M,
+                             std::size_t N, std::size_t K, T alpha, T beta) {
   constexpr std::size_t run = 256;
-  const Scalar<double> a_scale(alpha), c_scale(beta);
-  double sums[run];
+  const Scalar<T> a_scale(alpha), c_scale(beta);
+  T sums[run];
   for (std::size_t i = 0; i < M; ++i) {
     for (std::size_t j0 = 0; j0 < N; j0 += run) {
       const std::size_t columns = N - j0 < run ? N - j0 : run;
       for (std::size_t j = 0; j < columns; ++j) sums[j] = start_value(c_scale, C.at(i, j0 + j));
       for (std::size_t k = 0; k < K; ++k) {
-        const double a = A.at(i, k);
-        const double* const b = B.address(k, j0);
+        const T a = A.at(i, k);
+        const T* const b = B.address(k, j0);
         for (std::size_t j = 0; j < columns; ++j) {
           sums[j] = with_term(sums[j], a_scale, a * b[static_cast<std::ptrdiff_t>(j) * B.column_stride]);
         }
@@ -28,5 +29,10 @@ void product_without_scratch(const Strided& A, const Strided& B, const Output& C
     }
   }
 }
+
+template void product_without_scratch<double>(const Strided&, const Strided&, const Output&, std::size_t, std::size_t,
+                                              std::size_t, double, double);
+template void product_without_scratch<float>(const StridedOf<float>&, const StridedOf<float>&, const OutputOf<float>&,
+                                             std::size_t, std::size_t, std::size_t, float, float);
 
 }  // namespace plainbits

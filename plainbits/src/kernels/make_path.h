@@ -27,10 +27,12 @@ template <class Vec, class Config>
 constexpr plainbits::Kernels<element_of<Vec>> make_kernels() {
   plainbits::Kernels<element_of<Vec>> kernels{};
   kernels.lanes = lanes<Vec>;
-  kernels.matrix_vector_rows =
-      matrix_vector_rows<Vec, Config::matrix_vector_groups, Config::matrix_vector_prefetch_ahead>;
-  kernels.matrix_vector_columns =
-      matrix_vector_columns<Vec, Config::column_block_columns, Config::column_block_vectors>;
+  if constexpr (Config::matrix_vector_groups > 0) {  // none: gemv runs no kernel of the path's
+    kernels.matrix_vector_rows =
+        matrix_vector_rows<Vec, Config::matrix_vector_groups, Config::matrix_vector_prefetch_ahead>;
+    kernels.matrix_vector_columns =
+        matrix_vector_columns<Vec, Config::column_block_columns, Config::column_block_vectors>;
+  }
   kernels.pack_row_block = pack_row_block<Vec, Config::tile_rows>;
   kernels.block_product =
       block_product<Vec, Config::tile_rows, Config::tile_vectors, typename TileOf<Vec, Config>::type,
@@ -42,14 +44,44 @@ constexpr plainbits::Kernels<element_of<Vec>> make_kernels() {
   return kernels;
 }
 
-// A path: its name, how it knows the processor runs it, and its row of
-// kernels for doubles.
+// The float vector of a width in bytes.
+template <std::size_t Bytes>
+struct FloatVector;
+template <>
+struct FloatVector<16> {
+  using type = float __attribute__((vector_size(16)));
+};
+template <>
+struct FloatVector<32> {
+  using type = float __attribute__((vector_size(32)));
+};
+template <>
+struct FloatVector<64> {
+  using type = float __attribute__((vector_size(64)));
+};
+
+// A configuration for floats from one for doubles: the same tile, in
+// vectors of the same width (twice the lanes), and blocks of the same bytes
+// where the caches are not named. No gemv kernels yet: the doubles' groups
+// of rows, at twice the lanes, take more registers than there are.
+template <class Config>
+struct FloatsOf : Config {
+  static constexpr std::size_t depth_block = Config::depth_block * 2;
+  static constexpr std::size_t column_block = Config::column_block * 2;
+  static constexpr std::size_t matrix_vector_groups = 0;
+};
+
+// A path: its name, how it knows the processor runs it, and its rows of
+// kernels for doubles (vectors Vec) and for floats (vectors of the same
+// width).
 template <class Vec, class Config>
 constexpr plainbits::Path make_path(const char* name, bool (*runs_here)()) {
+  using Floats = typename FloatVector<sizeof(Vec)>::type;
   plainbits::Path path{};
   path.name = name;
   path.runs_here = runs_here;
   path.f64 = make_kernels<Vec, Config>();
+  path.f32 = make_kernels<Floats, FloatsOf<Config>>();
   return path;
 }
 
