@@ -28,17 +28,6 @@ int width(int layout, int rows, int columns) { return at_least_one(layout == PLA
 
 extern "C" {
 
-__attribute__((visibility("default"))) double cblas_ddot(int n, const double* x, int incx, const double* y, int incy) {
-  double result = 0.0;
-  if (n > 0) plainbits_ddot(n, x, incx, y, incy, &result);
-  return result;
-}
-
-__attribute__((visibility("default"))) void cblas_daxpy(int n, double alpha, const double* x, int incx, double* y,
-                                                       int incy) {
-  if (n > 0) plainbits_daxpy(n, alpha, x, incx, y, incy);
-}
-
 __attribute__((visibility("default"))) void cblas_dgemv(int layout, int trans, int m, int n, double alpha,
                                                        const double* A, int lda, const double* x, int incx,
                                                        double beta, double* y, int incy) {

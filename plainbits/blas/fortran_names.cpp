@@ -25,18 +25,6 @@ int at_least_one(int value) { return value > 1 ? value : 1; }
 
 extern "C" {
 
-__attribute__((visibility("default"))) double ddot_(const int* n, const double* x, const int* incx, const double* y,
-                                                   const int* incy) {
-  double result = 0.0;
-  if (*n > 0) plainbits_ddot(*n, x, *incx, y, *incy, &result);
-  return result;
-}
-
-__attribute__((visibility("default"))) void daxpy_(const int* n, const double* alpha, const double* x, const int* incx,
-                                                  double* y, const int* incy) {
-  if (*n > 0) plainbits_daxpy(*n, *alpha, x, *incx, y, *incy);
-}
-
 __attribute__((visibility("default"))) void dgemv_(const char* trans, const int* m, const int* n, const double* alpha,
                                                   const double* A, const int* lda, const double* x, const int* incx,
                                                   const double* beta, double* y, const int* incy) {
