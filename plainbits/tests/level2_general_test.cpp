@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -738,6 +739,225 @@ TEST(Level2Complex, NullScalarsAreRefused) {
   EXPECT_EQ(plainbits_zher2(Col, Upper, 2, nullptr, x.data(), 1, x.data(), 1, a.data(), 2), PLAINBITS_ERR_NULL_POINTER);
   for (const auto& e : y) EXPECT_TRUE(e.re == 3 && e.im == 4);
   for (const auto& e : a) EXPECT_TRUE(e.re == 1 && e.im == 0);
+}
+
+// ---- the Fortran names against the reference BLAS ----
+//
+// Column-major gemv N and gbmv N (y(i)'s terms j ascending, each from
+// fl(alpha·x(j))·A(i, j)), ger, geru and gerc (x(i)·fl(alpha·y(j))), syr,
+// spr, her, hpr (x(i)·fl(alpha·x(j))), syr2 and spr2 (the x·y term, then the
+// y·x term): the reference's loops run in the contract's order, so for alpha
+// = ±1 or a power of two, finite operands without zeros (the reference skips
+// a zero multiplier), they give its bits. her2 and hpr2 too, off their
+// diagonal: there the reference adds the two terms' real parts first.
+
+// The library's Fortran names, loaded as the reference is.
+void* plainbits_blas() {
+  static void* const handle = dlopen(PLAINBITS_BLAS_OBJECT, RTLD_NOW | RTLD_LOCAL);
+  return handle;
+}
+template <class F>
+F plainbits_routine(const char* name) {
+  void* const handle = plainbits_blas();
+  return handle != nullptr ? reinterpret_cast<F>(dlsym(handle, name)) : nullptr;
+}
+
+// The two of one name, or a skip where the reference is not installed.
+template <class F>
+struct Pair {
+  F ours = nullptr, reference = nullptr;
+  explicit Pair(const char* name) : ours(plainbits_routine<F>(name)), reference(reference_routine<F>(name)) {}
+};
+
+template <class T>
+constexpr char letter() {
+  if constexpr (std::is_same_v<T, float>) return 's';
+  if constexpr (std::is_same_v<T, double>) return 'd';
+  if constexpr (std::is_same_v<T, Cx<float>>) return 'c';
+  return 'z';
+}
+template <class T>
+std::string blas_name(const char* routine) {
+  return std::string(1, letter<T>()) + routine + "_";
+}
+
+// Values without zeros, parts in [1/4, 1] of either sign.
+template <class T>
+std::vector<T> nonzero(Values<T>& values, int64_t n) {
+  std::vector<T> v(static_cast<size_t>(n));
+  for (auto& e : v) {
+    T r = values.next();
+    if constexpr (complex_v<T>) {
+      r.re = std::copysign(0.25f + 0.75f * std::fabs(r.re), r.re);
+      r.im = std::copysign(0.25f + 0.75f * std::fabs(r.im), r.im);
+    } else {
+      r = std::copysign(static_cast<T>(0.25) + static_cast<T>(0.75) * std::fabs(r), r);
+    }
+    e = r;
+  }
+  return v;
+}
+
+template <class T>
+std::vector<T> oracle_alphas() {
+  return {make<T>(1), make<T>(-1), make<T>(2), make<T>(0.5)};
+}
+
+template <class T>
+bool all_same(const std::vector<T>& a, const std::vector<T>& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](T x, T y) { return same(x, y); });
+}
+
+using Gemv = void (*)(const char*, const int*, const int*, const void*, const void*, const int*, const void*,
+                      const int*, const void*, void*, const int*, size_t);
+using Gbmv = void (*)(const char*, const int*, const int*, const int*, const int*, const void*, const void*,
+                      const int*, const void*, const int*, const void*, void*, const int*, size_t);
+
+template <class T>
+void check_general_against_reference(bool band) {
+  Pair<Gemv> gemv(blas_name<T>("gemv").c_str());
+  Pair<Gbmv> gbmv(blas_name<T>("gbmv").c_str());
+  if (gemv.reference == nullptr) GTEST_SKIP() << "no reference BLAS at " << PLAINBITS_REFERENCE_BLAS;
+  ASSERT_TRUE(gemv.ours != nullptr && gbmv.ours != nullptr) << dlerror();
+  Values<T> values;
+  const int sizes[][2] = {{1, 1}, {5, 4}, {3, 7}};
+  const int bands[][2] = {{0, 0}, {1, 2}, {3, 0}, {8, 9}};
+  for (const auto& size : sizes) {
+    for (const auto& bw : bands) {
+      const int m = size[0], n = size[1], kl = bw[0], ku = bw[1];
+      const int lda = band ? kl + ku + 1 + 1 : m + 2;
+      const std::vector<T> a = nonzero(values, static_cast<int64_t>(lda) * n), x0 = nonzero(values, n),
+                           y0 = nonzero(values, m);
+      for (const auto& inc : increments) {
+        const int incx = static_cast<int>(inc[0]), incy = static_cast<int>(inc[1]);
+        const Vector<T> xs(x0, incx, make<T>(0.5));
+        for (T alpha : oracle_alphas<T>()) {
+          for (T beta : betas<T>()) {
+            Vector<T> ours(y0, incy, make<T>(0.75)), theirs = ours;
+            const char trans = 'N';
+            if (band) {
+              gbmv.ours(&trans, &m, &n, &kl, &ku, &alpha, a.data(), &lda, xs.data.data(), &incx, &beta,
+                        ours.data.data(), &incy, 1);
+              gbmv.reference(&trans, &m, &n, &kl, &ku, &alpha, a.data(), &lda, xs.data.data(), &incx, &beta,
+                             theirs.data.data(), &incy, 1);
+            } else {
+              gemv.ours(&trans, &m, &n, &alpha, a.data(), &lda, xs.data.data(), &incx, &beta, ours.data.data(),
+                        &incy, 1);
+              gemv.reference(&trans, &m, &n, &alpha, a.data(), &lda, xs.data.data(), &incx, &beta,
+                             theirs.data.data(), &incy, 1);
+            }
+            ASSERT_TRUE(all_same(ours.data, theirs.data))
+                << (band ? "gbmv" : "gemv") << " m " << m << " n " << n << " kl " << kl << " ku " << ku << " inc "
+                << incx << "," << incy;
+          }
+        }
+      }
+      if (!band) break;
+    }
+  }
+}
+
+TYPED_TEST(Level2, GemvNoTransposeIsTheReferenceBlas) {
+  if (std::is_same_v<TypeParam, double>) GTEST_SKIP() << "dgemv_: in Level2Double";
+  check_general_against_reference<TypeParam>(false);
+}
+// dgemv_ calls plainbits_dgemv: it holds once that takes version 2's chain.
+TEST(Level2Double, DgemvNoTransposeIsTheReferenceBlas) { check_general_against_reference<double>(false); }
+TYPED_TEST(Level2, GbmvNoTransposeIsTheReferenceBlas) { check_general_against_reference<TypeParam>(true); }
+
+using Ger = void (*)(const int*, const int*, const void*, const void*, const int*, const void*, const int*, void*,
+                     const int*);
+
+TYPED_TEST(Level2, GerIsTheReferenceBlas) {
+  using T = TypeParam;
+  Values<T> values;
+  for (const char* routine : {"ger", "geru", "gerc"}) {
+    if (complex_v<T> == (std::string(routine) == "ger")) continue;
+    Pair<Ger> ger(blas_name<T>(routine).c_str());
+    if (ger.reference == nullptr) GTEST_SKIP() << "no reference BLAS";
+    ASSERT_NE(ger.ours, nullptr);
+    for (int m : {1, 4}) {
+      for (int n : {1, 5}) {
+        const int lda = m + 1;
+        const std::vector<T> a0 = nonzero(values, lda * n), x = nonzero(values, m), y = nonzero(values, n);
+        for (const auto& inc : increments) {
+          const int incx = static_cast<int>(inc[0]), incy = static_cast<int>(inc[1]);
+          const Vector<T> xs(x, incx, make<T>(0.5)), ys(y, incy, make<T>(0.5));
+          for (T alpha : oracle_alphas<T>()) {
+            std::vector<T> ours = a0, theirs = a0;
+            ger.ours(&m, &n, &alpha, xs.data.data(), &incx, ys.data.data(), &incy, ours.data(), &lda);
+            ger.reference(&m, &n, &alpha, xs.data.data(), &incx, ys.data.data(), &incy, theirs.data(), &lda);
+            ASSERT_TRUE(all_same(ours, theirs)) << routine << " m " << m << " n " << n;
+          }
+        }
+      }
+    }
+  }
+}
+
+using Syr = void (*)(const char*, const int*, const void*, const void*, const int*, void*, const int*, size_t);
+using Spr = void (*)(const char*, const int*, const void*, const void*, const int*, void*, size_t);
+using Syr2 = void (*)(const char*, const int*, const void*, const void*, const int*, const void*, const int*, void*,
+                      const int*, size_t);
+using Spr2 = void (*)(const char*, const int*, const void*, const void*, const int*, const void*, const int*, void*,
+                      size_t);
+
+TYPED_TEST(Level2, SymmetricUpdatesAreTheReferenceBlas) {
+  using T = TypeParam;
+  using R = typename RealOf<T>::type;
+  constexpr bool hermitian = complex_v<T>;
+  Pair<Syr> syr(blas_name<T>(hermitian ? "her" : "syr").c_str());
+  Pair<Spr> spr(blas_name<T>(hermitian ? "hpr" : "spr").c_str());
+  Pair<Syr2> syr2(blas_name<T>(hermitian ? "her2" : "syr2").c_str());
+  Pair<Spr2> spr2(blas_name<T>(hermitian ? "hpr2" : "spr2").c_str());
+  if (syr.reference == nullptr) GTEST_SKIP() << "no reference BLAS";
+  ASSERT_TRUE(syr.ours && spr.ours && syr2.ours && spr2.ours);
+  Values<T> values;
+  for (int n : {1, 2, 5}) {
+    const int lda = n + 2;
+    const std::vector<T> a0 = nonzero(values, lda * n), x = nonzero(values, n), y = nonzero(values, n);
+    for (char uplo : {'U', 'L'}) {
+      // the diagonal's place, full and packed, where her2 and hpr2 differ
+      std::vector<bool> full_diagonal(a0.size()), packed_diagonal(static_cast<size_t>(n * (n + 1) / 2));
+      for (int j = 0; j < n; ++j) {
+        full_diagonal[static_cast<size_t>(j + j * lda)] = true;
+        packed_diagonal[static_cast<size_t>(uplo == 'U' ? j + j * (j + 1) / 2 : j * (2 * n - j + 1) / 2)] = true;
+      }
+      for (const auto& inc : increments) {
+        const int incx = static_cast<int>(inc[0]), incy = static_cast<int>(inc[1]);
+        const Vector<T> xs(x, incx, make<T>(0.5)), ys(y, incy, make<T>(0.5));
+        for (T alpha : oracle_alphas<T>()) {
+          const R real_alpha = static_cast<R>(equal_to(alpha, 1) ? 1 : equal_to(alpha, -1) ? -1 : equal_to(alpha, 2) ? 2 : 0.5);
+          const void* alpha1 = hermitian ? static_cast<const void*>(&real_alpha) : static_cast<const void*>(&alpha);
+          const std::string where = std::string(1, uplo) + " n " + std::to_string(n) + " inc " +
+                                    std::to_string(incx) + "," + std::to_string(incy);
+          std::vector<T> ours = a0, theirs = a0;
+          syr.ours(&uplo, &n, alpha1, xs.data.data(), &incx, ours.data(), &lda, 1);
+          syr.reference(&uplo, &n, alpha1, xs.data.data(), &incx, theirs.data(), &lda, 1);
+          ASSERT_TRUE(all_same(ours, theirs)) << "syr/her " << where;
+          std::vector<T> packed_ours(a0.begin(), a0.begin() + n * (n + 1) / 2), packed_theirs = packed_ours;
+          spr.ours(&uplo, &n, alpha1, xs.data.data(), &incx, packed_ours.data(), 1);
+          spr.reference(&uplo, &n, alpha1, xs.data.data(), &incx, packed_theirs.data(), 1);
+          ASSERT_TRUE(all_same(packed_ours, packed_theirs)) << "spr/hpr " << where;
+          ours = theirs = a0;
+          syr2.ours(&uplo, &n, &alpha, xs.data.data(), &incx, ys.data.data(), &incy, ours.data(), &lda, 1);
+          syr2.reference(&uplo, &n, &alpha, xs.data.data(), &incx, ys.data.data(), &incy, theirs.data(), &lda, 1);
+          for (size_t e = 0; e < ours.size(); ++e) {
+            if (hermitian && full_diagonal[e]) continue;
+            ASSERT_TRUE(same(ours[e], theirs[e])) << "syr2/her2 " << where << " at " << e;
+          }
+          packed_ours.assign(a0.begin(), a0.begin() + n * (n + 1) / 2);
+          packed_theirs = packed_ours;
+          spr2.ours(&uplo, &n, &alpha, xs.data.data(), &incx, ys.data.data(), &incy, packed_ours.data(), 1);
+          spr2.reference(&uplo, &n, &alpha, xs.data.data(), &incx, ys.data.data(), &incy, packed_theirs.data(), 1);
+          for (size_t e = 0; e < packed_ours.size(); ++e) {
+            if (hermitian && packed_diagonal[e]) continue;
+            ASSERT_TRUE(same(packed_ours[e], packed_theirs[e])) << "spr2/hpr2 " << where << " at " << e;
+          }
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
