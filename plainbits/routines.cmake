@@ -29,7 +29,7 @@ macro(plainbits_face_units)
 endmacro()
 
 plainbits_routine(plainbits_dgemm   api/gemm.cpp    BLAS cblas_dgemm dgemm_)
-plainbits_routine(plainbits_dgemv   api/gemv.cpp    BLAS cblas_dgemv dgemv_)
+plainbits_routine(plainbits_dgemv   api/gemv.cpp)  # its BLAS names: routines/level2.cmake
 plainbits_routine(plainbits_dsyrk   api/syrk.cpp    BLAS cblas_dsyrk dsyrk_)
 plainbits_routine(plainbits_daxpy   api/vectors.cpp)
 plainbits_routine(plainbits_ddot    api/vectors.cpp)

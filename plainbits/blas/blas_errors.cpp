@@ -75,17 +75,20 @@ using CblasHandler = void (*)(int info, const char* routine, const char* form, .
 // The reference computes a row-major call as the column-major call of the
 // transposes, and hands cblas_xerbla the positions of that call's sizes
 // (gemm's N and M, ldb and lda, gemv's N and M, each at the other's
-// position) with its RowMajorStrg set, for the handler to swap back.
+// position; the reference's cblas_xerbla's table of them) with its RowMajorStrg set, for the handler to swap back.
 struct Swap {
-  const char* routine;
+  const char* routine;  // the name after "cblas_" and its precision letter
   int one, other;
 };
-constexpr Swap row_major_swaps[] = {{"cblas_dgemm", 4, 5}, {"cblas_dgemm", 9, 11}, {"cblas_dgemv", 3, 4}};
+constexpr Swap row_major_swaps[] = {{"gemm", 4, 5}, {"gemm", 9, 11}, {"symm", 4, 5}, {"hemm", 4, 5}, {"trmm", 6, 7},
+                                    {"trsm", 6, 7}, {"gemv", 3, 4},  {"gbmv", 3, 4},  {"gbmv", 5, 6}, {"ger", 2, 3},
+                                    {"ger", 6, 8},  {"geru", 2, 3},  {"geru", 6, 8},  {"gerc", 2, 3}, {"gerc", 6, 8},
+                                    {"her2", 6, 8}, {"hpr2", 6, 8}};
 
 int handed_position(const char* routine, int position, bool row_major) {
-  if (!row_major) return position;
+  if (!row_major || std::strncmp(routine, "cblas_", 6) != 0 || routine[6] == '\0') return position;
   for (const Swap& swap : row_major_swaps) {
-    if (std::strcmp(swap.routine, routine) != 0) continue;
+    if (std::strcmp(swap.routine, routine + 7) != 0) continue;
     if (position == swap.one) return swap.other;
     if (position == swap.other) return swap.one;
   }

@@ -28,21 +28,6 @@ int width(int layout, int rows, int columns) { return at_least_one(layout == PLA
 
 extern "C" {
 
-__attribute__((visibility("default"))) void cblas_dgemv(int layout, int trans, int m, int n, double alpha,
-                                                       const double* A, int lda, const double* x, int incx,
-                                                       double beta, double* y, int incy) {
-  const bool row_major = layout == PLAINBITS_ROW_MAJOR;
-  const CblasCall call{"cblas_dgemv", "DGEMV ", row_major, __builtin_return_address(0)};
-  if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
-  if (!valid_transpose(trans)) return call.refuse({2, 1}, "Illegal TransA setting, %d\n", trans);
-  if (row_major && n < 0) return call.refuse({4, 2}, "N < 0: %d\n", n);
-  if (m < 0) return call.refuse({3, row_major ? 3 : 2}, "M < 0: %d\n", m);
-  if (n < 0) return call.refuse({4, 3}, "N < 0: %d\n", n);
-  if (lda < width(layout, m, n)) return call.refuse({7, 6}, "lda too small: %d\n", lda);
-  if (incx == 0) return call.refuse({9, 8}, "incX cannot be zero\n");
-  if (incy == 0) return call.refuse({12, 11}, "incY cannot be zero\n");
-  if (m == 0 || n == 0 || (alpha == 0.0 && beta == 1.0)) return;
-  plainbits_dgemv(layout, trans, m, n, alpha, A, lda, x, incx, beta, y, incy);
 }
 
 __attribute__((visibility("default"))) void cblas_dgemm(int layout, int transa, int transb, int m, int n, int k,

@@ -25,20 +25,6 @@ int at_least_one(int value) { return value > 1 ? value : 1; }
 
 extern "C" {
 
-__attribute__((visibility("default"))) void dgemv_(const char* trans, const int* m, const int* n, const double* alpha,
-                                                  const double* A, const int* lda, const double* x, const int* incx,
-                                                  const double* beta, double* y, const int* incy) {
-  const int t = transpose_of(*trans);
-  int info = 0;
-  if (t == 0) info = 1;
-  else if (*m < 0) info = 2;
-  else if (*n < 0) info = 3;
-  else if (*lda < at_least_one(*m)) info = 6;
-  else if (*incx == 0) info = 8;
-  else if (*incy == 0) info = 11;
-  if (info != 0) return fortran_error("DGEMV ", info, __builtin_return_address(0));
-  if (*m == 0 || *n == 0 || (*alpha == 0.0 && *beta == 1.0)) return;
-  plainbits_dgemv(PLAINBITS_COL_MAJOR, t, *m, *n, *alpha, A, *lda, x, *incx, *beta, y, *incy);
 }
 
 __attribute__((visibility("default"))) void dgemm_(const char* transa, const char* transb, const int* m, const int* n,

@@ -1,1 +1,12 @@
 # The tests of the Level 2 routines.
+
+# General, symmetric and hermitian: the C API against the plain loops, and
+# the Fortran names of libplainbits-blas against the reference BLAS where
+# its order is the contract's, both loaded on their own.
+add_executable(plainbits_level2_general_test level2_general_test.cpp)
+target_link_libraries(plainbits_level2_general_test PRIVATE build_rules plainbits GTest::gtest_main dl)
+target_compile_definitions(plainbits_level2_general_test PRIVATE
+                           PLAINBITS_REFERENCE_BLAS="${PLAINBITS_REFERENCE_BLAS}"
+                           PLAINBITS_BLAS_OBJECT="$<TARGET_FILE:plainbits-blas>")
+add_dependencies(plainbits_level2_general_test plainbits-blas)
+gtest_discover_tests(plainbits_level2_general_test PROPERTIES LABELS unit)

@@ -1,0 +1,248 @@
+// symv, sbmv, spmv (s, d), hemv, hbmv, hpmv (c, z) and their rank updates
+// syr, spr, syr2, spr2, her, hpr, her2, hpr2: the arguments checked, then
+// the computation on the logical elements of the stored triangle, whatever
+// the layout.
+#include <cstdint>
+
+#include "api/arguments.h"
+#include "plainbits/plainbits.h"
+#include "routines/level2_general.h"
+
+using namespace plainbits;
+using namespace plainbits::level2;
+
+namespace {
+
+enum class Storage { full, band, packed };
+
+// The checks every one of them makes: layout, uplo, n (and k), lda, the
+// increments and the matrix's extent.
+int checked(int layout, int uplo, int64_t n, Storage storage, int64_t k, int64_t lda, int64_t incx, int64_t incy) {
+  if (!valid_layout(layout)) return PLAINBITS_ERR_LAYOUT;
+  if (!valid_uplo(uplo)) return PLAINBITS_ERR_UPLO;
+  if (n < 0 || k < 0) return PLAINBITS_ERR_DIMENSION;
+  if (storage == Storage::full && lda < (n > 1 ? n : 1)) return PLAINBITS_ERR_LEADING_DIMENSION;
+  if (storage == Storage::band && lda <= k) return PLAINBITS_ERR_LEADING_DIMENSION;
+  if (incx == 0 || incy == 0) return PLAINBITS_ERR_INCREMENT;
+  int64_t end = 0;
+  if (storage == Storage::packed) {
+    int64_t square = 0;
+    if (__builtin_mul_overflow(n, n + 1, &square)) return PLAINBITS_ERR_OVERFLOW;
+  } else if (!extent(n, storage == Storage::full ? n : k + 1, lda, end)) {
+    return PLAINBITS_ERR_OVERFLOW;
+  }
+  if (!vector_extent(n, incx, end) || !vector_extent(n, incy, end)) return PLAINBITS_ERR_OVERFLOW;
+  return PLAINBITS_OK;
+}
+
+// The stored triangle's element (i, j), dense or banded: dense at A[i + j·lda]
+// (column-major) or A[i·lda + j]; banded, column j's diagonal at row k of
+// its column (upper) or row 0 (lower), and row-major the rows likewise.
+template <class Element>
+Affine<Element> stored(Element* A, int64_t lda, bool row_major, bool upper, Storage storage, int64_t k) {
+  const auto ld = static_cast<ptrdiff_t>(lda);
+  if (storage == Storage::full) return row_major ? Affine<Element>{A, ld, 1} : Affine<Element>{A, 1, ld};
+  const bool offset = row_major != upper;
+  Element* const base = offset ? A + k : A;
+  return row_major ? Affine<Element>{base, ld - 1, 1} : Affine<Element>{base, 1, ld - 1};
+}
+
+template <class T>
+int product(int layout, int uplo, int64_t n, Storage storage, int64_t k, const T* alpha, const T* A, int64_t lda,
+            const T* x, int64_t incx, const T* beta, T* y, int64_t incy) {
+  if (storage != Storage::band) k = n > 0 ? n - 1 : 0;
+  if (const int status = checked(layout, uplo, n, storage, storage == Storage::band ? k : 0, lda, incx, incy)) {
+    return status;
+  }
+  if (alpha == nullptr || beta == nullptr || (n > 0 && (A == nullptr || x == nullptr || y == nullptr))) {
+    return PLAINBITS_ERR_NULL_POINTER;
+  }
+  const bool row_major = layout == PLAINBITS_ROW_MAJOR, upper = uplo == PLAINBITS_UPPER;
+  const auto N = static_cast<size_t>(n), K = static_cast<size_t>(k);
+  const ElementsOf<const T> xs(x, n, incx);
+  const ElementsOf<T> ys(y, n, incy);
+  if (storage == Storage::packed) {
+    const Packed<const T> a{A, N, row_major != upper, row_major};
+    symmetric_product<T>(N, K, upper, a, Scalar<T>(*alpha), xs, Scalar<T>(*beta), ys);
+  } else {
+    symmetric_product<T>(N, K, upper, stored(A, lda, row_major, upper, storage, k), Scalar<T>(*alpha), xs,
+                         Scalar<T>(*beta), ys);
+  }
+  return PLAINBITS_OK;
+}
+
+template <class T, class S>
+int rank_one_update(int layout, int uplo, int64_t n, Storage storage, const S* alpha, const T* x, int64_t incx,
+                    T* A, int64_t lda) {
+  if (const int status = checked(layout, uplo, n, storage, 0, lda, incx, 1)) return status;
+  if (alpha == nullptr || (n > 0 && (A == nullptr || x == nullptr))) return PLAINBITS_ERR_NULL_POINTER;
+  const bool row_major = layout == PLAINBITS_ROW_MAJOR, upper = uplo == PLAINBITS_UPPER;
+  const auto N = static_cast<size_t>(n);
+  const ElementsOf<const T> xs(x, n, incx);
+  if (storage == Storage::packed) {
+    symmetric_rank_one<T>(N, upper, Packed<T>{A, N, row_major != upper, row_major}, Scalar<S>(*alpha), xs);
+  } else {
+    const auto ld = static_cast<ptrdiff_t>(lda);
+    symmetric_rank_one<T>(N, upper, row_major ? AffineOut<T>{A, ld, 1} : AffineOut<T>{A, 1, ld}, Scalar<S>(*alpha),
+                          xs);
+  }
+  return PLAINBITS_OK;
+}
+
+template <class T>
+int rank_two_update(int layout, int uplo, int64_t n, Storage storage, const T* alpha, const T* x, int64_t incx,
+                    const T* y, int64_t incy, T* A, int64_t lda) {
+  if (const int status = checked(layout, uplo, n, storage, 0, lda, incx, incy)) return status;
+  if (alpha == nullptr || (n > 0 && (A == nullptr || x == nullptr || y == nullptr))) {
+    return PLAINBITS_ERR_NULL_POINTER;
+  }
+  const bool row_major = layout == PLAINBITS_ROW_MAJOR, upper = uplo == PLAINBITS_UPPER;
+  const auto N = static_cast<size_t>(n);
+  const ElementsOf<const T> xs(x, n, incx), ys(y, n, incy);
+  if (storage == Storage::packed) {
+    symmetric_rank_two<T>(N, upper, Packed<T>{A, N, row_major != upper, row_major}, Scalar<T>(*alpha), xs, ys);
+  } else {
+    const auto ld = static_cast<ptrdiff_t>(lda);
+    symmetric_rank_two<T>(N, upper, row_major ? AffineOut<T>{A, ld, 1} : AffineOut<T>{A, 1, ld}, Scalar<T>(*alpha),
+                          xs, ys);
+  }
+  return PLAINBITS_OK;
+}
+
+template <class T>
+const T* in(const void* p) {
+  return static_cast<const T*>(p);
+}
+template <class T>
+T* out(void* p) {
+  return static_cast<T*>(p);
+}
+using C = ComplexFloat;
+using Z = ComplexDouble;
+constexpr Storage full = Storage::full, band = Storage::band, packed = Storage::packed;
+
+}  // namespace
+
+extern "C" {
+
+int plainbits_ssymv(int layout, int uplo, int64_t n, float alpha, const float* A, int64_t lda, const float* x,
+                    int64_t incx, float beta, float* y, int64_t incy) {
+  return product<float>(layout, uplo, n, full, 0, &alpha, A, lda, x, incx, &beta, y, incy);
+}
+int plainbits_dsymv(int layout, int uplo, int64_t n, double alpha, const double* A, int64_t lda, const double* x,
+                    int64_t incx, double beta, double* y, int64_t incy) {
+  return product<double>(layout, uplo, n, full, 0, &alpha, A, lda, x, incx, &beta, y, incy);
+}
+int plainbits_chemv(int layout, int uplo, int64_t n, const void* alpha, const void* A, int64_t lda, const void* x,
+                    int64_t incx, const void* beta, void* y, int64_t incy) {
+  return product<C>(layout, uplo, n, full, 0, in<C>(alpha), in<C>(A), lda, in<C>(x), incx, in<C>(beta), out<C>(y),
+                    incy);
+}
+int plainbits_zhemv(int layout, int uplo, int64_t n, const void* alpha, const void* A, int64_t lda, const void* x,
+                    int64_t incx, const void* beta, void* y, int64_t incy) {
+  return product<Z>(layout, uplo, n, full, 0, in<Z>(alpha), in<Z>(A), lda, in<Z>(x), incx, in<Z>(beta), out<Z>(y),
+                    incy);
+}
+
+int plainbits_ssbmv(int layout, int uplo, int64_t n, int64_t k, float alpha, const float* A, int64_t lda,
+                    const float* x, int64_t incx, float beta, float* y, int64_t incy) {
+  return product<float>(layout, uplo, n, band, k, &alpha, A, lda, x, incx, &beta, y, incy);
+}
+int plainbits_dsbmv(int layout, int uplo, int64_t n, int64_t k, double alpha, const double* A, int64_t lda,
+                    const double* x, int64_t incx, double beta, double* y, int64_t incy) {
+  return product<double>(layout, uplo, n, band, k, &alpha, A, lda, x, incx, &beta, y, incy);
+}
+int plainbits_chbmv(int layout, int uplo, int64_t n, int64_t k, const void* alpha, const void* A, int64_t lda,
+                    const void* x, int64_t incx, const void* beta, void* y, int64_t incy) {
+  return product<C>(layout, uplo, n, band, k, in<C>(alpha), in<C>(A), lda, in<C>(x), incx, in<C>(beta), out<C>(y),
+                    incy);
+}
+int plainbits_zhbmv(int layout, int uplo, int64_t n, int64_t k, const void* alpha, const void* A, int64_t lda,
+                    const void* x, int64_t incx, const void* beta, void* y, int64_t incy) {
+  return product<Z>(layout, uplo, n, band, k, in<Z>(alpha), in<Z>(A), lda, in<Z>(x), incx, in<Z>(beta), out<Z>(y),
+                    incy);
+}
+
+int plainbits_sspmv(int layout, int uplo, int64_t n, float alpha, const float* Ap, const float* x, int64_t incx,
+                    float beta, float* y, int64_t incy) {
+  return product<float>(layout, uplo, n, packed, 0, &alpha, Ap, 1, x, incx, &beta, y, incy);
+}
+int plainbits_dspmv(int layout, int uplo, int64_t n, double alpha, const double* Ap, const double* x, int64_t incx,
+                    double beta, double* y, int64_t incy) {
+  return product<double>(layout, uplo, n, packed, 0, &alpha, Ap, 1, x, incx, &beta, y, incy);
+}
+int plainbits_chpmv(int layout, int uplo, int64_t n, const void* alpha, const void* Ap, const void* x, int64_t incx,
+                    const void* beta, void* y, int64_t incy) {
+  return product<C>(layout, uplo, n, packed, 0, in<C>(alpha), in<C>(Ap), 1, in<C>(x), incx, in<C>(beta), out<C>(y),
+                    incy);
+}
+int plainbits_zhpmv(int layout, int uplo, int64_t n, const void* alpha, const void* Ap, const void* x, int64_t incx,
+                    const void* beta, void* y, int64_t incy) {
+  return product<Z>(layout, uplo, n, packed, 0, in<Z>(alpha), in<Z>(Ap), 1, in<Z>(x), incx, in<Z>(beta), out<Z>(y),
+                    incy);
+}
+
+int plainbits_ssyr(int layout, int uplo, int64_t n, float alpha, const float* x, int64_t incx, float* A,
+                   int64_t lda) {
+  return rank_one_update<float, float>(layout, uplo, n, full, &alpha, x, incx, A, lda);
+}
+int plainbits_dsyr(int layout, int uplo, int64_t n, double alpha, const double* x, int64_t incx, double* A,
+                   int64_t lda) {
+  return rank_one_update<double, double>(layout, uplo, n, full, &alpha, x, incx, A, lda);
+}
+int plainbits_cher(int layout, int uplo, int64_t n, float alpha, const void* x, int64_t incx, void* A, int64_t lda) {
+  return rank_one_update<C, float>(layout, uplo, n, full, &alpha, in<C>(x), incx, out<C>(A), lda);
+}
+int plainbits_zher(int layout, int uplo, int64_t n, double alpha, const void* x, int64_t incx, void* A,
+                   int64_t lda) {
+  return rank_one_update<Z, double>(layout, uplo, n, full, &alpha, in<Z>(x), incx, out<Z>(A), lda);
+}
+
+int plainbits_sspr(int layout, int uplo, int64_t n, float alpha, const float* x, int64_t incx, float* Ap) {
+  return rank_one_update<float, float>(layout, uplo, n, packed, &alpha, x, incx, Ap, 1);
+}
+int plainbits_dspr(int layout, int uplo, int64_t n, double alpha, const double* x, int64_t incx, double* Ap) {
+  return rank_one_update<double, double>(layout, uplo, n, packed, &alpha, x, incx, Ap, 1);
+}
+int plainbits_chpr(int layout, int uplo, int64_t n, float alpha, const void* x, int64_t incx, void* Ap) {
+  return rank_one_update<C, float>(layout, uplo, n, packed, &alpha, in<C>(x), incx, out<C>(Ap), 1);
+}
+int plainbits_zhpr(int layout, int uplo, int64_t n, double alpha, const void* x, int64_t incx, void* Ap) {
+  return rank_one_update<Z, double>(layout, uplo, n, packed, &alpha, in<Z>(x), incx, out<Z>(Ap), 1);
+}
+
+int plainbits_ssyr2(int layout, int uplo, int64_t n, float alpha, const float* x, int64_t incx, const float* y,
+                    int64_t incy, float* A, int64_t lda) {
+  return rank_two_update<float>(layout, uplo, n, full, &alpha, x, incx, y, incy, A, lda);
+}
+int plainbits_dsyr2(int layout, int uplo, int64_t n, double alpha, const double* x, int64_t incx, const double* y,
+                    int64_t incy, double* A, int64_t lda) {
+  return rank_two_update<double>(layout, uplo, n, full, &alpha, x, incx, y, incy, A, lda);
+}
+int plainbits_cher2(int layout, int uplo, int64_t n, const void* alpha, const void* x, int64_t incx, const void* y,
+                    int64_t incy, void* A, int64_t lda) {
+  return rank_two_update<C>(layout, uplo, n, full, in<C>(alpha), in<C>(x), incx, in<C>(y), incy, out<C>(A), lda);
+}
+int plainbits_zher2(int layout, int uplo, int64_t n, const void* alpha, const void* x, int64_t incx, const void* y,
+                    int64_t incy, void* A, int64_t lda) {
+  return rank_two_update<Z>(layout, uplo, n, full, in<Z>(alpha), in<Z>(x), incx, in<Z>(y), incy, out<Z>(A), lda);
+}
+
+int plainbits_sspr2(int layout, int uplo, int64_t n, float alpha, const float* x, int64_t incx, const float* y,
+                    int64_t incy, float* Ap) {
+  return rank_two_update<float>(layout, uplo, n, packed, &alpha, x, incx, y, incy, Ap, 1);
+}
+int plainbits_dspr2(int layout, int uplo, int64_t n, double alpha, const double* x, int64_t incx, const double* y,
+                    int64_t incy, double* Ap) {
+  return rank_two_update<double>(layout, uplo, n, packed, &alpha, x, incx, y, incy, Ap, 1);
+}
+int plainbits_chpr2(int layout, int uplo, int64_t n, const void* alpha, const void* x, int64_t incx, const void* y,
+                    int64_t incy, void* Ap) {
+  return rank_two_update<C>(layout, uplo, n, packed, in<C>(alpha), in<C>(x), incx, in<C>(y), incy, out<C>(Ap), 1);
+}
+int plainbits_zhpr2(int layout, int uplo, int64_t n, const void* alpha, const void* x, int64_t incx, const void* y,
+                    int64_t incy, void* Ap) {
+  return rank_two_update<Z>(layout, uplo, n, packed, in<Z>(alpha), in<Z>(x), incx, in<Z>(y), incy, out<Z>(Ap), 1);
+}
+
+}  // extern "C"

@@ -1,0 +1,239 @@
+#pragma once
+// The Level 2 routines on general, symmetric and hermitian matrices, over
+// the element type: every output element one chain (chain.h), its terms in
+// the order the routine's comment in level2.h gives. A matrix is read
+// through a view of its logical elements (i, j), so that a row-major call,
+// a transpose or the other uplo is the same computation on another view and
+// gets the same bits; the loops only choose which chains advance together.
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+#include "api/arguments.h"
+#include "chain.h"
+#include "elements.h"
+#include "plainbits/plainbits.h"
+
+namespace plainbits {
+namespace level2 {
+
+using std::ptrdiff_t;
+using std::size_t;
+
+// A scalar times a product, as the chain's term takes it for an alpha that
+// is not 0, 1 or -1: a real scalar scales each part of a complex product.
+template <class S, class T>
+T scalar_times(S s, T p) {
+  if constexpr (is_complex<S> || !is_complex<T>) {
+    return times(s, p);
+  } else {
+    return scaled(s, p);
+  }
+}
+
+// Calls f with the chain's step for alpha (not 0), one specialised loop per
+// kind of alpha in place of a test in every term.
+template <class S, class F>
+void by_alpha(const Scalar<S>& alpha, F&& f) {
+  switch (alpha.kind) {
+    case Scalar<S>::one:
+      f([](auto sum, auto p) { return plus(sum, p); });
+      break;
+    case Scalar<S>::minus_one:
+      f([](auto sum, auto p) { return minus(sum, p); });
+      break;
+    default: {
+      const S a = alpha.value;
+      f([a](auto sum, auto p) { return plus(sum, scalar_times(a, p)); });
+    }
+  }
+}
+
+// Elements (i, j) of a dense or band matrix at data[i * rs + j * cs],
+// conjugated where `conj` says.
+template <class T>
+struct Affine {
+  const T* data;
+  ptrdiff_t rs, cs;
+  T operator()(size_t i, size_t j) const {
+    return data[static_cast<ptrdiff_t>(i) * rs + static_cast<ptrdiff_t>(j) * cs];
+  }
+};
+
+// Elements (i, j) of a writable dense matrix.
+template <class T>
+struct AffineOut {
+  T* data;
+  ptrdiff_t rs, cs;
+  T& operator()(size_t i, size_t j) const {
+    return data[static_cast<ptrdiff_t>(i) * rs + static_cast<ptrdiff_t>(j) * cs];
+  }
+};
+
+// The stored elements (i, j) of a packed triangle of order n, as BLAS packs
+// a column-major one (`upper`: column j holds rows 0..j), read with i and j
+// exchanged where `swapped` says (a row-major triangle is the column-major
+// packing of the other triangle of the transpose).
+template <class T>
+struct Packed {
+  T* data;
+  size_t n;
+  bool upper, swapped;
+  T& operator()(size_t i, size_t j) const {
+    if (swapped) std::swap(i, j);
+    return data[upper ? i + j * (j + 1) / 2 : i + j * (2 * n - j - 1) / 2];
+  }
+};
+
+// y = beta·y + alpha·op(A)·x, op(A) m x n, banded: the elements (i, j)
+// with j - ku <= i <= j + kl, at a(i, j) (a general matrix is kl = m - 1,
+// ku = n - 1). y(i) starts from beta and adds A(i, j)·x(j) for j
+// ascending over its row's band. Columns outer where op(A)'s columns are
+// contiguous, each column an axpy across y; rows outer otherwise, each y(i)
+// one chain along its row.
+template <class T>
+void band_product(size_t m, size_t n, size_t kl, size_t ku, Affine<T> a, bool conj, const Scalar<T>& alpha,
+                  ElementsOf<const T> x, const Scalar<T>& beta, ElementsOf<T> y) {
+  for (size_t i = 0; i < m; ++i) y[i] = start_value(beta, y[i]);
+  if (alpha.kind == Scalar<T>::zero || m == 0 || n == 0) return;
+  const bool columns_outer = (a.rs < 0 ? -a.rs : a.rs) <= (a.cs < 0 ? -a.cs : a.cs);
+  by_alpha(alpha, [&](auto step) {
+    if (columns_outer) {
+      for (size_t j = 0; j < n; ++j) {
+        const T xj = x[j];
+        const size_t lo = j > ku ? j - ku : 0, hi = j + kl + 1 < m ? j + kl + 1 : m;
+        for (size_t i = lo; i < hi; ++i) y[i] = step(y[i], times(conjugated_if(conj, a(i, j)), xj));
+      }
+      return;
+    }
+    for (size_t i = 0; i < m; ++i) {
+      const size_t lo = i > kl ? i - kl : 0, hi = i + ku + 1 < n ? i + ku + 1 : n;
+      T sum = y[i];
+      for (size_t j = lo; j < hi; ++j) sum = step(sum, times(conjugated_if(conj, a(i, j)), x[j]));
+      y[i] = sum;
+    }
+  });
+}
+
+// y = beta·y + alpha·A·x, A symmetric (real) or hermitian (complex) of
+// order n with k bands beside its diagonal (n - 1 for a full or packed
+// triangle), its stored triangle at a(i, j). y(i) starts from beta and adds
+// A(i, j)·x(j) for j ascending, A(i, j) the stored element, or for the
+// other triangle the stored A(j, i) (conjugated where hermitian); a
+// hermitian diagonal is its real part r, its product (fl(r·xr), fl(r·xi)).
+// Column j in turn: y(j)'s terms from the column's stored part above the
+// diagonal (upper), its diagonal term, those from the part below (lower),
+// and the column's term j into the other y(i): every chain ascending, A
+// read once.
+template <class T, class At>
+void symmetric_product(size_t n, size_t k, bool upper, At a, const Scalar<T>& alpha, ElementsOf<const T> x,
+                       const Scalar<T>& beta, ElementsOf<T> y) {
+  constexpr bool hermitian = is_complex<T>;
+  for (size_t i = 0; i < n; ++i) y[i] = start_value(beta, y[i]);
+  if (alpha.kind == Scalar<T>::zero || n == 0) return;
+  by_alpha(alpha, [&](auto step) {
+    for (size_t j = 0; j < n; ++j) {
+      const T xj = x[j];
+      const T d = a(j, j);
+      T yj = y[j];
+      if (upper) {
+        const size_t lo = j > k ? j - k : 0;
+        for (size_t i = lo; i < j; ++i) yj = step(yj, times(conjugated_if(hermitian, a(i, j)), x[i]));
+        if constexpr (hermitian) {
+          yj = step(yj, scaled(d.re, xj));
+        } else {
+          yj = step(yj, times(d, xj));
+        }
+        y[j] = yj;
+        for (size_t i = lo; i < j; ++i) y[i] = step(y[i], times(a(i, j), xj));
+      } else {
+        const size_t hi = j + k + 1 < n ? j + k + 1 : n;
+        if constexpr (hermitian) {
+          yj = step(yj, scaled(d.re, xj));
+        } else {
+          yj = step(yj, times(d, xj));
+        }
+        for (size_t i = j + 1; i < hi; ++i) yj = step(yj, times(conjugated_if(hermitian, a(i, j)), x[i]));
+        y[j] = yj;
+        for (size_t i = j + 1; i < hi; ++i) y[i] = step(y[i], times(a(i, j), xj));
+      }
+    }
+  });
+}
+
+// A = A + alpha·x·y^T (conjugated: x·y^H), A m x n at a(i, j): each element
+// one term, fl(x(i)·y(j)) (y(j) conjugated) taken as alpha says.
+template <class T>
+void rank_one(size_t m, size_t n, AffineOut<T> a, bool conj, const Scalar<T>& alpha, ElementsOf<const T> x,
+              ElementsOf<const T> y) {
+  if (alpha.kind == Scalar<T>::zero || m == 0 || n == 0) return;
+  const bool columns_outer = (a.rs < 0 ? -a.rs : a.rs) <= (a.cs < 0 ? -a.cs : a.cs);
+  by_alpha(alpha, [&](auto step) {
+    if (columns_outer) {
+      for (size_t j = 0; j < n; ++j) {
+        const T yj = conjugated_if(conj, y[j]);
+        for (size_t i = 0; i < m; ++i) a(i, j) = step(a(i, j), times(x[i], yj));
+      }
+    } else {
+      for (size_t i = 0; i < m; ++i) {
+        const T xi = x[i];
+        for (size_t j = 0; j < n; ++j) a(i, j) = step(a(i, j), times(xi, conjugated_if(conj, y[j])));
+      }
+    }
+  });
+}
+
+// The stored triangle of A = A + alpha·x·x^T (hermitian: x·x^H, alpha
+// real) at a(i, j): each element one term, fl(x(i)·x(j)) (x(j)
+// conjugated) taken as alpha says; a hermitian diagonal keeps its real
+// part, its imaginary part set to zero.
+template <class T, class S, class At>
+void symmetric_rank_one(size_t n, bool upper, At a, const Scalar<S>& alpha, ElementsOf<const T> x) {
+  constexpr bool hermitian = is_complex<T>;
+  if (alpha.kind == Scalar<S>::zero || n == 0) return;
+  by_alpha(alpha, [&](auto step) {
+    for (size_t j = 0; j < n; ++j) {
+      const T xj = conjugated_if(hermitian, x[j]);
+      const size_t lo = upper ? 0 : j, hi = upper ? j + 1 : n;
+      for (size_t i = lo; i < hi; ++i) {
+        T& element = a(i, j);
+        element = step(element, times(x[i], xj));
+        if constexpr (hermitian) {
+          if (i == j) element.im = 0;
+        }
+      }
+    }
+  });
+}
+
+// The stored triangle of A = A + alpha·x·y^T + alpha·y·x^T (hermitian:
+// alpha·x·y^H + conj(alpha)·y·x^H) at a(i, j): each element two terms,
+// first fl(x(i)·y(j)) taken as alpha says, then fl(y(i)·x(j)) taken as
+// alpha (hermitian: conj(alpha)) says, y(j) and x(j) conjugated where
+// hermitian, as the reference adds them; a hermitian diagonal's imaginary
+// part set to zero.
+template <class T, class At>
+void symmetric_rank_two(size_t n, bool upper, At a, const Scalar<T>& alpha, ElementsOf<const T> x,
+                        ElementsOf<const T> y) {
+  constexpr bool hermitian = is_complex<T>;
+  if (alpha.kind == Scalar<T>::zero || n == 0) return;
+  const Scalar<T> second(conjugated_if(hermitian, alpha.value));
+  by_alpha(alpha, [&](auto first_step) {
+    by_alpha(second, [&](auto second_step) {
+      for (size_t j = 0; j < n; ++j) {
+        const T yj = conjugated_if(hermitian, y[j]), xj = conjugated_if(hermitian, x[j]);
+        const size_t lo = upper ? 0 : j, hi = upper ? j + 1 : n;
+        for (size_t i = lo; i < hi; ++i) {
+          T& element = a(i, j);
+          element = second_step(first_step(element, times(x[i], yj)), times(y[i], xj));
+          if constexpr (hermitian) {
+            if (i == j) element.im = 0;
+          }
+        }
+      }
+    });
+  });
+}
+
+}  // namespace level2
+}  // namespace plainbits
