@@ -1,1 +1,30 @@
 # The Level 2 rows of the routine table (see routines.cmake).
+
+# Triangular: trmv, trsv and their band and packed forms.
+plainbits_routine(plainbits_strmv api/level2_triangular.cpp BLAS cblas_strmv strmv_)
+plainbits_routine(plainbits_stbmv api/level2_triangular.cpp BLAS cblas_stbmv stbmv_)
+plainbits_routine(plainbits_stpmv api/level2_triangular.cpp BLAS cblas_stpmv stpmv_)
+plainbits_routine(plainbits_strsv api/level2_triangular.cpp BLAS cblas_strsv strsv_)
+plainbits_routine(plainbits_stbsv api/level2_triangular.cpp BLAS cblas_stbsv stbsv_)
+plainbits_routine(plainbits_stpsv api/level2_triangular.cpp BLAS cblas_stpsv stpsv_)
+plainbits_routine(plainbits_dtrmv api/level2_triangular.cpp BLAS cblas_dtrmv dtrmv_)
+plainbits_routine(plainbits_dtbmv api/level2_triangular.cpp BLAS cblas_dtbmv dtbmv_)
+plainbits_routine(plainbits_dtpmv api/level2_triangular.cpp BLAS cblas_dtpmv dtpmv_)
+plainbits_routine(plainbits_dtrsv api/level2_triangular.cpp BLAS cblas_dtrsv dtrsv_)
+plainbits_routine(plainbits_dtbsv api/level2_triangular.cpp BLAS cblas_dtbsv dtbsv_)
+plainbits_routine(plainbits_dtpsv api/level2_triangular.cpp BLAS cblas_dtpsv dtpsv_)
+plainbits_routine(plainbits_ctrmv api/level2_triangular.cpp BLAS cblas_ctrmv ctrmv_)
+plainbits_routine(plainbits_ctbmv api/level2_triangular.cpp BLAS cblas_ctbmv ctbmv_)
+plainbits_routine(plainbits_ctpmv api/level2_triangular.cpp BLAS cblas_ctpmv ctpmv_)
+plainbits_routine(plainbits_ctrsv api/level2_triangular.cpp BLAS cblas_ctrsv ctrsv_)
+plainbits_routine(plainbits_ctbsv api/level2_triangular.cpp BLAS cblas_ctbsv ctbsv_)
+plainbits_routine(plainbits_ctpsv api/level2_triangular.cpp BLAS cblas_ctpsv ctpsv_)
+plainbits_routine(plainbits_ztrmv api/level2_triangular.cpp BLAS cblas_ztrmv ztrmv_)
+plainbits_routine(plainbits_ztbmv api/level2_triangular.cpp BLAS cblas_ztbmv ztbmv_)
+plainbits_routine(plainbits_ztpmv api/level2_triangular.cpp BLAS cblas_ztpmv ztpmv_)
+plainbits_routine(plainbits_ztrsv api/level2_triangular.cpp BLAS cblas_ztrsv ztrsv_)
+plainbits_routine(plainbits_ztbsv api/level2_triangular.cpp BLAS cblas_ztbsv ztbsv_)
+plainbits_routine(plainbits_ztpsv api/level2_triangular.cpp BLAS cblas_ztpsv ztpsv_)
+# The faces' units, named from here: blas/CMakeLists.txt takes them from its own folder.
+plainbits_face_units(${CMAKE_CURRENT_LIST_DIR}/../blas/level2_triangular_fortran.cpp
+                     ${CMAKE_CURRENT_LIST_DIR}/../blas/level2_triangular_cblas.cpp)
