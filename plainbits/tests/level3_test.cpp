@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <limits>
 #include <random>
 #include <type_traits>
@@ -811,6 +812,199 @@ TYPED_TEST(Level3, RefusedCallsWriteNothing) {
     EXPECT_EQ(gemm(col_major, N, N, 4, 4, 4, nullptr, a, 4, a, 4, &half, c, 4), PLAINBITS_ERR_NULL_POINTER);
   }
   EXPECT_TRUE(same(C, before));
+}
+
+
+// Debian's reference BLAS, column-major, through its Fortran names (the
+// hidden lengths of the character arguments passed as 1).
+using L = std::size_t;
+template <class T, class S = T, class R = S>
+struct Reference {
+  using Gemm = void (*)(const char*, const char*, const int*, const int*, const int*, const T*, const T*, const int*,
+                        const T*, const int*, const T*, T*, const int*, L, L);
+  using Syrk = void (*)(const char*, const char*, const int*, const int*, const S*, const T*, const int*, const R*, T*,
+                        const int*, L, L);
+  using Syr2k = void (*)(const char*, const char*, const int*, const int*, const T*, const T*, const int*, const T*,
+                         const int*, const R*, T*, const int*, L, L);
+  using Triangular = void (*)(const char*, const char*, const char*, const char*, const int*, const int*, const T*,
+                              const T*, const int*, T*, const int*, L, L, L, L);
+};
+template <class T>
+std::string prefixed(const char* name) {
+  const char* p = std::is_same_v<T, float> ? "s" : std::is_same_v<T, double> ? "d" : std::is_same_v<T, Cx<float>> ? "c" : "z";
+  return std::string(p) + name + "_";
+}
+char letter(int v) {
+  switch (v) {
+    case N: return 'N';
+    case T_: return 'T';
+    case C_: return 'C';
+    case upper: return 'U';
+    case lower: return 'L';
+    case left: return 'L';
+    case right: return 'R';
+    case unit: return 'U';
+    default: return 'N';
+  }
+}
+
+// Powers of two and +-1, where the reference's products agree with the
+// contract's terms.
+template <class S>
+std::vector<S> oracle_alphas() {
+  return {from<S>(1), from<S>(-1), from<S>(2), from<S>(0.5)};
+}
+template <class S>
+std::vector<S> oracle_betas() {
+  return {from<S>(0), from<S>(1), from<S>(0.3, 0.6)};
+}
+const Sizes oracle_sizes[] = {{1, 1, 1}, {3, 2, 4}, {5, 7, 3}, {9, 8, 6}, {17, 13, 11}};
+
+// Whether plainbits and the reference agree on C (its diagonal left out
+// where `off_diagonal`) over the oracle's sizes and scalars.
+template <class T>
+::testing::AssertionResult agree(Matrix<T>& ours, Matrix<T>& theirs, bool off_diagonal) {
+  if (off_diagonal) {
+    for (Index i = 0; i < ours.rows && i < ours.columns; ++i) ours.at(i, i) = theirs.at(i, i);
+  }
+  return same(ours, theirs);
+}
+
+template <class T>
+::testing::AssertionResult gemm_oracle(int ta, int tb) {
+  const auto reference = reference_routine<typename Reference<T>::Gemm>(prefixed<T>("gemm").c_str());
+  if (reference == nullptr) return ::testing::AssertionSuccess() << "no reference";
+  std::mt19937_64 random(11);
+  for (const Sizes& s : oracle_sizes) {
+    for (T alpha : oracle_alphas<T>()) {
+      for (T beta : oracle_betas<T>()) {
+        const bool at = ta != N, bt = tb != N;
+        const Matrix<T> A = matrix<T>(col_major, at ? s.k : s.m, at ? s.m : s.k, 1, random);
+        const Matrix<T> B = matrix<T>(col_major, bt ? s.n : s.k, bt ? s.k : s.n, 1, random);
+        Matrix<T> ours = matrix<T>(col_major, s.m, s.n, 1, random), theirs = ours;
+        Api<T>::gemm(col_major, ta, tb, s.m, s.n, s.k, alpha, A.data.data(), A.ld, B.data.data(), B.ld, beta,
+                     ours.data.data(), ours.ld);
+        const char a = letter(ta), b = letter(tb);
+        const int m = s.m, n = s.n, k = s.k, lda = A.ld, ldb = B.ld, ldc = ours.ld;
+        reference(&a, &b, &m, &n, &k, &alpha, A.data.data(), &lda, B.data.data(), &ldb, &beta, theirs.data.data(), &ldc,
+                  1, 1);
+        if (auto r = agree(ours, theirs, false); !r) return r << " (m " << m << " n " << n << " k " << k << ")";
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// syrk, herk, syr2k, her2k (S alpha's type, R beta's).
+template <class T, class S, class R>
+::testing::AssertionResult update_oracle(bool two, bool hermitian, int uplo, int trans, bool off_diagonal) {
+  const std::string name = prefixed<T>(hermitian ? (two ? "her2k" : "herk") : (two ? "syr2k" : "syrk"));
+  std::mt19937_64 random(12);
+  for (const Sizes& s : oracle_sizes) {
+    for (S alpha : oracle_alphas<S>()) {
+      for (R beta : oracle_betas<R>()) {
+        const bool t = trans != N;
+        const Matrix<T> A = matrix<T>(col_major, t ? s.k : s.m, t ? s.m : s.k, 1, random);
+        const Matrix<T> B = matrix<T>(col_major, t ? s.k : s.m, t ? s.m : s.k, 1, random);
+        Matrix<T> ours = matrix<T>(col_major, s.m, s.m, 1, random), theirs = ours;
+        const char u = letter(uplo), tr = letter(trans);
+        const int n = s.m, k = s.k, lda = A.ld, ldc = ours.ld;
+        T* c = ours.data.data();
+        if constexpr (std::is_same_v<S, T> && std::is_same_v<R, T>) {
+          if (two) {
+            Api<T>::syr2k(col_major, uplo, trans, n, k, alpha, A.data.data(), A.ld, B.data.data(), B.ld, beta, c, ldc);
+          } else {
+            Api<T>::syrk(col_major, uplo, trans, n, k, alpha, A.data.data(), A.ld, beta, c, ldc);
+          }
+        } else if constexpr (std::is_same_v<S, T>) {
+          Api<T>::her2k(col_major, uplo, trans, n, k, alpha, A.data.data(), A.ld, B.data.data(), B.ld, beta, c, ldc);
+        } else {
+          Api<T>::herk(col_major, uplo, trans, n, k, alpha, A.data.data(), A.ld, beta, c, ldc);
+        }
+        if constexpr (std::is_same_v<S, T>) {
+          if (two) {
+            const auto reference = reference_routine<typename Reference<T, T, R>::Syr2k>(name.c_str());
+            if (reference == nullptr) return ::testing::AssertionSuccess() << "no reference";
+            reference(&u, &tr, &n, &k, &alpha, A.data.data(), &lda, B.data.data(), &lda, &beta, theirs.data.data(),
+                      &ldc, 1, 1);
+          }
+        }
+        if (!two) {
+          const auto reference = reference_routine<typename Reference<T, S, R>::Syrk>(name.c_str());
+          if (reference == nullptr) return ::testing::AssertionSuccess() << "no reference";
+          reference(&u, &tr, &n, &k, &alpha, A.data.data(), &lda, &beta, theirs.data.data(), &ldc, 1, 1);
+        }
+        if (auto r = agree(ours, theirs, off_diagonal); !r) return r << " (n " << n << " k " << k << ")";
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+template <class T>
+::testing::AssertionResult triangular_oracle(bool solve, int side, int uplo, int trans, int diag) {
+  const auto reference =
+      reference_routine<typename Reference<T>::Triangular>(prefixed<T>(solve ? "trsm" : "trmm").c_str());
+  if (reference == nullptr) return ::testing::AssertionSuccess() << "no reference";
+  std::mt19937_64 random(13);
+  for (const Sizes& s : oracle_sizes) {
+    for (T alpha : oracle_alphas<T>()) {
+      const Index ka = side == left ? s.m : s.n;
+      const Matrix<T> A = triangular<T>(col_major, ka, uplo, non_unit, 1, random);
+      Matrix<T> ours = matrix<T>(col_major, s.m, s.n, 1, random), theirs = ours;
+      (solve ? Api<T>::trsm : Api<T>::trmm)(col_major, side, uplo, trans, diag, s.m, s.n, alpha, A.data.data(), A.ld,
+                                            ours.data.data(), ours.ld);
+      const char sd = letter(side), u = letter(uplo), tr = letter(trans), d = letter(diag);
+      const int m = s.m, n = s.n, lda = A.ld, ldb = ours.ld;
+      reference(&sd, &u, &tr, &d, &m, &n, &alpha, A.data.data(), &lda, theirs.data.data(), &ldb, 1, 1, 1, 1);
+      if (auto r = agree(ours, theirs, false); !r) return r << " (m " << m << " n " << n << ")";
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The forms whose reference loops run in the contract's order, bit for bit
+// for alpha = +-1 and powers of two (beta any): gemm with op(A) = A; syrk,
+// syr2k and herk N; her2k N off its diagonal (the reference adds a
+// diagonal's two products together first); trmm where its loop moves away
+// from the diagonal (left: LUN, LLN, LLT, LLC; right: RUT, RUC and every
+// RL); trsm on the left but for LLT and LLC (whose reference sums ascending
+// where the substitution descends), on the right with a unit diagonal but
+// for RLN (the reference multiplies by a reciprocal of the diagonal, and
+// sums RLN ascending).
+TYPED_TEST(Level3, TheReferenceGivesTheSameBitsInItsOrdersForms) {
+  using T = TypeParam;
+  if (reference_blas() == nullptr) GTEST_SKIP() << "the reference BLAS is not installed";
+  for (int tb : transposes<T>()) EXPECT_TRUE(gemm_oracle<T>(N, tb)) << "gemm N" << letter(tb);
+  for (int uplo : uplos) {
+    EXPECT_TRUE((update_oracle<T, T, T>(false, false, uplo, N, false))) << "syrk " << letter(uplo);
+    EXPECT_TRUE((update_oracle<T, T, T>(true, false, uplo, N, false))) << "syr2k " << letter(uplo);
+    if constexpr (complex_v<T>) {
+      using R = real_t<T>;
+      EXPECT_TRUE((update_oracle<T, R, R>(false, true, uplo, N, false))) << "herk " << letter(uplo);
+      EXPECT_TRUE((update_oracle<T, T, R>(true, true, uplo, N, true))) << "her2k " << letter(uplo);
+    }
+  }
+  struct Form {
+    bool solve;
+    int side, uplo, trans;
+    bool unit_only;
+  };
+  const Form forms[] = {
+      {false, left, upper, N, false},  {false, left, lower, N, false},  {false, left, lower, T_, false},
+      {false, left, lower, C_, false}, {false, right, upper, T_, false}, {false, right, upper, C_, false},
+      {false, right, lower, N, false}, {false, right, lower, T_, false}, {false, right, lower, C_, false},
+      {true, left, upper, N, false},   {true, left, upper, T_, false},   {true, left, upper, C_, false},
+      {true, left, lower, N, false},   {true, right, upper, N, true},    {true, right, upper, T_, true},
+      {true, right, upper, C_, true},  {true, right, lower, T_, true},   {true, right, lower, C_, true},
+  };
+  for (const Form& f : forms) {
+    for (int diag : diags) {
+      if (f.unit_only && diag != unit) continue;
+      EXPECT_TRUE(triangular_oracle<T>(f.solve, f.side, f.uplo, f.trans, diag))
+          << (f.solve ? "trsm " : "trmm ") << letter(f.side) << letter(f.uplo) << letter(f.trans) << letter(diag);
+    }
+  }
 }
 
 }  // namespace
