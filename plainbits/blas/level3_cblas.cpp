@@ -63,7 +63,10 @@ void gemm(F compute, const CblasCall& call, int layout, int transa, int transb, 
   const bool row_major = call.row_major;
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
   if (!valid_transpose(transa)) return call.refuse({2, row_major ? 2 : 1}, "Illegal TransA setting, %d\n", transa);
-  if (!valid_transpose(transb)) return call.refuse({3, row_major ? 1 : 2}, "Illegal TransB setting, %d\n", transb);
+  // (the reference names a row-major TransB position 2)
+  if (!valid_transpose(transb)) {
+    return call.refuse({row_major ? 2 : 3, row_major ? 1 : 2}, "Illegal TransB setting, %d\n", transb);
+  }
   if (row_major && n < 0) return call.refuse({5, 3}, found_by_fortran);
   if (m < 0) return call.refuse({4, row_major ? 4 : 3}, found_by_fortran);
   if (n < 0) return call.refuse({5, 4}, found_by_fortran);
@@ -115,12 +118,16 @@ int update_transpose(Update kind, bool row_major, int trans) {
   return 0;
 }
 
+// The position the reference gives a refused uplo: 3 in a row-major syrk,
+// herk and syr2k (its row-major branches say so), 2 otherwise.
+int uplo_position(bool row_major) { return row_major ? 3 : 2; }
+
 // syrk and herk (S the scalars' type: herk's are real).
 template <class T, class S, class F>
 void syrk(F compute, Update kind, const CblasCall& call, int layout, int uplo, int trans, int n, int k,
           const S* alpha, const T* A, int lda, const S* beta, T* C, int ldc) {
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
-  if (!valid_uplo(uplo)) return call.refuse({2, 1}, "Illegal Uplo setting, %d\n", uplo);
+  if (!valid_uplo(uplo)) return call.refuse({uplo_position(call.row_major), 1}, "Illegal Uplo setting, %d\n", uplo);
   if (!valid_transpose(trans)) return call.refuse({3, 2}, "Illegal Trans setting, %d\n", trans);
   const int t = update_transpose(kind, call.row_major, trans);
   if (t == 0) return call.refuse({3, 2}, found_by_fortran);
@@ -138,7 +145,8 @@ template <class T, class R, class F>
 void syr2k(F compute, Update kind, const CblasCall& call, int layout, int uplo, int trans, int n, int k,
            const T* alpha, const T* A, int lda, const T* B, int ldb, const R* beta, T* C, int ldc) {
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
-  if (!valid_uplo(uplo)) return call.refuse({2, 1}, "Illegal Uplo setting, %d\n", uplo);
+  const int position = kind == Update::hermitian ? 2 : uplo_position(call.row_major);
+  if (!valid_uplo(uplo)) return call.refuse({position, 1}, "Illegal Uplo setting, %d\n", uplo);
   if (!valid_transpose(trans)) return call.refuse({3, 2}, "Illegal Trans setting, %d\n", trans);
   const int t = update_transpose(kind, call.row_major, trans);
   if (t == 0) return call.refuse({3, 2}, found_by_fortran);
