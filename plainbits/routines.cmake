@@ -28,9 +28,10 @@ macro(plainbits_face_units)
   list(APPEND PLAINBITS_FACE_UNITS ${ARGN})
 endmacro()
 
-plainbits_routine(plainbits_dgemm   api/gemm.cpp    BLAS cblas_dgemm dgemm_)
-plainbits_routine(plainbits_dgemv   api/gemv.cpp)  # its BLAS names: routines/level2.cmake
-plainbits_routine(plainbits_dsyrk   api/syrk.cpp    BLAS cblas_dsyrk dsyrk_)
+# Their BLAS names are in routines/level1.cmake, level2.cmake and level3.cmake.
+plainbits_routine(plainbits_dgemm   api/gemm.cpp)
+plainbits_routine(plainbits_dgemv   api/gemv.cpp)
+plainbits_routine(plainbits_dsyrk   api/syrk.cpp)
 plainbits_routine(plainbits_daxpy   api/vectors.cpp)
 plainbits_routine(plainbits_ddot    api/vectors.cpp)
 plainbits_routine(plainbits_dhorner api/horner.cpp)
