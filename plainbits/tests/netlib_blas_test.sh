@@ -18,6 +18,7 @@ shift 2
 triplet=${DEB_HOST_MULTIARCH:-$(gcc -print-multiarch)}
 programs=/usr/lib/$triplet/blas
 [ -x "$programs/xblat2d" ] || { echo "$0: no $programs/xblat2d: install libblas-test" >&2; exit 1; }
+unset LD_PRELOAD
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/lib"
@@ -62,17 +63,9 @@ for name in "$@"; do
   [ -z "$problems" ] || fail "$name: $problems"
   grep -qE 'PASS' "$folder/printed" || fail "$name passed nothing"
   # every BLAS name it bound, bound to plainbits' libblas.so.3 (or to the
-  # program's own definition: the testers' xerbla_, cblas_xerbla, RowMajorStrg);
-  # no other BLAS bound at all
-  stray=$(awk -v ours="$ours" -v own="$programs/$name" -v names="$work/names" '
-    BEGIN { while ((getline name < names) > 0) blas[name] = 1 }
-    / normal symbol `/ {
-      symbol = $0; sub(/.*normal symbol `/, "", symbol); sub(/'"'"'.*/, "", symbol)
-      to = $0; sub(/.* to /, "", to); sub(/ \[.*/, "", to)
-      target = to; sub(/.*\//, "", target)
-      if (to == own) next
-      if ((symbol in blas && to != ours) || (target ~ /blas|lapack/ && to != ours)) print symbol " to " to
-    }' "$folder/all_bindings" | sort -u | head -5)
+  # program's own definition: the testers' xerbla_, cblas_xerbla, RowMajorStrg)
+  stray=$(awk -v ours="$ours" -v own="$programs/$name" -v names="$work/names" -f "$(dirname "$0")/blas_bindings.awk" \
+            "$folder/all_bindings" | sort -u | head -5)
   [ -z "$stray" ] || fail "$name: not bound to plainbits: $(echo $stray)"
   bound=$(grep -c "to $ours \[" "$folder/all_bindings" || true)
   [ "$bound" -gt 0 ] || [ $status -ne 0 ] || fail "$name: no name bound to plainbits' libblas.so.3"
