@@ -70,7 +70,9 @@ def child():
         hashes[name] = hashlib.sha256(result.tobytes() + str(result.shape).encode()).hexdigest()
     with open("/proc/self/maps", encoding="utf-8") as maps:
         mapped = sorted({line.split()[-1] for line in maps if "/" in line})
-    report = {"hashes": hashes, "mapped": [path for path in mapped if "blas" in path or "lapack" in path]}
+    report = {"hashes": hashes, "mapped": [path for path in mapped
+                                           if "blas" in os.path.basename(path) or "lapack" in os.path.basename(path)
+                                           or path == OBJECT]}
     if any("plainbits" in os.path.basename(path) for path in mapped):
         plainbits = ctypes.CDLL("libplainbits.so.0")
         plainbits.plainbits_path_name.restype = ctypes.c_char_p
@@ -117,8 +119,8 @@ class NumpyOverPlainbits(unittest.TestCase):
         return subprocess.run(command, env=cls.environment(blas, **variables), cwd=cwd, capture_output=True,
                               text=True, timeout=600)
 
-    def report(self, run):
-        self.assertEqual(run.returncode, 0, run.stdout[-3000:] + run.stderr[-3000:])
+    def report(self, run, where=""):
+        self.assertEqual(run.returncode, 0, where + "\n" + run.stdout[-3000:] + run.stderr[-3000:])
         return json.loads(run.stdout.strip().splitlines()[-1])
 
     def test_the_reference_is_what_numpy_maps(self):
@@ -132,14 +134,14 @@ class NumpyOverPlainbits(unittest.TestCase):
         expected = self.report(self.reference)["hashes"]
         blas_mapped = sorted({os.path.realpath(OBJECT), os.path.realpath(REFERENCE_LAPACK)})
         for path in plainbits.plainbits_runnable_paths().decode().split(","):
-            for threads in THREADS:
-                with self.subTest(path=path, threads=threads):
-                    got = self.report(self.run_numpy("plainbits", "--child", PLAINBITS_PATH=path,
-                                                     PLAINBITS_THREADS=str(threads)))
-                    self.assertEqual(got["mapped"], blas_mapped, "numpy's BLAS is not plainbits' alone")
-                    self.assertEqual((got.get("path"), got.get("threads")), (path, threads))
-                    differing = sorted(name for name in expected if got["hashes"].get(name) != expected[name])
-                    self.assertEqual(differing, [], "other bits than numpy's over the reference BLAS")
+            for threads in THREADS:  # the first that differs ends the test
+                where = f" (PLAINBITS_PATH={path} PLAINBITS_THREADS={threads})"
+                got = self.report(self.run_numpy("plainbits", "--child", PLAINBITS_PATH=path,
+                                                 PLAINBITS_THREADS=str(threads)), where)
+                self.assertEqual(got["mapped"], blas_mapped, "numpy's BLAS is not plainbits' alone" + where)
+                self.assertEqual((got.get("path"), got.get("threads")), (path, threads))
+                differing = sorted(name for name in expected if got["hashes"].get(name) != expected[name])
+                self.assertEqual(differing, [], "other bits than numpy's over the reference BLAS" + where)
 
     @unittest.skipIf("--no-own-tests" in sys.argv, "numpy's own tests: without --no-own-tests")
     def test_numpys_own_tests_of_matmul_and_dot(self):
