@@ -45,7 +45,7 @@ input() {
   esac
 }
 
-failed=0
+failed=0 passed=0
 fail() { echo "FAIL: $*"; failed=1; program_failed=1; }
 
 for name in "$@"; do
@@ -69,7 +69,7 @@ for name in "$@"; do
   [ -z "$stray" ] || fail "$name: not bound to plainbits: $(echo $stray)"
   bound=$(grep -c "to $ours \[" "$folder/all_bindings" || true)
   [ "$bound" -gt 0 ] || [ $status -ne 0 ] || fail "$name: no name bound to plainbits' libblas.so.3"
-  [ $program_failed -ne 0 ] || echo "passed: $name ($bound bindings to plainbits)"
+  [ $program_failed -ne 0 ] || { echo "passed: $name ($bound bindings to plainbits)"; passed=$((passed + 1)); }
 done
-[ $failed -eq 0 ] && echo "netlib's BLAS tests: all $# passed with plainbits as libblas.so.3"
+echo "netlib's BLAS tests with plainbits as libblas.so.3: $passed of $# passed"
 exit $failed
