@@ -5,9 +5,13 @@
 // module: numpy defines xerbla_ in its own). A handler found is the program's
 // own unless the object defining it is a BLAS or a LAPACK, one that defines
 // dgemm_, cblas_dgemm or dgetrf_ itself: OpenBLAS's libblas.so.3 and
-// libopenblas.so.0, the reference's libblas.so.3 and liblapack.so.3. It is
-// looked up at each error: errors are rare, and a library loaded since may
-// bring one.
+// libopenblas.so.0, the reference's libblas.so.3 and liblapack.so.3, and
+// plainbits' own libblas.so.3, whose xerbla_ and cblas_xerbla
+// (errors_names.cpp) are only defaults for the programs that call them. It
+// is looked up at each error: errors are rare, and a library loaded since may
+// bring one. No definition of the handlers is ever called directly from
+// here, so that a compiler binding a name to its own definition cannot
+// bypass the program's.
 #include "blas_errors.h"
 
 #include <dlfcn.h>
@@ -72,55 +76,86 @@ void* own_handler(const char* name, const void* caller) {
 using FortranHandler = void (*)(const char* name, const int* info, std::size_t name_length);
 using CblasHandler = void (*)(int info, const char* routine, const char* form, ...);
 
-// The reference computes a row-major call as the column-major call of the
-// transposes, and hands cblas_xerbla the positions of that call's sizes
-// (gemm's N and M, ldb and lda, gemv's N and M, each at the other's
-// position; the reference's cblas_xerbla's table of them) with its RowMajorStrg set, for the handler to swap back.
-struct Swap {
-  const char* routine;  // the name after "cblas_" and its precision letter
-  int one, other;
-};
-constexpr Swap row_major_swaps[] = {{"gemm", 4, 5}, {"gemm", 9, 11}, {"symm", 4, 5}, {"hemm", 4, 5}, {"trmm", 6, 7},
-                                    {"trsm", 6, 7}, {"gemv", 3, 4},  {"gbmv", 3, 4},  {"gbmv", 5, 6}, {"ger", 2, 3},
-                                    {"ger", 6, 8},  {"geru", 2, 3},  {"geru", 6, 8},  {"gerc", 2, 3}, {"gerc", 6, 8},
-                                    {"her2", 6, 8}, {"hpr2", 6, 8}};
+bool names(const char* routine, const char* part) { return std::strstr(routine, part) != nullptr; }
 
-int handed_position(const char* routine, int position, bool row_major) {
-  if (!row_major || std::strncmp(routine, "cblas_", 6) != 0 || routine[6] == '\0') return position;
-  for (const Swap& swap : row_major_swaps) {
-    if (std::strcmp(swap.routine, routine + 7) != 0) continue;
-    if (position == swap.one) return swap.other;
-    if (position == swap.other) return swap.one;
-  }
-  return position;
+void print_cblas(int position, const char* routine, const char* form, ...) {
+  std::va_list values;
+  va_start(values, form);
+  print_cblas_error(position, routine, form, values);
+  va_end(values);
 }
+
+// The reference CBLAS's flags for the length of a refusal.
+struct CblasFlags {
+  explicit CblasFlags(bool row_major) {
+    CBLAS_CallFromC = 1;
+    RowMajorStrg = row_major ? 1 : 0;
+  }
+  ~CblasFlags() {
+    CBLAS_CallFromC = 0;
+    RowMajorStrg = 0;
+  }
+  CblasFlags(const CblasFlags&) = delete;
+  CblasFlags& operator=(const CblasFlags&) = delete;
+};
 
 }  // namespace
 
-void fortran_error(const char (&name)[7], int position, const void* caller) {
-  if (auto handler = reinterpret_cast<FortranHandler>(own_handler("xerbla_", caller)))
-    return handler(name, &position, 6);
-  int length = 6;
-  while (length > 0 && name[length - 1] == ' ') --length;
-  std::fprintf(stderr, " ** On entry to %.*s parameter number %2d had an illegal value\n", length, name, position);
+int row_major_swap(const char* routine, int position) {
+  struct Pair {
+    int one, other;
+  };
+  auto swapped = [position](std::initializer_list<Pair> pairs) {
+    for (const Pair& pair : pairs) {
+      if (position == pair.one) return pair.other;
+      if (position == pair.other) return pair.one;
+    }
+    return position;
+  };
+  // The reference's cblas_xerbla's table, in its order: the names it
+  // matches by a part of them (cblas_zgerc is a "ger", cblas_cher2k no "her2").
+  if (names(routine, "gemm")) return swapped({{4, 5}, {9, 11}});
+  if (names(routine, "symm") || names(routine, "hemm")) return swapped({{4, 5}});
+  if (names(routine, "trmm") || names(routine, "trsm")) return swapped({{6, 7}});
+  if (names(routine, "gemv")) return swapped({{3, 4}});
+  if (names(routine, "gbmv")) return swapped({{3, 4}, {5, 6}});
+  if (names(routine, "ger")) return swapped({{2, 3}, {6, 8}});
+  if ((names(routine, "her2") || names(routine, "hpr2")) && !names(routine, "her2k")) return swapped({{6, 8}});
+  return position;
 }
+
+void print_fortran_error(const char* name, std::size_t length, int position) {
+  while (length > 0 && name[length - 1] == ' ') --length;
+  std::fprintf(stderr, " ** On entry to %.*s parameter number %2d had an illegal value\n", static_cast<int>(length),
+               name, position);
+}
+
+void print_cblas_error(int position, const char* routine, const char* form, std::va_list values) {
+  if (position != 0) std::fprintf(stderr, "Parameter %d to routine %s was incorrect\n", position, routine);
+  std::vfprintf(stderr, form, values);
+}
+
+void fortran_error(const char* name, std::size_t length, int position, const void* caller) {
+  if (auto handler = reinterpret_cast<FortranHandler>(own_handler("xerbla_", caller)))
+    return handler(name, &position, length);
+  print_fortran_error(name, length, position);
+}
+
+void fortran_error(const char (&name)[7], int position, const void* caller) { fortran_error(name, 6, position, caller); }
 
 void cblas_error(Refused refused, bool row_major, const char* routine, const char (&fortran_name)[7],
                  const char* form, int value, const void* caller) {
+  // A refused layout (the first argument) is no row-major call: the
+  // reference has not set its flag yet.
+  const bool row_major_call = row_major && refused.position != 1;
+  const CblasFlags flags(row_major_call);
   if (auto handler = reinterpret_cast<CblasHandler>(own_handler("cblas_xerbla", caller))) {
-    // The reference's RowMajorStrg, where its CBLAS is loaded, says the
-    // layout as the reference's own calls set it.
-    int* row_major_flag = static_cast<int*>(dlsym(RTLD_DEFAULT, "RowMajorStrg"));
-    const int flag_before = row_major_flag != nullptr ? *row_major_flag : 0;
-    if (row_major_flag != nullptr) *row_major_flag = row_major ? 1 : 0;
-    handler(handed_position(routine, refused.position, row_major), routine, form, value);
-    if (row_major_flag != nullptr) *row_major_flag = flag_before;
-    return;
+    const int handed = row_major_call ? row_major_swap(routine, refused.position) : refused.position;
+    return handler(handed, routine, form, value);
   }
   if (auto handler = reinterpret_cast<FortranHandler>(own_handler("xerbla_", caller)))
     return handler(fortran_name, &refused.fortran_position, 6);
-  std::fprintf(stderr, "Parameter %d to routine %s was incorrect\n", refused.position, routine);
-  std::fprintf(stderr, form, value);
+  print_cblas(refused.position, routine, form, value);
 }
 
 }  // namespace plainbits_blas

@@ -1,7 +1,7 @@
-/* The BLAS names with no memory for scratch: this program's aligned_alloc,
- * which the libraries bind, fails while `failing` is set. Each name still
- * computes its result, plainbits' own bits, for BLAS has no status to
- * refuse with. Prints "N passed, N failed". */
+/* The BLAS names (plainbits as libblas.so.3) with no memory for scratch:
+ * this program's aligned_alloc, which the libraries bind, fails while
+ * `failing` is set. Each name still computes its result, plainbits' own
+ * bits, for BLAS has no status to refuse with. Prints "N passed, N failed". */
 #define _GNU_SOURCE
 #include <errno.h>
 #include <math.h>

@@ -9,9 +9,9 @@ set -euo pipefail
 nm=$1 objdump=$2 library=$3 symbols=$4
 failed=0
 # Every symbol it defines (its version node, an absolute symbol, aside)
-# against the functions its symbols file lists.
+# against the names its symbols file lists.
 defined=$("$nm" -D --defined-only "$library" | awk '$2 != "A" { sub(/@.*/, "", $3); print $3 }' | sort)
-listed=$(sed -n 's/^ \([a-z_][a-z0-9_]*\)@.*/\1/p' "$symbols" | sort)
+listed=$(awk '/^ / { split($1, name, "@"); if (name[1] != name[2]) print name[1] }' "$symbols" | sort)  # not the node
 if [ -z "$listed" ] || [ "$defined" != "$listed" ]; then
   echo "$library's symbols and $symbols differ:" >&2
   diff <(echo "$listed") <(echo "$defined") >&2 || true

@@ -1,21 +1,27 @@
-/* libplainbits-blas's refused arguments, each call's error where the program
- * wants it and the call returning. Built once for each handler a program may
- * have (the compile definitions):
+/* plainbits' libblas.so.3's refused arguments, each call's error where the
+ * program wants it and the call returning. Built once for each handler a
+ * program may have (the compile definitions):
  *   OWN_XERBLA         xerbla_ defined in the program
- *   OWN_CBLAS_XERBLA   cblas_xerbla defined in the program
+ *   OWN_CBLAS_XERBLA   cblas_xerbla defined in the program, which reads the
+ *                      CBLAS flags as netlib's CBLAS tests do (its own copies
+ *                      of them, the executable's copy relocations)
  *   LIBRARY_XERBLA     xerbla_ defined in a library of the program's own (as R's
  *                      is in libR.so), which hands it to record_fortran()
  *   MODULE_XERBLA      xerbla_ defined in a module loaded with RTLD_LOCAL from
  *                      MODULE_PATH (as numpy's), which makes the calls
- *   (none)             no handler: the message on stderr
+ *   (none)             no handler: the message on stderr (with the reference
+ *                      LAPACK linked before the BLAS, whose xerbla_ stops)
  * An own cblas_xerbla gets a CBLAS name's errors as the reference CBLAS hands
- * them (the position, with a row-major call's swapped sizes at each other's
- * place and the reference's RowMajorStrg set, where its CBLAS is loaded);
- * else an own xerbla_ gets them under the Fortran name, at the position
- * OpenBLAS's CBLAS gives. A Fortran name's errors go to an own xerbla_. With
- * no own handler the message is the reference's, on stderr. The process must
- * not end inside a call (the reference's cblas_xerbla exits, its LAPACK's
- * xerbla_ stops, with status 0). Prints "N cases, N failed". */
+ * them: the position, with a row-major call's swapped arguments at each
+ * other's place, RowMajorStrg saying the layout and CBLAS_CallFromC 1 (both
+ * 0 after the call); else an own xerbla_ gets them under the Fortran name, at
+ * the position OpenBLAS's CBLAS gives. A Fortran name's errors go to an own
+ * xerbla_. With no own handler the message is the reference's, on stderr.
+ * The process must not end inside a call (the reference's cblas_xerbla
+ * exits, its LAPACK's xerbla_ stops, with status 0). Then the names that are
+ * no routine: lsame_, xerbla_array_ (to the own xerbla_) and the library's
+ * own xerbla_ and cblas_xerbla, which print and return. Prints "N cases, N
+ * failed". */
 #include <dlfcn.h>
 #include <stdarg.h>
 #include <stdio.h>
@@ -28,14 +34,15 @@
 /* What the handlers saw of the last call. */
 static struct {
   int calls;
-  char name[16];
+  char name[48];
   int position;
-  int row_major_flag; /* the reference's RowMajorStrg in the handler; -1 without it */
+  int row_major_flag; /* RowMajorStrg in the handler; -1 where not seen */
+  int from_c_flag;    /* CBLAS_CallFromC in the handler; -1 where not seen */
 } seen;
 
 void record_fortran(const char* name, int position, size_t length) {
   ++seen.calls;
-  snprintf(seen.name, sizeof seen.name, "%.*s", (int)(length < 15 ? length : 15), name);
+  snprintf(seen.name, sizeof seen.name, "%.*s", (int)(length < 47 ? length : 47), name);
   seen.position = position;
 }
 
@@ -44,13 +51,14 @@ void xerbla_(const char* name, const int* info, size_t length) { record_fortran(
 #endif
 
 #ifdef OWN_CBLAS_XERBLA
+extern int RowMajorStrg, CBLAS_CallFromC;
 void cblas_xerbla(int info, const char* routine, const char* form, ...) {
   (void)form;
-  const int* flag = dlsym(RTLD_DEFAULT, "RowMajorStrg");
   ++seen.calls;
   snprintf(seen.name, sizeof seen.name, "%s", routine);
   seen.position = info;
-  seen.row_major_flag = flag != NULL ? *flag : -1;
+  seen.row_major_flag = RowMajorStrg;
+  seen.from_c_flag = CBLAS_CallFromC;
 }
 #endif
 
@@ -140,6 +148,13 @@ static const struct refusal refusals[] = {
     {SYRK_F, {'U', 'N', 2, 3, 9, 1}, 0, 0, 10, NULL},
 };
 
+/* The library's CBLAS flags: the program's copies where it has them, else
+ * the library's own (found in its scope for the module's). */
+static int* flag(void* blas, const char* name) {
+  int* found = dlsym(RTLD_DEFAULT, name);
+  return found != NULL ? found : dlsym(blas, name);
+}
+
 /* The routines called: the BLAS's, or the module's that call them. */
 static struct {
   void (*gemm)(int, int, int, int, int, int, double, const double*, int, const double*, int, double, double*, int);
@@ -175,7 +190,8 @@ static const char* const cblas_names[] = {"cblas_dgemm", "cblas_dgemv", "cblas_d
 static const char* const fortran_names[] = {"DGEMM ", "DGEMV ", "DSYRK "};
 static double A[128], B[128], C[128];
 
-static void call(const struct refusal* r) {
+static void call(const void* refusal) {
+  const struct refusal* r = refusal;
   const int* a = r->args;
   const double one = 1.0;
   char c0 = (char)a[0], c1 = (char)a[1];
@@ -200,17 +216,95 @@ static void not_ended_inside_a_call(void) {
   _exit(3);
 }
 
-/* The call's stderr, at most `size` - 1 bytes of it. */
-static void call_capturing(const struct refusal* r, char* text, size_t size) {
+/* What `run(argument)` wrote on stderr, at most `size` - 1 bytes of it. */
+static void call_capturing(void (*run)(const void*), const void* argument, char* text, size_t size) {
   fflush(stderr);
   rewind(captured);
   if (ftruncate(fileno(captured), 0) != 0 || dup2(fileno(captured), 2) < 0) abort();
-  call(r);
+  run(argument);
   fflush(stderr);
   dup2(saved_stderr, 2);
   rewind(captured);
   size_t length = fread(text, 1, size - 1, captured);
   text[length] = '\0';
+}
+
+/* The names that are no routine, the library's own definitions (in its
+ * scope: the program's may take their place for its own calls). */
+static void* blas_object;
+static int cases, failures;
+
+static void expect(int right, const char* what) {
+  ++cases;
+  if (!right) ++failures, printf("FAIL: %s\n", what);
+}
+
+struct text_call {
+  void (*run)(void);
+};
+static void run_text_call(const void* call) { ((const struct text_call*)call)->run(); }
+static void expect_text(void (*run)(void), const char* expected, const char* what) {
+  char text[512];
+  const struct text_call call = {run};
+  call_capturing(run_text_call, &call, text, sizeof text);
+  if (strcmp(text, expected) != 0) printf("FAIL: %s: expected <%s>, got <%s>\n", what, expected, text);
+  ++cases;
+  failures += strcmp(text, expected) != 0;
+}
+
+static void library_xerbla(void) {
+  void (*xerbla)(const char*, const int*, size_t) = (void (*)(const char*, const int*, size_t))dlsym(blas_object, "xerbla_");
+  const int info = 3;
+  xerbla("DGEMV ", &info, 6);
+}
+static void library_cblas_xerbla_row_major(void) {
+  void (*handler)(int, const char*, const char*, ...) =
+      (void (*)(int, const char*, const char*, ...))dlsym(blas_object, "cblas_xerbla");
+  *flag(blas_object, "RowMajorStrg") = 1;
+  handler(5, "cblas_dgemm", "N < 0: %d\n", -1);
+  handler(6, "cblas_dger", "incX cannot be zero\n");
+  *flag(blas_object, "RowMajorStrg") = 0;
+  handler(5, "cblas_dgemm", "N < 0: %d\n", -1);
+}
+static void xerbla_array(const char* name, int length, int info) {
+  void (*array)(const char*, const int*, const int*, size_t) =
+      (void (*)(const char*, const int*, const int*, size_t))dlsym(blas_object, "xerbla_array_");
+  array(name, &length, &info, 1);
+}
+static void xerbla_array_short(void) { xerbla_array("DGEMMXYZ", 5, 7); }
+static void xerbla_array_long(void) { xerbla_array("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789", 36, 2); }
+
+static void names_that_are_no_routine(void) {
+  int (*lsame)(const char*, const char*, size_t, size_t) =
+      (int (*)(const char*, const char*, size_t, size_t))dlsym(blas_object, "lsame_");
+  static const char same[][3] = {"aA", "Aa", "zZ", "NN", "nn", "11", "[["};
+  static const char other[][3] = {"NT", "aB", "@`", "[{", "^~", "a1"};
+  for (size_t i = 0; i < sizeof same / sizeof same[0]; ++i) expect(lsame(&same[i][0], &same[i][1], 1, 1) == 1, same[i]);
+  for (size_t i = 0; i < sizeof other / sizeof other[0]; ++i)
+    expect(lsame(&other[i][0], &other[i][1], 1, 1) == 0, other[i]);
+  expect_text(library_xerbla, " ** On entry to DGEMV parameter number  3 had an illegal value\n", "xerbla_");
+  expect_text(library_cblas_xerbla_row_major,
+              "Parameter 4 to routine cblas_dgemm was incorrect\nN < 0: -1\n"
+              "Parameter 8 to routine cblas_dger was incorrect\nincX cannot be zero\n"
+              "Parameter 5 to routine cblas_dgemm was incorrect\nN < 0: -1\n",
+              "cblas_xerbla, a row-major call's position swapped back, then a column-major one's");
+  /* xerbla_array_: the name blank-padded to 32 characters, to the program's own xerbla_ */
+  static const char padded_short[] = "DGEMM                           ";
+  static const char padded_long[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345";
+#if defined(OWN_XERBLA) || defined(LIBRARY_XERBLA) || defined(MODULE_XERBLA)
+  memset(&seen, 0, sizeof seen);
+  expect_text(xerbla_array_short, "", "xerbla_array_ to the own handler");
+  expect(seen.calls == 1 && strcmp(seen.name, padded_short) == 0 && seen.position == 7, "xerbla_array_'s short name");
+  memset(&seen, 0, sizeof seen);
+  expect_text(xerbla_array_long, "", "xerbla_array_ to the own handler");
+  expect(seen.calls == 1 && strcmp(seen.name, padded_long) == 0 && seen.position == 2, "xerbla_array_'s long name");
+#else
+  (void)padded_short, (void)padded_long;
+  expect_text(xerbla_array_short, " ** On entry to DGEMM parameter number  7 had an illegal value\n", "xerbla_array_");
+  expect_text(xerbla_array_long,
+              " ** On entry to ABCDEFGHIJKLMNOPQRSTUVWXYZ012345 parameter number  2 had an illegal value\n",
+              "xerbla_array_, a name longer than 32");
+#endif
 }
 
 int main(void) {
@@ -220,6 +314,8 @@ int main(void) {
 #ifdef MODULE_XERBLA
   if (!load_module()) return 2;
 #endif
+  blas_object = dlopen("libblas.so.3", RTLD_LAZY | RTLD_NOLOAD);
+  if (blas_object == NULL) return printf("no libblas.so.3 loaded: %s\n", dlerror()), 2;
   atexit(not_ended_inside_a_call);
   int failed = 0;
   const int count = (int)(sizeof refusals / sizeof refusals[0]);
@@ -228,15 +324,20 @@ int main(void) {
     const int cblas = r->routine <= SYRK, row_major = cblas && r->args[0] == ROW;
     const char* fortran_name = fortran_names[r->routine % 3];
     char text[512], expected_text[512] = "", expected_name[16] = "";
-    int expected_position = 0, expected_flag = -1;
+    int expected_position = 0, expected_flag = -1, expected_from_c = -1;
     memset(&seen, 0, sizeof seen);
-    seen.row_major_flag = -1;
-    call_capturing(r, text, sizeof text);
+    seen.row_major_flag = seen.from_c_flag = -1;
+    call_capturing(call, r, text, sizeof text);
+    if (*flag(blas_object, "RowMajorStrg") != 0 || *flag(blas_object, "CBLAS_CallFromC") != 0) {
+      ++failed;
+      printf("FAIL: case %d: the CBLAS flags are not 0 after the call\n", i);
+    }
 #if defined(OWN_CBLAS_XERBLA)
     if (cblas) {
       snprintf(expected_name, sizeof expected_name, "%s", cblas_names[r->routine]);
       expected_position = r->handed;
-      expected_flag = dlsym(RTLD_DEFAULT, "RowMajorStrg") != NULL ? row_major : -1;
+      expected_flag = row_major;
+      expected_from_c = 1;
     }
 #endif
 #if defined(OWN_XERBLA) || defined(LIBRARY_XERBLA) || defined(MODULE_XERBLA)
@@ -253,20 +354,22 @@ int main(void) {
                fortran_name, r->fortran);
     const int handled = expected_name[0] != '\0';
     const int right = handled ? seen.calls == 1 && strcmp(seen.name, expected_name) == 0 &&
-                                    seen.position == expected_position && seen.row_major_flag == expected_flag
+                                    seen.position == expected_position && seen.row_major_flag == expected_flag &&
+                                    seen.from_c_flag == expected_from_c
                               : seen.calls == 0 && strcmp(text, expected_text) == 0;
     if (right) continue;
     ++failed;
     printf("FAIL: case %d (%s, %s): ", i, cblas ? cblas_names[r->routine] : fortran_name,
            row_major ? "row-major" : "column-major");
     if (handled)
-      printf("expected one call of the handler with <%s> %d (RowMajorStrg %d), got %d calls, the last <%s> %d (%d)\n",
-             expected_name, expected_position, expected_flag, seen.calls, seen.name, seen.position,
-             seen.row_major_flag);
+      printf("expected one call of the handler with <%s> %d (RowMajorStrg %d, CBLAS_CallFromC %d), got %d calls, "
+             "the last <%s> %d (%d, %d)\n", expected_name, expected_position, expected_flag, expected_from_c,
+             seen.calls, seen.name, seen.position, seen.row_major_flag, seen.from_c_flag);
     else
       printf("expected no handler and on stderr <%s>, got %d calls and <%s>\n", expected_text, seen.calls, text);
   }
+  names_that_are_no_routine();
   finished = 1;
-  printf("%d cases, %d failed\n", count, failed);
-  return failed != 0;
+  printf("%d cases, %d failed\n", count + cases, failed + failures);
+  return failed + failures != 0;
 }

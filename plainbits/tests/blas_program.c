@@ -1,6 +1,6 @@
-/* A program linked with -lplainbits-blas before the system's BLAS: its
- * cblas_dgemm, dgemm_, cblas_dgemv and cblas_ddot give plainbits' own bits.
- * Prints "N passed, N failed". */
+/* A program built against the reference BLAS, run with plainbits as its
+ * libblas.so.3: its cblas_dgemm, dgemm_, cblas_dgemv and cblas_ddot give
+ * plainbits' own bits. Prints "N passed, N failed". */
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
