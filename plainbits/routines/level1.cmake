@@ -51,4 +51,4 @@ plainbits_routine(plainbits_srotmg api/level1_reference.cpp BLAS cblas_srotmg sr
 plainbits_routine(plainbits_drotmg api/level1_reference.cpp BLAS cblas_drotmg drotmg_)
 # plainbits_daxpy's and plainbits_ddot's names (their rows, of plainbits.h, are in routines.cmake).
 plainbits_blas_names(cblas_daxpy daxpy_ cblas_ddot ddot_ ddotsub_)
-plainbits_face_units(${CMAKE_CURRENT_LIST_DIR}/../blas/level1_fortran.cpp ${CMAKE_CURRENT_LIST_DIR}/../blas/level1_cblas.cpp)
+plainbits_face_units(blas/level1_fortran.cpp blas/level1_cblas.cpp)

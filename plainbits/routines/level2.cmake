@@ -9,9 +9,8 @@ foreach(name ssymv dsymv chemv zhemv ssbmv dsbmv chbmv zhbmv sspmv dspmv chpmv z
              chpr zhpr ssyr2 dsyr2 cher2 zher2 sspr2 dspr2 chpr2 zhpr2)
   plainbits_routine(plainbits_${name} api/level2_symmetric.cpp BLAS ${name}_ cblas_${name})
 endforeach()
-# (their paths absolute: blas/CMakeLists.txt takes them from its own folder)
-plainbits_face_units(${CMAKE_CURRENT_LIST_DIR}/../blas/level2_general_fortran.cpp
-                     ${CMAKE_CURRENT_LIST_DIR}/../blas/level2_general_cblas.cpp)
+plainbits_face_units(blas/level2_general_fortran.cpp
+                     blas/level2_general_cblas.cpp)
 # Triangular: trmv, trsv and their band and packed forms.
 plainbits_routine(plainbits_strmv api/level2_triangular.cpp BLAS cblas_strmv strmv_)
 plainbits_routine(plainbits_stbmv api/level2_triangular.cpp BLAS cblas_stbmv stbmv_)
@@ -38,5 +37,5 @@ plainbits_routine(plainbits_ztrsv api/level2_triangular.cpp BLAS cblas_ztrsv ztr
 plainbits_routine(plainbits_ztbsv api/level2_triangular.cpp BLAS cblas_ztbsv ztbsv_)
 plainbits_routine(plainbits_ztpsv api/level2_triangular.cpp BLAS cblas_ztpsv ztpsv_)
 # The faces' units, named from here: blas/CMakeLists.txt takes them from its own folder.
-plainbits_face_units(${CMAKE_CURRENT_LIST_DIR}/../blas/level2_triangular_fortran.cpp
-                     ${CMAKE_CURRENT_LIST_DIR}/../blas/level2_triangular_cblas.cpp)
+plainbits_face_units(blas/level2_triangular_fortran.cpp
+                     blas/level2_triangular_cblas.cpp)
