@@ -56,10 +56,11 @@ inline constexpr std::size_t least_depth = 32, most_depth = 2048;
 // --- The other routines' parts ---
 // gemv's threads take strips of y's elements, whole runs of this many rows.
 inline constexpr std::size_t gemv_strip_rows = 64;
-// syrk computes its triangle in bands of this many rows, each a gemm of the
-// band's rows and those the triangle reaches there: only the band's
-// diagonal block is computed beyond the triangle.
-inline constexpr std::size_t syrk_band_rows = 128;
+// syrk halves its triangle into two triangles and the rectangle between
+// them, one gemm, down to triangles of at most twice this many rows, each a
+// gemm of its square (only the square's other half is computed beyond the
+// triangle).
+inline constexpr std::size_t syrk_least_triangle_rows = 24;
 // trsm and trmm: rows of X a block, the rest of each block's chains one
 // product carried on.
 inline constexpr std::size_t triangular_block_rows = 128;
