@@ -74,13 +74,22 @@ using CblasHandler = void (*)(int info, const char* routine, const char* form, .
 
 // The reference computes a row-major call as the column-major call of the
 // transposes, and hands cblas_xerbla the positions of that call's sizes
-// (gemm's N and M, ldb and lda, gemv's N and M, each at the other's
-// position) with its RowMajorStrg set, for the handler to swap back.
+// (gemm's N and M, ldb and lda, gemv's, symm's, hemm's, trmm's and trsm's
+// N and M, each at the other's position) with its RowMajorStrg set, for the
+// handler to swap back.
 struct Swap {
   const char* routine;
   int one, other;
 };
-constexpr Swap row_major_swaps[] = {{"cblas_dgemm", 4, 5}, {"cblas_dgemm", 9, 11}, {"cblas_dgemv", 3, 4}};
+constexpr Swap row_major_swaps[] = {
+    {"cblas_dgemm", 4, 5},  {"cblas_dgemm", 9, 11}, {"cblas_dgemv", 3, 4},
+    // Level 3: gemm's sizes and leading dimensions, symm's and hemm's sizes,
+    // trmm's and trsm's sizes
+    {"cblas_sgemm", 4, 5},  {"cblas_sgemm", 9, 11}, {"cblas_cgemm", 4, 5},  {"cblas_cgemm", 9, 11},
+    {"cblas_zgemm", 4, 5},  {"cblas_zgemm", 9, 11}, {"cblas_ssymm", 4, 5},  {"cblas_dsymm", 4, 5},
+    {"cblas_csymm", 4, 5},  {"cblas_zsymm", 4, 5},  {"cblas_chemm", 4, 5},  {"cblas_zhemm", 4, 5},
+    {"cblas_strmm", 6, 7},  {"cblas_dtrmm", 6, 7},  {"cblas_ctrmm", 6, 7},  {"cblas_ztrmm", 6, 7},
+    {"cblas_strsm", 6, 7},  {"cblas_dtrsm", 6, 7},  {"cblas_ctrsm", 6, 7},  {"cblas_ztrsm", 6, 7}};
 
 int handed_position(const char* routine, int position, bool row_major) {
   if (!row_major) return position;
