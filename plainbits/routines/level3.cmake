@@ -31,4 +31,5 @@ plainbits_routine(plainbits_dtrsm api/level3_triangular.cpp BLAS cblas_dtrsm dtr
 plainbits_routine(plainbits_ctrsm api/level3_triangular.cpp BLAS cblas_ctrsm ctrsm_)
 plainbits_routine(plainbits_ztrsm api/level3_triangular.cpp BLAS cblas_ztrsm ztrsm_)
 # (absolute: the list is read in blas/, where the units are)
-plainbits_face_units(${CMAKE_CURRENT_LIST_DIR}/../blas/level3_fortran.cpp ${CMAKE_CURRENT_LIST_DIR}/../blas/level3_cblas.cpp)
+plainbits_face_units(${CMAKE_CURRENT_LIST_DIR}/../blas/level3_fortran.cpp
+                     ${CMAKE_CURRENT_LIST_DIR}/../blas/level3_cblas.cpp)
