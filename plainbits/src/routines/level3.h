@@ -17,6 +17,7 @@
 
 #include "chain.h"
 #include "elements.h"
+#include "plainbits/plainbits.h"
 
 namespace plainbits {
 namespace level3 {
@@ -171,8 +172,13 @@ template <class T>
 void scale_first(const Vectors<T>& x, T alpha) {
   if (is_one(alpha)) return;
   const bool zero = is_zero(alpha);
-  for (Index v = 0; v < x.count; ++v) {
-    for (Index e = 0; e < x.m; ++e) x(e, v) = zero ? T{} : times(alpha, x(e, v));
+  const bool by_element = x.vs == 1 && x.es != 1;  // the contiguous index innermost
+  const Index outer = by_element ? x.m : x.count, inner = by_element ? x.count : x.m;
+  for (Index o = 0; o < outer; ++o) {
+    for (Index i = 0; i < inner; ++i) {
+      T& b = by_element ? x(o, i) : x(i, o);
+      b = zero ? T{} : times(alpha, b);
+    }
   }
 }
 
