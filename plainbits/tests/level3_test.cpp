@@ -167,12 +167,21 @@ T nan_value() {
   return from<T>(std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN());
 }
 
-// Values of every magnitude's bits, within [-2, 2], never zero.
+// Values of every magnitude's bits, within [-2, 2], never zero; where
+// `with_specials` is set, one part in six an infinity, a zero of either sign
+// or a NaN.
+bool with_specials = false;
 template <class T>
 T random_value(std::mt19937_64& random) {
   std::uniform_real_distribution<double> part(0.25, 2.0);
   std::bernoulli_distribution sign(0.5);
-  const auto one = [&] { return sign(random) ? -part(random) : part(random); };
+  std::uniform_int_distribution<int> special(0, 29);
+  const double specials[] = {INFINITY, -INFINITY, 0.0, -0.0, NAN};
+  const auto one = [&] {
+    const int s = with_specials ? special(random) : 5;
+    if (s < 5) return specials[s];
+    return sign(random) ? -part(random) : part(random);
+  };
   if constexpr (complex_v<T>) {
     const double re = one();
     return from<T>(re, one());
@@ -821,6 +830,35 @@ TYPED_TEST(Level3, RefusedCallsWriteNothing) {
     EXPECT_EQ(gemm(col_major, N, N, 4, 4, 4, nullptr, a, 4, a, 4, &half, c, 4), PLAINBITS_ERR_NULL_POINTER);
   }
   EXPECT_TRUE(same(C, before));
+}
+
+// Infinities, signed zeros and NaN in every operand: each element still its
+// chain (a NaN as a NaN), every term added, whatever its factors.
+TYPED_TEST(Level3, SpecialValuesFollowTheChains) {
+  using T = TypeParam;
+  std::mt19937_64 random(8);
+  with_specials = true;
+  const Sizes s = {6, 5, 7};
+  for (int layout : layouts) {
+    for (T alpha : {from<T>(1), from<T>(-1), from<T>(0.7, -0.4)}) {
+      for (T beta : betas<T>()) {
+        check_gemm(layout, N, C_, s, alpha, beta, 1, random);
+        check_gemm(layout, T_, N, s, alpha, beta, 1, random);
+        check_symm(complex_v<T>, layout, right, lower, s, alpha, beta, 1, random);
+        check_update<T>(true, false, layout, upper, N, s.m, s.k, alpha, beta, 1, random);
+      }
+      for (int side : sides) {
+        for (int trans : {N, C_}) {
+          check_triangular(false, layout, side, upper, trans, non_unit, s.m, s.n, alpha, 1, random);
+          check_triangular(true, layout, side, lower, trans, non_unit, s.m, s.n, alpha, 1, random);
+        }
+      }
+    }
+    if constexpr (complex_v<T>) {
+      check_update<T>(false, true, layout, lower, C_, s.m, s.k, real_t<T>(2), real_t<T>(0.5), 1, random);
+    }
+  }
+  with_specials = false;
 }
 
 // Debian's reference BLAS, column-major, through its Fortran names (the
