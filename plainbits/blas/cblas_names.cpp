@@ -3,8 +3,8 @@
 // and then computed by plainbits, which takes CBLAS's layouts and transposes
 // as they are. The reference computes a row-major product as the
 // column-major product of the transposes, and so checks a row-major call's
-// sizes the other way round: gemv's N before M, gemm's N before M and ldb
-// before lda. A refused argument is named by its place in the CBLAS call and
+// sizes the other way round: gemv's N before M (the Level 3 names are in
+// level3_cblas.cpp). A refused argument is named by its place in the CBLAS call and
 // by its place in that Fortran call (blas_errors.h), and the caller's
 // address says where its own handler may be.
 #include "blas_errors.h"
