@@ -7,16 +7,16 @@
 // and others; refused calls that write nothing; a product split along k;
 // and Debian's reference BLAS as the oracle of the forms whose loops run in
 // the contract's order.
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <string>
 #include <limits>
 #include <random>
+#include <string>
 #include <type_traits>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "plainbits/plainbits.h"
 #include "reference_blas.h"
@@ -131,7 +131,8 @@ const int diags[] = {non_unit, unit};
 // column holding a NaN sentinel of its own payload.
 template <class T>
 struct Matrix {
-  Index rows, columns, ld;
+  Index rows, columns;
+  int ld;  // as the Fortran and CBLAS names take it too
   bool row_major_;
   std::vector<T> data;
   T& at(Index i, Index j) { return data[static_cast<std::size_t>(row_major_ ? i * ld + j : i + j * ld)]; }
@@ -166,12 +167,21 @@ T nan_value() {
   return from<T>(std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::quiet_NaN());
 }
 
-// Values of every magnitude's bits, within [-2, 2], never zero.
+// Values of every magnitude's bits, within [-2, 2], never zero; where
+// `with_specials` is set, one part in six an infinity, a zero of either sign
+// or a NaN.
+bool with_specials = false;
 template <class T>
 T random_value(std::mt19937_64& random) {
   std::uniform_real_distribution<double> part(0.25, 2.0);
   std::bernoulli_distribution sign(0.5);
-  const auto one = [&] { return sign(random) ? -part(random) : part(random); };
+  std::uniform_int_distribution<int> special(0, 29);
+  const double specials[] = {INFINITY, -INFINITY, 0.0, -0.0, NAN};
+  const auto one = [&] {
+    const int s = with_specials ? special(random) : 5;
+    if (s < 5) return specials[s];
+    return sign(random) ? -part(random) : part(random);
+  };
   if constexpr (complex_v<T>) {
     const double re = one();
     return from<T>(re, one());
@@ -184,8 +194,9 @@ template <class T>
 Matrix<T> matrix(int layout, Index rows, Index columns, Index pad, std::mt19937_64& random) {
   const bool rm = layout == row_major;
   const Index width = rm ? columns : rows, outer = rm ? rows : columns;
-  const Index ld = (width > 1 ? width : 1) + pad;
-  Matrix<T> m{rows, columns, ld, rm, std::vector<T>(static_cast<std::size_t>(ld * (outer > 0 ? outer : 1)), sentinel<T>())};
+  const int ld = static_cast<int>((width > 1 ? width : 1) + pad);
+  Matrix<T> m{rows, columns, ld, rm,
+              std::vector<T>(static_cast<std::size_t>(ld * (outer > 0 ? outer : 1)), sentinel<T>())};
   for (Index i = 0; i < rows; ++i) {
     for (Index j = 0; j < columns; ++j) m.at(i, j) = random_value<T>(random);
   }
@@ -230,73 +241,73 @@ template <class T>
 // (herk's and her2k's real ones as reals).
 template <class T>
 struct Api;
-#define REAL_API(p, T)                                                                                              \
-  template <>                                                                                                       \
-  struct Api<T> {                                                                                                   \
-    static int gemm(int l, int ta, int tb, Index m, Index n, Index k, T al, const T* A, Index lda, const T* B,      \
-                    Index ldb, T be, T* C, Index ldc) {                                                             \
-      return plainbits_##p##gemm(l, ta, tb, m, n, k, al, A, lda, B, ldb, be, C, ldc);                               \
-    }                                                                                                               \
-    static int symm(int l, int s, int u, Index m, Index n, T al, const T* A, Index lda, const T* B, Index ldb,      \
-                    T be, T* C, Index ldc) {                                                                        \
-      return plainbits_##p##symm(l, s, u, m, n, al, A, lda, B, ldb, be, C, ldc);                                    \
-    }                                                                                                               \
-    static int syrk(int l, int u, int t, Index n, Index k, T al, const T* A, Index lda, T be, T* C, Index ldc) {    \
-      return plainbits_##p##syrk(l, u, t, n, k, al, A, lda, be, C, ldc);                                            \
-    }                                                                                                               \
-    static int syr2k(int l, int u, int t, Index n, Index k, T al, const T* A, Index lda, const T* B, Index ldb,     \
-                     T be, T* C, Index ldc) {                                                                       \
-      return plainbits_##p##syr2k(l, u, t, n, k, al, A, lda, B, ldb, be, C, ldc);                                   \
-    }                                                                                                               \
-    static int trmm(int l, int s, int u, int t, int d, Index m, Index n, T al, const T* A, Index lda, T* B,         \
-                    Index ldb) {                                                                                    \
-      return plainbits_##p##trmm(l, s, u, t, d, m, n, al, A, lda, B, ldb);                                          \
-    }                                                                                                               \
-    static int trsm(int l, int s, int u, int t, int d, Index m, Index n, T al, const T* A, Index lda, T* B,         \
-                    Index ldb) {                                                                                    \
-      return plainbits_##p##trsm(l, s, u, t, d, m, n, al, A, lda, B, ldb);                                          \
-    }                                                                                                               \
+#define REAL_API(p, T)                                                                                                \
+  template <>                                                                                                         \
+  struct Api<T> {                                                                                                     \
+    static int gemm(int l, int ta, int tb, Index m, Index n, Index k, T al, const T* A, Index lda, const T* B,        \
+                    Index ldb, T be, T* C, Index ldc) {                                                               \
+      return plainbits_##p##gemm(l, ta, tb, m, n, k, al, A, lda, B, ldb, be, C, ldc);                                 \
+    }                                                                                                                 \
+    static int symm(int l, int s, int u, Index m, Index n, T al, const T* A, Index lda, const T* B, Index ldb, T be,  \
+                    T* C, Index ldc) {                                                                                \
+      return plainbits_##p##symm(l, s, u, m, n, al, A, lda, B, ldb, be, C, ldc);                                      \
+    }                                                                                                                 \
+    static int syrk(int l, int u, int t, Index n, Index k, T al, const T* A, Index lda, T be, T* C, Index ldc) {      \
+      return plainbits_##p##syrk(l, u, t, n, k, al, A, lda, be, C, ldc);                                              \
+    }                                                                                                                 \
+    static int syr2k(int l, int u, int t, Index n, Index k, T al, const T* A, Index lda, const T* B, Index ldb, T be, \
+                     T* C, Index ldc) {                                                                               \
+      return plainbits_##p##syr2k(l, u, t, n, k, al, A, lda, B, ldb, be, C, ldc);                                     \
+    }                                                                                                                 \
+    static int trmm(int l, int s, int u, int t, int d, Index m, Index n, T al, const T* A, Index lda, T* B,           \
+                    Index ldb) {                                                                                      \
+      return plainbits_##p##trmm(l, s, u, t, d, m, n, al, A, lda, B, ldb);                                            \
+    }                                                                                                                 \
+    static int trsm(int l, int s, int u, int t, int d, Index m, Index n, T al, const T* A, Index lda, T* B,           \
+                    Index ldb) {                                                                                      \
+      return plainbits_##p##trsm(l, s, u, t, d, m, n, al, A, lda, B, ldb);                                            \
+    }                                                                                                                 \
   };
 REAL_API(s, float)
 REAL_API(d, double)
-#define COMPLEX_API(p, R)                                                                                           \
-  template <>                                                                                                       \
-  struct Api<Cx<R>> {                                                                                               \
-    using T = Cx<R>;                                                                                                \
-    static int gemm(int l, int ta, int tb, Index m, Index n, Index k, T al, const T* A, Index lda, const T* B,      \
-                    Index ldb, T be, T* C, Index ldc) {                                                             \
-      return plainbits_##p##gemm(l, ta, tb, m, n, k, &al, A, lda, B, ldb, &be, C, ldc);                             \
-    }                                                                                                               \
-    static int symm(int l, int s, int u, Index m, Index n, T al, const T* A, Index lda, const T* B, Index ldb,      \
-                    T be, T* C, Index ldc) {                                                                        \
-      return plainbits_##p##symm(l, s, u, m, n, &al, A, lda, B, ldb, &be, C, ldc);                                  \
-    }                                                                                                               \
-    static int hemm(int l, int s, int u, Index m, Index n, T al, const T* A, Index lda, const T* B, Index ldb,      \
-                    T be, T* C, Index ldc) {                                                                        \
-      return plainbits_##p##hemm(l, s, u, m, n, &al, A, lda, B, ldb, &be, C, ldc);                                  \
-    }                                                                                                               \
-    static int syrk(int l, int u, int t, Index n, Index k, T al, const T* A, Index lda, T be, T* C, Index ldc) {    \
-      return plainbits_##p##syrk(l, u, t, n, k, &al, A, lda, &be, C, ldc);                                          \
-    }                                                                                                               \
-    static int herk(int l, int u, int t, Index n, Index k, R al, const T* A, Index lda, R be, T* C, Index ldc) {    \
-      return plainbits_##p##herk(l, u, t, n, k, al, A, lda, be, C, ldc);                                            \
-    }                                                                                                               \
-    static int syr2k(int l, int u, int t, Index n, Index k, T al, const T* A, Index lda, const T* B, Index ldb,     \
-                     T be, T* C, Index ldc) {                                                                       \
-      return plainbits_##p##syr2k(l, u, t, n, k, &al, A, lda, B, ldb, &be, C, ldc);                                 \
-    }                                                                                                               \
-    static int her2k(int l, int u, int t, Index n, Index k, T al, const T* A, Index lda, const T* B, Index ldb,     \
-                     R be, T* C, Index ldc) {                                                                       \
-      return plainbits_##p##her2k(l, u, t, n, k, &al, A, lda, B, ldb, be, C, ldc);                                  \
-    }                                                                                                               \
-    static int trmm(int l, int s, int u, int t, int d, Index m, Index n, T al, const T* A, Index lda, T* B,         \
-                    Index ldb) {                                                                                    \
-      return plainbits_##p##trmm(l, s, u, t, d, m, n, &al, A, lda, B, ldb);                                         \
-    }                                                                                                               \
-    static int trsm(int l, int s, int u, int t, int d, Index m, Index n, T al, const T* A, Index lda, T* B,         \
-                    Index ldb) {                                                                                    \
-      return plainbits_##p##trsm(l, s, u, t, d, m, n, &al, A, lda, B, ldb);                                         \
-    }                                                                                                               \
+#define COMPLEX_API(p, R)                                                                                             \
+  template <>                                                                                                         \
+  struct Api<Cx<R>> {                                                                                                 \
+    using T = Cx<R>;                                                                                                  \
+    static int gemm(int l, int ta, int tb, Index m, Index n, Index k, T al, const T* A, Index lda, const T* B,        \
+                    Index ldb, T be, T* C, Index ldc) {                                                               \
+      return plainbits_##p##gemm(l, ta, tb, m, n, k, &al, A, lda, B, ldb, &be, C, ldc);                               \
+    }                                                                                                                 \
+    static int symm(int l, int s, int u, Index m, Index n, T al, const T* A, Index lda, const T* B, Index ldb, T be,  \
+                    T* C, Index ldc) {                                                                                \
+      return plainbits_##p##symm(l, s, u, m, n, &al, A, lda, B, ldb, &be, C, ldc);                                    \
+    }                                                                                                                 \
+    static int hemm(int l, int s, int u, Index m, Index n, T al, const T* A, Index lda, const T* B, Index ldb, T be,  \
+                    T* C, Index ldc) {                                                                                \
+      return plainbits_##p##hemm(l, s, u, m, n, &al, A, lda, B, ldb, &be, C, ldc);                                    \
+    }                                                                                                                 \
+    static int syrk(int l, int u, int t, Index n, Index k, T al, const T* A, Index lda, T be, T* C, Index ldc) {      \
+      return plainbits_##p##syrk(l, u, t, n, k, &al, A, lda, &be, C, ldc);                                            \
+    }                                                                                                                 \
+    static int herk(int l, int u, int t, Index n, Index k, R al, const T* A, Index lda, R be, T* C, Index ldc) {      \
+      return plainbits_##p##herk(l, u, t, n, k, al, A, lda, be, C, ldc);                                              \
+    }                                                                                                                 \
+    static int syr2k(int l, int u, int t, Index n, Index k, T al, const T* A, Index lda, const T* B, Index ldb, T be, \
+                     T* C, Index ldc) {                                                                               \
+      return plainbits_##p##syr2k(l, u, t, n, k, &al, A, lda, B, ldb, &be, C, ldc);                                   \
+    }                                                                                                                 \
+    static int her2k(int l, int u, int t, Index n, Index k, T al, const T* A, Index lda, const T* B, Index ldb, R be, \
+                     T* C, Index ldc) {                                                                               \
+      return plainbits_##p##her2k(l, u, t, n, k, &al, A, lda, B, ldb, be, C, ldc);                                    \
+    }                                                                                                                 \
+    static int trmm(int l, int s, int u, int t, int d, Index m, Index n, T al, const T* A, Index lda, T* B,           \
+                    Index ldb) {                                                                                      \
+      return plainbits_##p##trmm(l, s, u, t, d, m, n, &al, A, lda, B, ldb);                                           \
+    }                                                                                                                 \
+    static int trsm(int l, int s, int u, int t, int d, Index m, Index n, T al, const T* A, Index lda, T* B,           \
+                    Index ldb) {                                                                                      \
+      return plainbits_##p##trsm(l, s, u, t, d, m, n, &al, A, lda, B, ldb);                                           \
+    }                                                                                                                 \
   };
 COMPLEX_API(c, float)
 COMPLEX_API(z, double)
@@ -332,9 +343,10 @@ Matrix<T> output(int layout, Index m, Index n, Index pad, S beta, std::mt19937_6
 
 // Sizes: 0, 1, small and odd, and one near 40.
 struct Sizes {
-  Index m, n, k;
+  int m, n, k;
 };
-const Sizes sizes[] = {{1, 1, 1}, {2, 3, 1}, {3, 2, 4}, {5, 7, 3}, {9, 4, 6}, {4, 9, 8}, {0, 3, 2}, {3, 0, 2}, {3, 2, 0}};
+const Sizes sizes[] = {{1, 1, 1}, {2, 3, 1}, {3, 2, 4}, {5, 7, 3}, {9, 4, 6},
+                       {4, 9, 8}, {0, 3, 2}, {3, 0, 2}, {3, 2, 0}};
 const Sizes large = {41, 37, 39};
 
 template <class T>
@@ -513,9 +525,9 @@ void check_update(bool two, bool hermitian, int layout, int uplo, int trans, Ind
   int status = -1;
   T* c = C.data.data();
   if constexpr (std::is_same_v<S, T> && std::is_same_v<R, T>) {  // syrk, syr2k
-    status = two ? Api<T>::syr2k(layout, uplo, trans, n, k, alpha, A.data.data(), A.ld, B.data.data(), B.ld, beta, c,
-                                 C.ld)
-                 : Api<T>::syrk(layout, uplo, trans, n, k, alpha, A.data.data(), A.ld, beta, c, C.ld);
+    status =
+        two ? Api<T>::syr2k(layout, uplo, trans, n, k, alpha, A.data.data(), A.ld, B.data.data(), B.ld, beta, c, C.ld)
+            : Api<T>::syrk(layout, uplo, trans, n, k, alpha, A.data.data(), A.ld, beta, c, C.ld);
   } else if constexpr (std::is_same_v<S, T>) {  // her2k
     status = Api<T>::her2k(layout, uplo, trans, n, k, alpha, A.data.data(), A.ld, B.data.data(), B.ld, beta, c, C.ld);
   } else {  // herk
@@ -542,7 +554,8 @@ TYPED_TEST(Level3, SyrkAndSyr2kAreThePlainLoop) {
         for (int trans : update_transposes<T>(false)) {
           for (const Sizes& s : sizes) {
             for (T alpha : alphas<T>()) {
-              for (T beta : betas<T>()) check_update<T>(two, false, layout, uplo, trans, s.m, s.k, alpha, beta, 1, random);
+              for (T beta : betas<T>())
+                check_update<T>(two, false, layout, uplo, trans, s.m, s.k, alpha, beta, 1, random);
             }
           }
           check_update<T>(two, false, layout, uplo, trans, large.m, large.k, from<T>(0.7, -0.4), from<T>(0.3, 0.6), 2,
@@ -565,9 +578,11 @@ TYPED_TEST(Level3, HerkAndHer2kAreThePlainLoop) {
             for (const Sizes& s : sizes) {
               for (R beta : betas<R>()) {
                 if (two) {
-                  for (T alpha : alphas<T>()) check_update<T>(true, true, layout, uplo, trans, s.m, s.k, alpha, beta, 1, random);
+                  for (T alpha : alphas<T>())
+                    check_update<T>(true, true, layout, uplo, trans, s.m, s.k, alpha, beta, 1, random);
                 } else {
-                  for (R alpha : alphas<R>()) check_update<T>(false, true, layout, uplo, trans, s.m, s.k, alpha, beta, 1, random);
+                  for (R alpha : alphas<R>())
+                    check_update<T>(false, true, layout, uplo, trans, s.m, s.k, alpha, beta, 1, random);
                 }
               }
             }
@@ -672,10 +687,9 @@ void check_triangular(bool solve, int layout, int side, int uplo, int trans, int
       }
     }
   }
-  const int status = solve ? Api<T>::trsm(layout, side, uplo, trans, diag, m, n, alpha, A.data.data(), A.ld,
-                                          B.data.data(), B.ld)
-                           : Api<T>::trmm(layout, side, uplo, trans, diag, m, n, alpha, A.data.data(), A.ld,
-                                          B.data.data(), B.ld);
+  const int status =
+      solve ? Api<T>::trsm(layout, side, uplo, trans, diag, m, n, alpha, A.data.data(), A.ld, B.data.data(), B.ld)
+            : Api<T>::trmm(layout, side, uplo, trans, diag, m, n, alpha, A.data.data(), A.ld, B.data.data(), B.ld);
   ASSERT_EQ(status, PLAINBITS_OK);
   EXPECT_TRUE(same(B, expected)) << (solve ? "trsm" : "trmm") << " layout " << layout << " side " << side << " uplo "
                                  << uplo << " trans " << trans << " diag " << diag << " m " << m << " n " << n;
@@ -737,13 +751,18 @@ TYPED_TEST(Level3, ASplitProductHasTheWholesBits) {
     // op(A) = A (m x k), op(B) = B^T (B n x k): the parts of k are column blocks of both
     const Matrix<T> A = matrix<T>(layout, m, k, 0, random), B = matrix<T>(layout, n, k, 0, random);
     Matrix<T> whole = matrix<T>(layout, m, n, 0, random), split = whole;
-    const auto column = [&](const Matrix<T>& x, Index l) { return &x.data[static_cast<std::size_t>(layout == row_major ? l : l * x.ld)]; };
+    const auto column = [&](const Matrix<T>& x, Index l) {
+      return &x.data[static_cast<std::size_t>(layout == row_major ? l : l * x.ld)];
+    };
     ASSERT_EQ(Api<T>::gemm(layout, N, T_, m, n, k, alpha, A.data.data(), A.ld, B.data.data(), B.ld, beta,
-                           whole.data.data(), whole.ld), 0);
+                           whole.data.data(), whole.ld),
+              0);
     ASSERT_EQ(Api<T>::gemm(layout, N, T_, m, n, k1, alpha, A.data.data(), A.ld, B.data.data(), B.ld, beta,
-                           split.data.data(), split.ld), 0);
+                           split.data.data(), split.ld),
+              0);
     ASSERT_EQ(Api<T>::gemm(layout, N, T_, m, n, k - k1, alpha, column(A, k1), A.ld, column(B, k1), B.ld, from<T>(1),
-                           split.data.data(), split.ld), 0);
+                           split.data.data(), split.ld),
+              0);
     EXPECT_TRUE(same(split, whole)) << "gemm, layout " << layout;
     Matrix<T> c_whole = matrix<T>(layout, m, m, 0, random), c_split = c_whole;
     ASSERT_EQ(Api<T>::syrk(layout, lower, N, m, k, alpha, A.data.data(), A.ld, beta, c_whole.data.data(), m), 0);
@@ -806,14 +825,41 @@ TYPED_TEST(Level3, RefusedCallsWriteNothing) {
   if constexpr (complex_v<T>) {
     EXPECT_EQ(Api<T>::herk(col_major, upper, T_, 4, 4, 1, a, 4, 0.5, c, 4), PLAINBITS_ERR_TRANSPOSE);
     EXPECT_EQ(Api<T>::her2k(col_major, upper, T_, 4, 4, one, a, 4, a, 4, 0.5, c, 4), PLAINBITS_ERR_TRANSPOSE);
-    EXPECT_EQ(Api<T>::hemm(col_major, left, upper, 4, 4, one, a, 4, a, 4, half, c, 2),
-              PLAINBITS_ERR_LEADING_DIMENSION);
+    EXPECT_EQ(Api<T>::hemm(col_major, left, upper, 4, 4, one, a, 4, a, 4, half, c, 2), PLAINBITS_ERR_LEADING_DIMENSION);
     const auto gemm = std::is_same_v<T, Cx<double>> ? plainbits_zgemm : plainbits_cgemm;
     EXPECT_EQ(gemm(col_major, N, N, 4, 4, 4, nullptr, a, 4, a, 4, &half, c, 4), PLAINBITS_ERR_NULL_POINTER);
   }
   EXPECT_TRUE(same(C, before));
 }
 
+// Infinities, signed zeros and NaN in every operand: each element still its
+// chain (a NaN as a NaN), every term added, whatever its factors.
+TYPED_TEST(Level3, SpecialValuesFollowTheChains) {
+  using T = TypeParam;
+  std::mt19937_64 random(8);
+  with_specials = true;
+  const Sizes s = {6, 5, 7};
+  for (int layout : layouts) {
+    for (T alpha : {from<T>(1), from<T>(-1), from<T>(0.7, -0.4)}) {
+      for (T beta : betas<T>()) {
+        check_gemm(layout, N, C_, s, alpha, beta, 1, random);
+        check_gemm(layout, T_, N, s, alpha, beta, 1, random);
+        check_symm(complex_v<T>, layout, right, lower, s, alpha, beta, 1, random);
+        check_update<T>(true, false, layout, upper, N, s.m, s.k, alpha, beta, 1, random);
+      }
+      for (int side : sides) {
+        for (int trans : {N, C_}) {
+          check_triangular(false, layout, side, upper, trans, non_unit, s.m, s.n, alpha, 1, random);
+          check_triangular(true, layout, side, lower, trans, non_unit, s.m, s.n, alpha, 1, random);
+        }
+      }
+    }
+    if constexpr (complex_v<T>) {
+      check_update<T>(false, true, layout, lower, C_, s.m, s.k, real_t<T>(2), real_t<T>(0.5), 1, random);
+    }
+  }
+  with_specials = false;
+}
 
 // Debian's reference BLAS, column-major, through its Fortran names (the
 // hidden lengths of the character arguments passed as 1).
@@ -831,20 +877,32 @@ struct Reference {
 };
 template <class T>
 std::string prefixed(const char* name) {
-  const char* p = std::is_same_v<T, float> ? "s" : std::is_same_v<T, double> ? "d" : std::is_same_v<T, Cx<float>> ? "c" : "z";
+  const char* p = std::is_same_v<T, float>       ? "s"
+                  : std::is_same_v<T, double>    ? "d"
+                  : std::is_same_v<T, Cx<float>> ? "c"
+                                                 : "z";
   return std::string(p) + name + "_";
 }
 char letter(int v) {
   switch (v) {
-    case N: return 'N';
-    case T_: return 'T';
-    case C_: return 'C';
-    case upper: return 'U';
-    case lower: return 'L';
-    case left: return 'L';
-    case right: return 'R';
-    case unit: return 'U';
-    default: return 'N';
+    case N:
+      return 'N';
+    case T_:
+      return 'T';
+    case C_:
+      return 'C';
+    case upper:
+      return 'U';
+    case lower:
+      return 'L';
+    case left:
+      return 'L';
+    case right:
+      return 'R';
+    case unit:
+      return 'U';
+    default:
+      return 'N';
   }
 }
 
@@ -991,7 +1049,7 @@ TYPED_TEST(Level3, TheReferenceGivesTheSameBitsInItsOrdersForms) {
     bool unit_only;
   };
   const Form forms[] = {
-      {false, left, upper, N, false},  {false, left, lower, N, false},  {false, left, lower, T_, false},
+      {false, left, upper, N, false},  {false, left, lower, N, false},   {false, left, lower, T_, false},
       {false, left, lower, C_, false}, {false, right, upper, T_, false}, {false, right, upper, C_, false},
       {false, right, lower, N, false}, {false, right, lower, T_, false}, {false, right, lower, C_, false},
       {true, left, upper, N, false},   {true, left, upper, T_, false},   {true, left, upper, C_, false},
@@ -1005,6 +1063,241 @@ TYPED_TEST(Level3, TheReferenceGivesTheSameBitsInItsOrdersForms) {
           << (f.solve ? "trsm " : "trmm ") << letter(f.side) << letter(f.uplo) << letter(f.trans) << letter(diag);
     }
   }
+}
+
+// The BLAS names of libplainbits-blas: the Fortran names compute what the
+// C API computes column-major, the CBLAS names what it computes in their
+// layout (the reference's oracle forms through them too), and their
+// refusals reach the program's own handlers at the reference's positions.
+struct Handled {
+  std::string name;
+  int position = 0;
+};
+Handled last_refusal;
+
+}  // namespace
+
+extern "C" {
+// The program's own handlers (exported), as the netlib tests define them.
+__attribute__((visibility("default"))) void xerbla_(const char* name, const int* info, std::size_t length) {
+  std::size_t n = length < 6 ? length : 6;
+  while (n > 0 && name[n - 1] == ' ') --n;
+  last_refusal = {std::string(name, n), *info};
+}
+__attribute__((visibility("default"))) void cblas_xerbla(int info, const char* routine, const char*, ...) {
+  last_refusal = {routine, info};
+}
+void sgemm_(const char*, const char*, const int*, const int*, const int*, const float*, const float*, const int*,
+            const float*, const int*, const float*, float*, const int*);
+void zherk_(const char*, const char*, const int*, const int*, const double*, const void*, const int*, const double*,
+            void*, const int*);
+void cher2k_(const char*, const char*, const int*, const int*, const void*, const void*, const int*, const void*,
+             const int*, const float*, void*, const int*);
+void ctrsm_(const char*, const char*, const char*, const char*, const int*, const int*, const void*, const void*,
+            const int*, void*, const int*);
+void dtrmm_(const char*, const char*, const char*, const char*, const int*, const int*, const double*, const double*,
+            const int*, double*, const int*);
+void zsymm_(const char*, const char*, const int*, const int*, const void*, const void*, const int*, const void*,
+            const int*, const void*, void*, const int*);
+void ssyr2k_(const char*, const char*, const int*, const int*, const float*, const float*, const int*, const float*,
+             const int*, const float*, float*, const int*);
+void cblas_zgemm(int, int, int, int, int, int, const void*, const void*, int, const void*, int, const void*, void*,
+                 int);
+void cblas_csyrk(int, int, int, int, int, const void*, const void*, int, const void*, void*, int);
+void cblas_zherk(int, int, int, int, int, double, const void*, int, double, void*, int);
+void cblas_strsm(int, int, int, int, int, int, int, float, const float*, int, float*, int);
+void cblas_chemm(int, int, int, int, int, const void*, const void*, int, const void*, int, const void*, void*, int);
+void cblas_dsyr2k(int, int, int, int, int, double, const double*, int, const double*, int, double, double*, int);
+}
+
+namespace {
+
+TEST(Level3Faces, TheFortranNamesComputeTheColumnMajorCall) {
+  std::mt19937_64 random(21);
+  const int m = 5, n = 4, k = 3;
+  {
+    const Matrix<float> A = matrix<float>(col_major, m, k, 1, random), B = matrix<float>(col_major, n, k, 1, random);
+    Matrix<float> ours = matrix<float>(col_major, m, n, 1, random), api = ours;
+    const float alpha = 0.7f, beta = -1;
+    const int lda = A.ld, ldb = B.ld, ldc = ours.ld;
+    sgemm_("n", "T", &m, &n, &k, &alpha, A.data.data(), &lda, B.data.data(), &ldb, &beta, ours.data.data(), &ldc);
+    plainbits_sgemm(col_major, N, T_, m, n, k, alpha, A.data.data(), A.ld, B.data.data(), B.ld, beta, api.data.data(),
+                    api.ld);
+    EXPECT_TRUE(same(ours, api)) << "sgemm_";
+  }
+  {
+    using Z = Cx<double>;
+    const Matrix<Z> A = matrix<Z>(col_major, k, n, 0, random);
+    Matrix<Z> ours = matrix<Z>(col_major, n, n, 2, random), api = ours;
+    const double alpha = 2, beta = 0.3;
+    const int lda = A.ld, ldc = ours.ld;
+    zherk_("L", "C", &n, &k, &alpha, A.data.data(), &lda, &beta, ours.data.data(), &ldc);
+    plainbits_zherk(col_major, lower, C_, n, k, alpha, A.data.data(), A.ld, beta, api.data.data(), api.ld);
+    EXPECT_TRUE(same(ours, api)) << "zherk_";
+  }
+  {
+    using Cf = Cx<float>;
+    const Matrix<Cf> A = matrix<Cf>(col_major, n, k, 1, random), B = matrix<Cf>(col_major, n, k, 1, random);
+    Matrix<Cf> ours = matrix<Cf>(col_major, n, n, 1, random), api = ours;
+    const Cf alpha = from<Cf>(0.5, 2);
+    const float beta = 1;
+    const int lda = A.ld, ldc = ours.ld;
+    cher2k_("U", "N", &n, &k, &alpha, A.data.data(), &lda, B.data.data(), &lda, &beta, ours.data.data(), &ldc);
+    plainbits_cher2k(col_major, upper, N, n, k, &alpha, A.data.data(), A.ld, B.data.data(), B.ld, beta, api.data.data(),
+                     api.ld);
+    EXPECT_TRUE(same(ours, api)) << "cher2k_";
+  }
+  {
+    const Matrix<double> A = triangular<double>(col_major, n, upper, non_unit, 1, random);
+    Matrix<double> ours = matrix<double>(col_major, m, n, 1, random), api = ours;
+    const double alpha = -0.3;
+    const int lda = A.ld, ldb = ours.ld;
+    dtrmm_("R", "U", "T", "N", &m, &n, &alpha, A.data.data(), &lda, ours.data.data(), &ldb);
+    plainbits_dtrmm(col_major, right, upper, T_, non_unit, m, n, alpha, A.data.data(), A.ld, api.data.data(), api.ld);
+    EXPECT_TRUE(same(ours, api)) << "dtrmm_";
+  }
+  {
+    using Z = Cx<double>;
+    const Matrix<Z> A = symmetric<Z>(col_major, n, lower, false, 1, random), B = matrix<Z>(col_major, m, n, 1, random);
+    Matrix<Z> ours = matrix<Z>(col_major, m, n, 1, random), api = ours;
+    const Z alpha = from<Z>(1), beta = from<Z>(0);
+    const int lda = A.ld, ldb = B.ld, ldc = ours.ld;
+    zsymm_("R", "L", &m, &n, &alpha, A.data.data(), &lda, B.data.data(), &ldb, &beta, ours.data.data(), &ldc);
+    plainbits_zsymm(col_major, right, lower, m, n, &alpha, A.data.data(), A.ld, B.data.data(), B.ld, &beta,
+                    api.data.data(), api.ld);
+    EXPECT_TRUE(same(ours, api)) << "zsymm_";
+  }
+}
+
+TEST(Level3Faces, TheCblasNamesComputeTheirLayoutsCall) {
+  std::mt19937_64 random(22);
+  const int m = 4, n = 5, k = 3;
+  {
+    using Z = Cx<double>;
+    const Matrix<Z> A = matrix<Z>(row_major, k, m, 1, random), B = matrix<Z>(row_major, k, n, 1, random);
+    Matrix<Z> ours = matrix<Z>(row_major, m, n, 1, random), api = ours;
+    const Z alpha = from<Z>(0.7, -0.4), beta = from<Z>(0.3, 0.6);
+    cblas_zgemm(row_major, C_, N, m, n, k, &alpha, A.data.data(), A.ld, B.data.data(), B.ld, &beta, ours.data.data(),
+                ours.ld);
+    plainbits_zgemm(row_major, C_, N, m, n, k, &alpha, A.data.data(), A.ld, B.data.data(), B.ld, &beta, api.data.data(),
+                    api.ld);
+    EXPECT_TRUE(same(ours, api)) << "cblas_zgemm";
+  }
+  {
+    // as the reference CBLAS does, a row-major csyrk takes ConjTrans as Trans
+    using Cf = Cx<float>;
+    const Matrix<Cf> A = matrix<Cf>(row_major, k, n, 1, random);
+    Matrix<Cf> ours = matrix<Cf>(row_major, n, n, 1, random), api = ours;
+    const Cf alpha = from<Cf>(2), beta = from<Cf>(0.5, 1);
+    cblas_csyrk(row_major, upper, C_, n, k, &alpha, A.data.data(), A.ld, &beta, ours.data.data(), ours.ld);
+    plainbits_csyrk(row_major, upper, T_, n, k, &alpha, A.data.data(), A.ld, &beta, api.data.data(), api.ld);
+    EXPECT_TRUE(same(ours, api)) << "cblas_csyrk";
+  }
+  {
+    const Matrix<float> A = triangular<float>(row_major, m, lower, unit, 1, random);
+    Matrix<float> ours = matrix<float>(row_major, m, n, 1, random), api = ours;
+    cblas_strsm(row_major, left, lower, T_, unit, m, n, 2, A.data.data(), A.ld, ours.data.data(), ours.ld);
+    plainbits_strsm(row_major, left, lower, T_, unit, m, n, 2, A.data.data(), A.ld, api.data.data(), api.ld);
+    EXPECT_TRUE(same(ours, api)) << "cblas_strsm";
+  }
+  {
+    using Cf = Cx<float>;
+    const Matrix<Cf> A = symmetric<Cf>(row_major, n, upper, true, 0, random),
+                     B = matrix<Cf>(row_major, m, n, 0, random);
+    Matrix<Cf> ours = matrix<Cf>(row_major, m, n, 1, random), api = ours;
+    const Cf alpha = from<Cf>(-1), beta = from<Cf>(1);
+    cblas_chemm(row_major, right, upper, m, n, &alpha, A.data.data(), A.ld, B.data.data(), B.ld, &beta,
+                ours.data.data(), ours.ld);
+    plainbits_chemm(row_major, right, upper, m, n, &alpha, A.data.data(), A.ld, B.data.data(), B.ld, &beta,
+                    api.data.data(), api.ld);
+    EXPECT_TRUE(same(ours, api)) << "cblas_chemm";
+  }
+}
+
+// The Fortran names of the oracle's forms give the reference's bits.
+TEST(Level3Faces, TheFortranNamesGiveTheReferencesBits) {
+  if (reference_blas() == nullptr) GTEST_SKIP() << "the reference BLAS is not installed";
+  std::mt19937_64 random(23);
+  const int m = 6, n = 5, k = 7;
+  {
+    const Matrix<float> A = matrix<float>(col_major, m, k, 1, random), B = matrix<float>(col_major, k, n, 1, random);
+    Matrix<float> ours = matrix<float>(col_major, m, n, 1, random), theirs = ours;
+    const float alpha = -1, beta = 0.3f;
+    const int lda = A.ld, ldb = B.ld, ldc = ours.ld;
+    sgemm_("N", "N", &m, &n, &k, &alpha, A.data.data(), &lda, B.data.data(), &ldb, &beta, ours.data.data(), &ldc);
+    reference_routine<Reference<float>::Gemm>("sgemm_")("N", "N", &m, &n, &k, &alpha, A.data.data(), &lda,
+                                                        B.data.data(), &ldb, &beta, theirs.data.data(), &ldc, 1, 1);
+    EXPECT_TRUE(same(ours, theirs)) << "sgemm_";
+  }
+  {
+    using Cf = Cx<float>;
+    const Matrix<Cf> A = triangular<Cf>(col_major, m, upper, non_unit, 1, random);
+    Matrix<Cf> ours = matrix<Cf>(col_major, m, n, 1, random), theirs = ours;
+    const Cf alpha = from<Cf>(0.5);
+    const int lda = A.ld, ldb = ours.ld;
+    ctrsm_("L", "U", "C", "N", &m, &n, &alpha, A.data.data(), &lda, ours.data.data(), &ldb);
+    reference_routine<Reference<Cf>::Triangular>("ctrsm_")("L", "U", "C", "N", &m, &n, &alpha, A.data.data(), &lda,
+                                                           theirs.data.data(), &ldb, 1, 1, 1, 1);
+    EXPECT_TRUE(same(ours, theirs)) << "ctrsm_";
+  }
+  {
+    const Matrix<float> A = matrix<float>(col_major, n, k, 1, random), B = matrix<float>(col_major, n, k, 1, random);
+    Matrix<float> ours = matrix<float>(col_major, n, n, 1, random), theirs = ours;
+    const float alpha = 2, beta = 1;
+    const int lda = A.ld, ldc = ours.ld;
+    ssyr2k_("L", "N", &n, &k, &alpha, A.data.data(), &lda, B.data.data(), &lda, &beta, ours.data.data(), &ldc);
+    reference_routine<Reference<float>::Syr2k>("ssyr2k_")("L", "N", &n, &k, &alpha, A.data.data(), &lda, B.data.data(),
+                                                          &lda, &beta, theirs.data.data(), &ldc, 1, 1);
+    EXPECT_TRUE(same(ours, theirs)) << "ssyr2k_";
+  }
+}
+
+// Refusals at the reference's positions (the Fortran names', and the CBLAS
+// names' where no row-major swap of sizes applies), nothing written.
+TEST(Level3Faces, RefusalsReachTheProgramsHandlersAtTheReferencesPositions) {
+  std::vector<float> a(64, 1), c(64, 2);
+  std::vector<double> ad(64, 1), cd(64, 2);
+  const std::vector<float> c_before = c;
+  const std::vector<double> cd_before = cd;
+  const int two = 2, one = 1, minus = -1;
+  const float alpha = 1;
+  const double alpha_d = 1;
+  struct Expected {
+    const char* what;
+    Handled handled;
+  };
+  std::vector<std::pair<Handled, Handled>> results;
+  const auto check = [&](const char* what, const char* name, int position) {
+    EXPECT_EQ(last_refusal.name, name) << what;
+    EXPECT_EQ(last_refusal.position, position) << what;
+    last_refusal = {};
+  };
+  sgemm_("X", "N", &two, &two, &two, &alpha, a.data(), &two, a.data(), &two, &alpha, c.data(), &two);
+  check("sgemm_ transa", "SGEMM", 1);
+  sgemm_("N", "T", &two, &two, &two, &alpha, a.data(), &two, a.data(), &one, &alpha, c.data(), &two);
+  check("sgemm_ ldb", "SGEMM", 10);
+  ssyr2k_("U", "N", &two, &minus, &alpha, a.data(), &two, a.data(), &two, &alpha, c.data(), &two);
+  check("ssyr2k_ k", "SSYR2K", 4);
+  dtrmm_("L", "U", "N", "X", &two, &two, &alpha_d, ad.data(), &two, cd.data(), &two);
+  check("dtrmm_ diag", "DTRMM", 4);
+  dtrmm_("R", "U", "N", "N", &two, &two, &alpha_d, ad.data(), &one, cd.data(), &two);
+  check("dtrmm_ lda", "DTRMM", 9);
+  zherk_("U", "T", &two, &two, &alpha_d, ad.data(), &two, &alpha_d, cd.data(), &two);
+  check("zherk_ trans", "ZHERK", 2);
+  cblas_strsm(col_major, left, upper, N, unit, 2, 2, 1, a.data(), 2, c.data(), 1);
+  check("cblas_strsm ldb", "cblas_strsm", 12);
+  cblas_dsyr2k(row_major, 0, N, 2, 2, 1, ad.data(), 2, ad.data(), 2, 1, cd.data(), 2);
+  check("cblas_dsyr2k row-major uplo", "cblas_dsyr2k", 3);
+  cblas_zherk(col_major, upper, T_, 2, 2, 1, ad.data(), 2, 1, cd.data(), 2);
+  check("cblas_zherk column-major Trans", "cblas_zherk", 3);
+  cblas_csyrk(col_major, upper, C_, 2, 2, &alpha, a.data(), 2, &alpha, c.data(), 2);
+  check("cblas_csyrk column-major ConjTrans", "cblas_csyrk", 3);
+  cblas_zgemm(col_major, N, N, 2, 2, 2, &alpha_d, ad.data(), 2, ad.data(), 2, &alpha_d, cd.data(), 1);
+  check("cblas_zgemm ldc", "cblas_zgemm", 14);
+  cblas_chemm(col_major, 0, upper, 2, 2, &alpha, a.data(), 2, a.data(), 2, &alpha, c.data(), 2);
+  check("cblas_chemm side", "cblas_chemm", 2);
+  EXPECT_EQ(c, c_before);
+  EXPECT_EQ(cd, cd_before);
 }
 
 }  // namespace

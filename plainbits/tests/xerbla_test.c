@@ -68,7 +68,8 @@ enum { ROW = 101, COL = 102, NO = 111, UP = 121, BAD_LAYOUT = 7, BAD = 1 };
 /* A refused call: its arguments (those the routine takes, in its order,
  * letters for the Fortran names), its argument's position in the CBLAS call,
  * the position the reference hands cblas_xerbla, and the Fortran position
- * (OpenBLAS's, for a CBLAS name), and the line that says the value. */
+ * (OpenBLAS's, for a CBLAS name), and the line that says the value ("" where
+ * the reference's Fortran routine finds the error: its CBLAS prints no line). */
 struct refusal {
   enum routine routine;
   int args[9];
@@ -81,20 +82,20 @@ static const struct refusal refusals[] = {
     {GEMM, {BAD_LAYOUT, NO, NO, 2, 2, 2, 2, 2, 2}, 1, 1, 0, "Illegal layout setting, 7"},
     {GEMM, {COL, BAD, NO, 2, 2, 2, 2, 2, 2}, 2, 2, 1, "Illegal TransA setting, 1"},
     {GEMM, {COL, NO, BAD, 2, 2, 2, 2, 2, 2}, 3, 3, 2, "Illegal TransB setting, 1"},
-    {GEMM, {COL, NO, NO, -1, 2, 2, 2, 2, 2}, 4, 4, 3, "M < 0: -1"},
-    {GEMM, {COL, NO, NO, 2, -1, 2, 2, 2, 2}, 5, 5, 4, "N < 0: -1"},
-    {GEMM, {COL, NO, NO, 2, 2, -1, 2, 2, 2}, 6, 6, 5, "K < 0: -1"},
-    {GEMM, {COL, NO, NO, 2, 3, 4, 1, 9, 9}, 9, 9, 8, "lda too small: 1"},
-    {GEMM, {COL, NO, NO, 2, 3, 4, 9, 1, 9}, 11, 11, 10, "ldb too small: 1"},
-    {GEMM, {COL, NO, NO, 2, 3, 4, 9, 9, 1}, 14, 14, 13, "ldc too small: 1"},
+    {GEMM, {COL, NO, NO, -1, 2, 2, 2, 2, 2}, 4, 4, 3, ""},
+    {GEMM, {COL, NO, NO, 2, -1, 2, 2, 2, 2}, 5, 5, 4, ""},
+    {GEMM, {COL, NO, NO, 2, 2, -1, 2, 2, 2}, 6, 6, 5, ""},
+    {GEMM, {COL, NO, NO, 2, 3, 4, 1, 9, 9}, 9, 9, 8, ""},
+    {GEMM, {COL, NO, NO, 2, 3, 4, 9, 1, 9}, 11, 11, 10, ""},
+    {GEMM, {COL, NO, NO, 2, 3, 4, 9, 9, 1}, 14, 14, 13, ""},
     {GEMM, {ROW, BAD, NO, 2, 2, 2, 2, 2, 2}, 2, 2, 2, "Illegal TransA setting, 1"},
-    {GEMM, {ROW, NO, BAD, 2, 2, 2, 2, 2, 2}, 3, 3, 1, "Illegal TransB setting, 1"},
-    {GEMM, {ROW, NO, NO, -1, 2, 2, 2, 2, 2}, 4, 5, 4, "M < 0: -1"},
-    {GEMM, {ROW, NO, NO, 2, -1, 2, 2, 2, 2}, 5, 4, 3, "N < 0: -1"},
-    {GEMM, {ROW, NO, NO, 2, 2, -1, 2, 2, 2}, 6, 6, 5, "K < 0: -1"},
-    {GEMM, {ROW, NO, NO, 2, 3, 4, 1, 9, 9}, 9, 11, 10, "lda too small: 1"},
-    {GEMM, {ROW, NO, NO, 2, 3, 4, 9, 1, 9}, 11, 9, 8, "ldb too small: 1"},
-    {GEMM, {ROW, NO, NO, 2, 3, 4, 9, 9, 1}, 14, 14, 13, "ldc too small: 1"},
+    {GEMM, {ROW, NO, BAD, 2, 2, 2, 2, 2, 2}, 2, 2, 1, "Illegal TransB setting, 1"},  /* the reference says 2 */
+    {GEMM, {ROW, NO, NO, -1, 2, 2, 2, 2, 2}, 4, 5, 4, ""},
+    {GEMM, {ROW, NO, NO, 2, -1, 2, 2, 2, 2}, 5, 4, 3, ""},
+    {GEMM, {ROW, NO, NO, 2, 2, -1, 2, 2, 2}, 6, 6, 5, ""},
+    {GEMM, {ROW, NO, NO, 2, 3, 4, 1, 9, 9}, 9, 11, 10, ""},
+    {GEMM, {ROW, NO, NO, 2, 3, 4, 9, 1, 9}, 11, 9, 8, ""},
+    {GEMM, {ROW, NO, NO, 2, 3, 4, 9, 9, 1}, 14, 14, 13, ""},
     /* cblas_dgemv: layout, TransA, M, N, lda, incX, incY */
     {GEMV, {BAD_LAYOUT, NO, 2, 2, 2, 1, 1}, 1, 1, 0, "Illegal layout setting, 7"},
     {GEMV, {COL, BAD, 2, 2, 2, 1, 1}, 2, 2, 1, "Illegal TransA setting, 1"},
@@ -113,16 +114,16 @@ static const struct refusal refusals[] = {
     {SYRK, {BAD_LAYOUT, UP, NO, 2, 2, 2, 2}, 1, 1, 0, "Illegal layout setting, 7"},
     {SYRK, {COL, BAD, NO, 2, 2, 2, 2}, 2, 2, 1, "Illegal Uplo setting, 1"},
     {SYRK, {COL, UP, BAD, 2, 2, 2, 2}, 3, 3, 2, "Illegal Trans setting, 1"},
-    {SYRK, {COL, UP, NO, -1, 2, 2, 2}, 4, 4, 3, "N < 0: -1"},
-    {SYRK, {COL, UP, NO, 2, -1, 2, 2}, 5, 5, 4, "K < 0: -1"},
-    {SYRK, {COL, UP, NO, 2, 3, 1, 9}, 8, 8, 7, "lda too small: 1"},
-    {SYRK, {COL, UP, NO, 2, 3, 9, 1}, 11, 11, 10, "ldc too small: 1"},
-    {SYRK, {ROW, BAD, NO, 2, 2, 2, 2}, 2, 2, 1, "Illegal Uplo setting, 1"},
+    {SYRK, {COL, UP, NO, -1, 2, 2, 2}, 4, 4, 3, ""},
+    {SYRK, {COL, UP, NO, 2, -1, 2, 2}, 5, 5, 4, ""},
+    {SYRK, {COL, UP, NO, 2, 3, 1, 9}, 8, 8, 7, ""},
+    {SYRK, {COL, UP, NO, 2, 3, 9, 1}, 11, 11, 10, ""},
+    {SYRK, {ROW, BAD, NO, 2, 2, 2, 2}, 3, 3, 1, "Illegal Uplo setting, 1"},  /* the reference says 3 */
     {SYRK, {ROW, UP, BAD, 2, 2, 2, 2}, 3, 3, 2, "Illegal Trans setting, 1"},
-    {SYRK, {ROW, UP, NO, -1, 2, 2, 2}, 4, 4, 3, "N < 0: -1"},
-    {SYRK, {ROW, UP, NO, 2, -1, 2, 2}, 5, 5, 4, "K < 0: -1"},
-    {SYRK, {ROW, UP, NO, 2, 3, 1, 9}, 8, 8, 7, "lda too small: 1"},
-    {SYRK, {ROW, UP, NO, 2, 3, 9, 1}, 11, 11, 10, "ldc too small: 1"},
+    {SYRK, {ROW, UP, NO, -1, 2, 2, 2}, 4, 4, 3, ""},
+    {SYRK, {ROW, UP, NO, 2, -1, 2, 2}, 5, 5, 4, ""},
+    {SYRK, {ROW, UP, NO, 2, 3, 1, 9}, 8, 8, 7, ""},
+    {SYRK, {ROW, UP, NO, 2, 3, 9, 1}, 11, 11, 10, ""},
     /* dgemm_: TRANSA, TRANSB, M, N, K, LDA, LDB, LDC */
     {GEMM_F, {'X', 'N', 2, 2, 2, 2, 2, 2}, 0, 0, 1, NULL},
     {GEMM_F, {'N', 'X', 2, 2, 2, 2, 2, 2}, 0, 0, 2, NULL},
@@ -347,8 +348,8 @@ int main(void) {
     }
 #endif
     if (expected_name[0] == '\0' && cblas)
-      snprintf(expected_text, sizeof expected_text, "Parameter %d to routine %s was incorrect\n%s\n", r->position,
-               cblas_names[r->routine], r->says);
+      snprintf(expected_text, sizeof expected_text, "Parameter %d to routine %s was incorrect\n%s%s", r->position,
+               cblas_names[r->routine], r->says, r->says[0] != '\0' ? "\n" : "");
     else if (expected_name[0] == '\0')
       snprintf(expected_text, sizeof expected_text, " ** On entry to %.5s parameter number %2d had an illegal value\n",
                fortran_name, r->fortran);

@@ -34,7 +34,7 @@ int gemm(int layout, int transa, int transb, Index m, Index n, Index k, const T*
   if (alpha == nullptr || beta == nullptr) return PLAINBITS_ERR_NULL_POINTER;
   if (m == 0 || n == 0) return PLAINBITS_OK;
   const Scalar<T> a(*alpha);
-  products(output(C, ldc, row_major), m, n, a.kind == Scalar<T>::zero ? 0 : k, Part::all, Scalar<T>(*beta), false,
+  products(output(C, ldc, row_major), m, n, a.kind == Scalar<T>::zero ? 0 : k, Written::all, Scalar<T>(*beta), false,
            term(*alpha, op(stored(A, lda, row_major), transa), op(stored(B, ldb, row_major), transb)));
   return PLAINBITS_OK;
 }
@@ -58,9 +58,9 @@ int symm(bool hermitian, int layout, int side, int uplo, Index m, Index n, const
   const Scalar<T> al(*alpha), be(*beta);
   const Index k = al.kind == Scalar<T>::zero ? 0 : ka;
   if (left) {
-    products(output(C, ldc, row_major), m, n, k, Part::all, be, false, term(*alpha, s, b));
+    products(output(C, ldc, row_major), m, n, k, Written::all, be, false, term(*alpha, s, b));
   } else {
-    products(output(C, ldc, row_major), m, n, k, Part::all, be, false, term(*alpha, b, s));
+    products(output(C, ldc, row_major), m, n, k, Written::all, be, false, term(*alpha, b, s));
   }
   return PLAINBITS_OK;
 }
@@ -89,7 +89,7 @@ int syrk(bool hermitian, int layout, int uplo, int trans, Index n, Index k, cons
   const View<T> x = op(stored(A, lda, row_major), trans);
   const Scalar<S> al(*alpha);
   products(output(C, ldc, row_major), n, n, al.kind == Scalar<S>::zero ? 0 : k,
-           uplo == PLAINBITS_UPPER ? Part::upper : Part::lower, Scalar<S>(*beta), hermitian,
+           uplo == PLAINBITS_UPPER ? Written::upper : Written::lower, Scalar<S>(*beta), hermitian,
            term(*alpha, x, hermitian ? adjoint(x) : transposed(x)));
   return PLAINBITS_OK;
 }
@@ -114,7 +114,7 @@ int syr2k(bool hermitian, int layout, int uplo, int trans, Index n, Index k, con
   const View<T> xa = op(stored(A, lda, row_major), trans), xb = op(stored(B, ldb, row_major), trans);
   const Scalar<T> al(*alpha);
   products(output(C, ldc, row_major), n, n, al.kind == Scalar<T>::zero ? 0 : k,
-           uplo == PLAINBITS_UPPER ? Part::upper : Part::lower, Scalar<R>(*beta), hermitian,
+           uplo == PLAINBITS_UPPER ? Written::upper : Written::lower, Scalar<R>(*beta), hermitian,
            term(*alpha, xa, hermitian ? adjoint(xb) : transposed(xb)),
            term(conjugated_if(hermitian, *alpha), xb, hermitian ? adjoint(xa) : transposed(xa)));
   return PLAINBITS_OK;

@@ -17,6 +17,7 @@
 
 #include "chain.h"
 #include "elements.h"
+#include "plainbits/plainbits.h"
 
 namespace plainbits {
 namespace level3 {
@@ -113,19 +114,21 @@ auto transposed(const Term<S, A, B>& t) {
   return Term<S, decltype(transposed(t.b)), decltype(transposed(t.a))>{t.alpha, transposed(t.b), transposed(t.a)};
 }
 
-// Which elements of C a product writes.
-enum class Part { all, upper, lower };
-inline Part transposed(Part p) { return p == Part::all ? p : p == Part::upper ? Part::lower : Part::upper; }
+// Which elements of C a product writes: all, or a triangle.
+enum class Written { all, upper, lower };
+inline Written transposed(Written w) {
+  return w == Written::all ? w : w == Written::upper ? Written::lower : Written::upper;
+}
 
-// The chains of C (m x n, the part asked for): c(i, j) from its start value
+// The chains of C (m x n, the elements asked for): c(i, j) from its start value
 // (beta), then for l = 0 .. k - 1 each term in turn. Column by column, the
 // terms of one l down the column together (the innermost loop across
 // independent elements). A hermitian C's diagonal keeps imaginary part zero.
 template <class T, class R, class... Terms>
-void chains(const Out<T>& c, Index m, Index n, Index k, Part part, const Scalar<R>& beta, bool hermitian,
+void chains(const Out<T>& c, Index m, Index n, Index k, Written written, const Scalar<R>& beta, bool hermitian,
             const Terms&... terms) {
   for (Index j = 0; j < n; ++j) {
-    const Index first = part == Part::lower ? j : 0, end = part == Part::upper ? j + 1 : m;
+    const Index first = written == Written::lower ? j : 0, end = written == Written::upper ? j + 1 : m;
     for (Index i = first; i < end; ++i) c(i, j) = start_value(beta, c(i, j));
     for (Index l = 0; l < k; ++l) {
       const auto add = [&](const auto& t) {
@@ -135,7 +138,7 @@ void chains(const Out<T>& c, Index m, Index n, Index k, Part part, const Scalar<
       (add(terms), ...);
     }
     if constexpr (is_complex<T>) {
-      if (hermitian && part != Part::all) c(j, j).im = 0;
+      if (hermitian && written != Written::all) c(j, j).im = 0;
     }
   }
 }
@@ -143,12 +146,12 @@ void chains(const Out<T>& c, Index m, Index n, Index k, Part part, const Scalar<
 // The same chains, run down C's contiguous columns: a C whose rows are
 // contiguous is taken as the transposed product.
 template <class T, class R, class... Terms>
-void products(const Out<T>& c, Index m, Index n, Index k, Part part, const Scalar<R>& beta, bool hermitian,
+void products(const Out<T>& c, Index m, Index n, Index k, Written written, const Scalar<R>& beta, bool hermitian,
               const Terms&... terms) {
   if (c.rs != 1 && c.cs == 1) {
-    chains(transposed(c), n, m, k, transposed(part), beta, hermitian, transposed(terms)...);
+    chains(transposed(c), n, m, k, transposed(written), beta, hermitian, transposed(terms)...);
   } else {
-    chains(c, m, n, k, part, beta, hermitian, terms...);
+    chains(c, m, n, k, written, beta, hermitian, terms...);
   }
 }
 
@@ -169,8 +172,13 @@ template <class T>
 void scale_first(const Vectors<T>& x, T alpha) {
   if (is_one(alpha)) return;
   const bool zero = is_zero(alpha);
-  for (Index v = 0; v < x.count; ++v) {
-    for (Index e = 0; e < x.m; ++e) x(e, v) = zero ? T{} : times(alpha, x(e, v));
+  const bool by_element = x.vs == 1 && x.es != 1;  // the contiguous index innermost
+  const Index outer = by_element ? x.m : x.count, inner = by_element ? x.count : x.m;
+  for (Index o = 0; o < outer; ++o) {
+    for (Index i = 0; i < inner; ++i) {
+      T& b = by_element ? x(o, i) : x(i, o);
+      b = zero ? T{} : times(alpha, b);
+    }
   }
 }
 
