@@ -2,6 +2,10 @@
 // hemm, syrk, herk, syr2k, her2k): every argument checked before anything
 // is written, then each element of C its chain (routines/level3.h).
 #include <cstdint>
+#include <type_traits>
+
+#include "api/real_gemm.h"
+#include "drivers/level3_double.h"
 
 #include "fp_rules.h"
 #include "plainbits/plainbits.h"
@@ -53,6 +57,11 @@ int symm(bool hermitian, int layout, int side, int uplo, Index m, Index n, const
   if (const int status = check_stored(row_major, {{A, ka, ka, lda}, {B, m, n, ldb}, {C, m, n, ldc}})) return status;
   if (alpha == nullptr || beta == nullptr) return PLAINBITS_ERR_NULL_POINTER;
   if (m == 0 || n == 0) return PLAINBITS_OK;
+  if constexpr (std::is_same_v<T, double>) {  // through gemm's kernels, where its scratch can be had
+    if (!is_zero(*alpha) && fast_dsymm(layout, side, uplo, m, n, *alpha, A, lda, B, ldb, *beta, C, ldc)) {
+      return PLAINBITS_OK;
+    }
+  }
   const View<T> a = stored(A, lda, row_major), b = stored(B, ldb, row_major);
   const SymmetricView<T> s{a.data, a.rs, a.cs, uplo == PLAINBITS_UPPER, hermitian};
   const Scalar<T> al(*alpha), be(*beta);
@@ -111,6 +120,11 @@ int syr2k(bool hermitian, int layout, int uplo, int trans, Index n, Index k, con
   }
   if (alpha == nullptr || beta == nullptr) return PLAINBITS_ERR_NULL_POINTER;
   if (n == 0) return PLAINBITS_OK;
+  if constexpr (std::is_same_v<T, double>) {  // through gemm's kernels, where its scratch can be had
+    if (!is_zero(*alpha) && fast_dsyr2k(layout, uplo, trans, n, k, *alpha, A, lda, B, ldb, *beta, C, ldc)) {
+      return PLAINBITS_OK;
+    }
+  }
   const View<T> xa = op(stored(A, lda, row_major), trans), xb = op(stored(B, ldb, row_major), trans);
   const Scalar<T> al(*alpha);
   products(output(C, ldc, row_major), n, n, al.kind == Scalar<T>::zero ? 0 : k,
@@ -142,7 +156,7 @@ extern "C" {
 
 int plainbits_sgemm(int layout, int transa, int transb, int64_t m, int64_t n, int64_t k, float alpha, const float* A,
                     int64_t lda, const float* B, int64_t ldb, float beta, float* C, int64_t ldc) {
-  return level3::gemm(layout, transa, transb, m, n, k, &alpha, A, lda, B, ldb, &beta, C, ldc);
+  return real_gemm<float>(layout, transa, transb, m, n, k, alpha, A, lda, B, ldb, beta, C, ldc);
 }
 int plainbits_cgemm(int layout, int transa, int transb, int64_t m, int64_t n, int64_t k, const void* alpha,
                     const void* A, int64_t lda, const void* B, int64_t ldb, const void* beta, void* C, int64_t ldc) {

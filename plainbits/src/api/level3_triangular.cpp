@@ -3,6 +3,9 @@
 // (routines/level3.h).
 #include <cstdint>
 
+#include <type_traits>
+
+#include "drivers/level3_double.h"
 #include "fp_rules.h"
 #include "plainbits/plainbits.h"
 #include "routines/level3.h"
@@ -26,6 +29,10 @@ int triangular_call(bool solving, int layout, int side, int uplo, int transa, in
   if (const int status = check_stored(row_major, {{A, ka, ka, lda}, {B, m, n, ldb}})) return status;
   if (alpha == nullptr) return PLAINBITS_ERR_NULL_POINTER;
   if (m == 0 || n == 0) return PLAINBITS_OK;
+  if constexpr (std::is_same_v<T, double>) {  // the blocked drivers, through gemm's kernels
+    (solving ? fast_dtrsm : fast_dtrmm)(layout, side, uplo, transa, diag, m, n, *alpha, A, lda, B, ldb);
+    return PLAINBITS_OK;
+  }
   const auto stride = static_cast<std::ptrdiff_t>(ldb);
   triangular(solving, left, uplo == PLAINBITS_UPPER, transa, diag == PLAINBITS_UNIT, m, n, *alpha,
              stored(A, lda, row_major), B, row_major ? stride : 1, row_major ? 1 : stride);
