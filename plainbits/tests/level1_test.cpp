@@ -544,6 +544,9 @@ bool both(const std::string& name, F& ours, F& theirs) {
 class Oracle : public ::testing::Test {
  protected:
   void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers' runtime refuses a library loaded with RTLD_DEEPBIND, as the reference is";
+#endif
     if (reference_blas() == nullptr) GTEST_SKIP() << "no reference BLAS at " << PLAINBITS_REFERENCE_BLAS;
     // the names looked up are the shim's
     Dl_info info{};
