@@ -263,7 +263,13 @@ const std::int64_t increments[] = {1, 2, -1, -3, 0};
 template <class T>
 class Level1 : public ::testing::Test {};
 using ElementTypes = ::testing::Types<float, double, Cx<float>, Cx<double>>;
-TYPED_TEST_SUITE(Level1, ElementTypes);
+struct ElementNames {
+  template <class T>
+  static std::string GetName(int) {
+    return Api<T>::prefix;
+  }
+};
+TYPED_TEST_SUITE(Level1, ElementTypes, ElementNames);
 
 // Every size and pair of increments, random data with special values.
 template <class F>
@@ -535,33 +541,12 @@ bool both(const std::string& name, F& ours, F& theirs) {
   return ours != nullptr && theirs != nullptr;
 }
 
-// A Fortran function's value: a COMPLEX returned as C's complex.
-template <class T>
-struct FortranValue {
-  using type = T;
-};
-template <>
-struct FortranValue<Cx<float>> {
-  using type = __complex__ float;
-};
-template <>
-struct FortranValue<Cx<double>> {
-  using type = __complex__ double;
-};
-template <class T>
-using Fortran = typename FortranValue<T>::type;
-template <class T>
-T from_fortran(Fortran<T> v) {
-  if constexpr (complex_v<T>) {
-    return {__real__ v, __imag__ v};
-  } else {
-    return v;
-  }
-}
-
 class Oracle : public ::testing::Test {
  protected:
   void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers' runtime refuses a library loaded with RTLD_DEEPBIND, as the reference is";
+#endif
     if (reference_blas() == nullptr) GTEST_SKIP() << "no reference BLAS at " << PLAINBITS_REFERENCE_BLAS;
     // the names looked up are the shim's
     Dl_info info{};
@@ -571,7 +556,7 @@ class Oracle : public ::testing::Test {
 };
 template <class T>
 class OracleOf : public Oracle {};
-TYPED_TEST_SUITE(OracleOf, ElementTypes);
+TYPED_TEST_SUITE(OracleOf, ElementTypes, ElementNames);
 
 const int oracle_sizes[] = {-1, 0, 1, 2, 3, 5, 6, 7, 13, 32};
 const int oracle_increments[] = {1, 2, -1, -2, 0};
@@ -585,7 +570,9 @@ TYPED_TEST(OracleOf, EveryRoutineOfVectors) {
   using Scal = void (*)(const int*, const T*, T*, const int*);
   using RealScal = void (*)(const int*, const R*, T*, const int*);
   using Axpy = void (*)(const int*, const T*, const T*, const int*, T*, const int*);
-  using Dot = Fortran<T> (*)(const int*, const T*, const int*, const T*, const int*);
+  // a COMPLEX function's value comes back as C's complex does, in the
+  // registers of a struct of its two parts
+  using Dot = T (*)(const int*, const T*, const int*, const T*, const int*);
   using Norm = R (*)(const int*, const T*, const int*);
   using Index = int (*)(const int*, const T*, const int*);
   using Rot = void (*)(const int*, T*, const int*, T*, const int*, const R*, const R*);
@@ -640,8 +627,8 @@ TYPED_TEST(OracleOf, EveryRoutineOfVectors) {
           T values[2][6];
           int indices[2];
           check("functions", [&](int k, T* a, T* b) {
-            values[k][0] = from_fortran<T>(dotu[k](&n, a, &incx, b, &incy));
-            values[k][1] = dotc[k] != nullptr ? from_fortran<T>(dotc[k](&n, a, &incx, b, &incy)) : T{};
+            values[k][0] = dotu[k](&n, a, &incx, b, &incy);
+            values[k][1] = dotc[k] != nullptr ? dotc[k](&n, a, &incx, b, &incy) : T{};
             values[k][2] = element<T>(nrm2[k](&n, a, &incx));
             values[k][3] = element<T>(asum[k](&n, a, &incx));
             indices[k] = iamax[k](&n, a, &incx);

@@ -16,7 +16,7 @@
  * n (PLAINBITS_ERR_DIMENSION), an extent beyond 64 bits
  * (PLAINBITS_ERR_OVERFLOW), a null vector with elements, a null result or
  * scalar (PLAINBITS_ERR_NULL_POINTER). n = 0 writes nothing but the result
- * (0, or -1 for i?amax). */
+ * (its chain's start: 0, or sb for sdsdot; -1 for i?amax). */
 #ifndef PLAINBITS_LEVEL1_H
 #define PLAINBITS_LEVEL1_H
 

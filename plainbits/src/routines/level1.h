@@ -117,7 +117,20 @@ inline Block<float> complex_products(const Block<float>& ar, const Block<float>&
 template <class T>
 void copy(std::size_t n, const T* x, std::int64_t incx, T* y, std::int64_t incy) {
   if (incx == 1 && incy == 1 && same_or_apart(x, y, n)) {
-    if (x != y && n > 0) std::memcpy(y, x, n * sizeof(T));
+    // Blocks copied in a loop of their own, not memcpy: glibc's memcpy of
+    // a few kilobytes runs `rep movsb`, several times slower on some AMD
+    // processors.
+    using R = real_of<T>;
+    const R* a = parts(x);
+    R* b = parts(y);
+    const std::size_t count = n * parts_of<T>;
+    std::size_t i = 0;
+    for (; i + 2 * block_lanes<R> <= count; i += 2 * block_lanes<R>) {
+      const Block<R> low = load_block(a + i), high = load_block(a + i + block_lanes<R>);
+      store_block(b + i, low);
+      store_block(b + i + block_lanes<R>, high);
+    }
+    for (; i < count; ++i) b[i] = a[i];
     return;
   }
   const ElementsOf<const T> xs(x, static_cast<std::int64_t>(n), incx);
