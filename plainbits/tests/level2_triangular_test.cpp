@@ -471,6 +471,18 @@ TYPED_TEST(Triangular, RefusedArgumentsWriteNothing) {
 
 // ---- The BLAS names ---------------------------------------------------------
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool address_sanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool address_sanitizer = true;
+#else
+constexpr bool address_sanitizer = false;
+#endif
+#else
+constexpr bool address_sanitizer = false;
+#endif
+
 using FortranFull = void (*)(const char*, const char*, const char*, const int*, const void*, const int*, void*,
                              const int*);
 using FortranBand = void (*)(const char*, const char*, const char*, const int*, const int*, const void*, const int*,
@@ -544,6 +556,7 @@ void call_blas(bool cblas, bool reference, const Routine& r, const Form& f, cons
 // reference skips a zero x(j)'s terms in its no-transpose forms).
 TYPED_TEST(Triangular, TheReferenceBlasBitForBit) {
   using T = TypeParam;
+  if (address_sanitizer) GTEST_SKIP() << "AddressSanitizer refuses the reference's RTLD_DEEPBIND load";
   if (reference_blas() == nullptr) GTEST_SKIP() << "no reference BLAS at " PLAINBITS_REFERENCE_BLAS;
   Data<T> data(31);
   for (const bool cblas : {false, true}) {
