@@ -1,4 +1,4 @@
-/* A program linked with -lplainbits-blas before the system's BLAS: its
+/* A program linked with plainbits' libblas.so.3 as its BLAS (-lblas): its
  * cblas_dgemm, dgemm_, cblas_dgemv and cblas_ddot give plainbits' own bits.
  * Prints "N passed, N failed". */
 #include <math.h>

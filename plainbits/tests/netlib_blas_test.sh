@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# netlib's BLAS test programs (Debian's libblas-test) with libplainbits-blas
+# netlib's BLAS test programs (Debian's libblas-test) with plainbits' libblas.so.3
 # preloaded: the Fortran programs xblat1d, xblat2d and xblat3d, and the CBLAS
 # ones xdcblat1, 2 and 3 on the reference BLAS beside them. The routines the
 # shim replaces must be answered by it, pass the computational tests and the
@@ -44,7 +44,6 @@ answered_by_shim() {  # NAME SYMBOL...
   shift
   for symbol in "$@"; do
     grep -q "to $shim \[0\]: normal symbol \`$symbol'" "$work/$name.bindings" ||
-      grep -q "libplainbits-blas.so.0 \[0\]: normal symbol \`$symbol'" "$work/$name.bindings" ||
       fail "$name: $symbol was not answered by the shim"
   done
 }

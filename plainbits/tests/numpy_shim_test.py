@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""numpy under libplainbits-blas, preloaded: its products give exactly the bits of
+"""numpy under plainbits' libblas.so.3, preloaded: its products give exactly the bits of
 plainbits' own calls, the same on every path that this processor runs, and
 numpy's own tests of matmul and dot pass.
 

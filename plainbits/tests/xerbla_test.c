@@ -1,4 +1,4 @@
-/* libplainbits-blas's refused arguments, each call's error where the program
+/* plainbits' BLAS's refused arguments, each call's error where the program
  * wants it and the call returning. Built once for each handler a program may
  * have (the compile definitions):
  *   OWN_XERBLA         xerbla_ defined in the program
