@@ -6,6 +6,8 @@ of the path and the thread count and for each libblas.so.3 a program may find
 standard output; and its manual page names every line.
 
   plainbits_command_test.py COMMAND PLAINBITS_BLAS MANUAL_PAGE
+
+LD_LIBRARY_PATH names the folder where the command finds libplainbits.so.0 (none installed).
 """
 import os
 import re
@@ -29,6 +31,9 @@ def run(arguments=(), **environment):
     env = {name: value for name, value in os.environ.items()
            if name not in ("PLAINBITS_PATH", "PLAINBITS_THREADS", "OMP_NUM_THREADS", "LD_PRELOAD")}
     env.update(environment)
+    # a case's folder first, then the one the test is given (where the command finds libplainbits.so.0)
+    folders = [environment.get("LD_LIBRARY_PATH"), os.environ.get("LD_LIBRARY_PATH")]
+    env["LD_LIBRARY_PATH"] = ":".join(folder for folder in folders if folder)
     done = subprocess.run([COMMAND] + list(arguments), capture_output=True, text=True, env=env, timeout=60)
     return done.returncode, done.stdout, done.stderr
 
