@@ -7,8 +7,10 @@
 #   libmylib0      mylib's shared library (runtime)
 #   libmylib-dev   its header, CMake package and pkg-config file (development)
 #   libplainbits0      plainbits' shared library (plainbits_runtime)
-#   libplainbits-blas0 plainbits behind the BLAS names (plainbits_blas_runtime)
+#   libplainbits-blas3     plainbits' libblas.so.3, an alternative of the system's BLAS (plainbits_blas_runtime)
+#   libplainbits-blas-dev  its libblas.so, cblas.h and blas.pc, alternatives too (plainbits_blas_development)
 #   libplainbits-dev   its headers, CMake package and pkg-config file (plainbits_development)
+#   plainbits-tools    the plainbits command (plainbits_tools)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME bench)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -22,7 +24,9 @@ set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
-set(CPACK_COMPONENTS_ALL programs runtime development plainbits_runtime plainbits_blas_runtime plainbits_development)
+set(plainbits_components plainbits_runtime plainbits_blas_runtime plainbits_blas_development plainbits_development
+    plainbits_tools)
+set(CPACK_COMPONENTS_ALL programs runtime development ${plainbits_components})
 
 # The release built on, in each version: 0.1-1+deb12.
 file(STRINGS /etc/debian_version debian_version LIMIT_COUNT 1)
@@ -92,25 +96,85 @@ order, every product rounded before it is added, no fused multiply-add.
 The result is the same on AVX-512, AVX, SSE2 and NEON, chosen at run time,
 at the speed of a BLAS. Its C API takes CBLAS's layouts and transposes.")
 
-set(CPACK_DEBIAN_PLAINBITS_BLAS_RUNTIME_PACKAGE_NAME libplainbits-blas${PLAINBITS_SOVERSION})
+# plainbits' BLAS, libblas.so.3 in a folder of its own, which the package
+# registers as an alternative of the system's libblas.so.3 (Debian's BLAS
+# packages' way: libopenblas0-pthread, libblis4-pthread, libatlas3-base).
+# Its name is the project's and the ABI's: the library of plainbits' BLAS,
+# of libblas.so.3's ABI, as libatlas3-base is ATLAS's of libatlas.so.3;
+# libblas3 is the reference's. It replaces no file of another package, and
+# its priority is below the reference's 10 (OpenBLAS has 100 and 90, BLIS
+# 75): installing it never changes the BLAS a system's programs load; the
+# user chooses it (update-alternatives --set, README.Debian).
+set(PLAINBITS_BLAS_PRIORITY 5)
+set(blas_package libplainbits-blas3)
+set(blas_development_package libplainbits-blas-dev)
+set(CPACK_DEBIAN_PLAINBITS_BLAS_RUNTIME_PACKAGE_NAME ${blas_package})
 set(CPACK_DEBIAN_PLAINBITS_BLAS_RUNTIME_PACKAGE_SECTION libs)
+set(CPACK_DEBIAN_PLAINBITS_BLAS_RUNTIME_PACKAGE_PROVIDES libblas.so.3)
 # It needs libplainbits.so.0, of the package made beside it: dpkg-shlibdeps
 # finds it in the build tree, and the dependency on its package is named.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR}/plainbits)
 set(CPACK_DEBIAN_PLAINBITS_BLAS_RUNTIME_PACKAGE_DEPENDS "libplainbits${PLAINBITS_SOVERSION} (= ${package_version})")
-set(CPACK_DEBIAN_PLAINBITS_BLAS_RUNTIME_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/triggers
-                                                              ${PLAINBITS_BLAS_SYMBOLS_FILE})
-set(CPACK_DEBIAN_PLAINBITS_BLAS_RUNTIME_DESCRIPTION "plain-loop bits behind the BLAS names that numpy calls
-libplainbits-blas gives cblas_ddot, cblas_dgemv, cblas_dgemm, cblas_dsyrk,
-cblas_daxpy and their Fortran names the bits of plainbits, the same on every
-processor. Preloaded (LD_PRELOAD) or linked before the system's BLAS, it
-makes numpy's float64 matrix products reproducible on every machine; every
-other BLAS name, float32, complex and LAPACK stay the system's.")
+# The maintainer scripts that add and remove the alternatives, for this
+# build's folders; no ldconfig trigger, since the library is in no folder
+# of the dynamic linker's own, and no symbols file: nothing links against it
+# by its folder.
+set(blas_libdir ${CPACK_PACKAGING_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR})
+set(blas_scripts "")
+foreach(package ${blas_package} ${blas_development_package})
+  foreach(script postinst prerm)
+    set(LIBDIR ${blas_libdir})
+    set(INCLUDEDIR ${CPACK_PACKAGING_INSTALL_PREFIX}/${PLAINBITS_CBLAS_HEADER_DIR})
+    set(TRIPLET ${CMAKE_LIBRARY_ARCHITECTURE})
+    set(PRIORITY ${PLAINBITS_BLAS_PRIORITY})
+    configure_file(${PROJECT_SOURCE_DIR}/packaging/blas/${package}.${script}.in
+                   ${PROJECT_BINARY_DIR}/packaging/scripts/${package}/${script} @ONLY
+                   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+                   WORLD_EXECUTE)
+    list(APPEND blas_scripts_${package} ${PROJECT_BINARY_DIR}/packaging/scripts/${package}/${script})
+  endforeach()
+endforeach()
+set(CPACK_DEBIAN_PLAINBITS_BLAS_RUNTIME_PACKAGE_CONTROL_EXTRA ${blas_scripts_${blas_package}})
+# What it is, how to choose it and go back, what it covers: the package's
+# README.Debian, in the packages only, as the changelog.
+configure_file(${PROJECT_SOURCE_DIR}/packaging/blas/README.Debian.in ${PROJECT_BINARY_DIR}/packaging/README.Debian
+               @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/README.Debian DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${blas_package}
+        COMPONENT plainbits_blas_runtime EXCLUDE_FROM_ALL)
+set(CPACK_DEBIAN_PLAINBITS_BLAS_RUNTIME_DESCRIPTION "plain-loop bits behind every BLAS name, as the system's libblas.so.3
+libplainbits-blas3 is the whole BLAS (libblas.so.3: the Fortran and the
+CBLAS names, single, double, complex and double complex) with the bits of
+plainbits, the same on every processor and for any thread count. It is an
+alternative of the system's libblas.so.3 (priority ${PLAINBITS_BLAS_PRIORITY}, below the
+reference's): chosen with update-alternatives, numpy, R, Octave and any
+program linked to -lblas run on it, without a change; LAPACK's own
+arithmetic stays LAPACK's.")
+
+set(CPACK_DEBIAN_PLAINBITS_BLAS_DEVELOPMENT_PACKAGE_NAME ${blas_development_package})
+set(CPACK_DEBIAN_PLAINBITS_BLAS_DEVELOPMENT_PACKAGE_SECTION libdevel)
+set(CPACK_DEBIAN_PLAINBITS_BLAS_DEVELOPMENT_PACKAGE_PROVIDES libblas.so)
+set(CPACK_DEBIAN_PLAINBITS_BLAS_DEVELOPMENT_PACKAGE_DEPENDS "${blas_package} (= ${package_version})")
+set(CPACK_DEBIAN_PLAINBITS_BLAS_DEVELOPMENT_PACKAGE_CONTROL_EXTRA ${blas_scripts_${blas_development_package}})
+set(CPACK_DEBIAN_PLAINBITS_BLAS_DEVELOPMENT_DESCRIPTION "plain-loop bits behind every BLAS name (development files)
+The link libblas.so, the C header cblas.h of the CBLAS names and the
+pkg-config file blas.pc of plainbits' BLAS, alternatives of the system's
+(libblas.so-, cblas.h- and blas.pc-<triplet>), at the priority of
+libplainbits-blas3.")
+
+set(CPACK_DEBIAN_PLAINBITS_TOOLS_PACKAGE_NAME plainbits-tools)
+set(CPACK_DEBIAN_PLAINBITS_TOOLS_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PLAINBITS_TOOLS_PACKAGE_DEPENDS "libplainbits${PLAINBITS_SOVERSION} (= ${package_version})")
+set(CPACK_DEBIAN_PLAINBITS_TOOLS_PACKAGE_SUGGESTS ${blas_package})
+set(CPACK_DEBIAN_PLAINBITS_TOOLS_DESCRIPTION "says which plainbits runs, and whether libblas.so.3 is plainbits'
+The plainbits command prints the library's version and contract, the path
+(instruction set) that runs and the others this processor runs, the thread
+count and where it comes from, and what libblas.so.3 resolves to for a
+program: its file, and whether it is plainbits' BLAS.")
 
 set(CPACK_DEBIAN_PLAINBITS_DEVELOPMENT_PACKAGE_NAME libplainbits-dev)
 set(CPACK_DEBIAN_PLAINBITS_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_PLAINBITS_DEVELOPMENT_PACKAGE_DEPENDS
-    "libplainbits${PLAINBITS_SOVERSION} (= ${package_version}), libplainbits-blas${PLAINBITS_SOVERSION} (= ${package_version})")
+    "libplainbits${PLAINBITS_SOVERSION} (= ${package_version})")
 set(CPACK_DEBIAN_PLAINBITS_DEVELOPMENT_DESCRIPTION "plain-loop bits of dense double kernels (development files)
 The headers of plainbits (plainbits/plainbits.h, its C API, and
 plainbits/plainbits.hpp, a thin C++ layer over it), its CMake package
@@ -122,7 +186,7 @@ file (plainbits.pc).")
 # them out of a plain `cmake --install`, and CPack, which installs component
 # by component, puts them into the packages.
 string(TIMESTAMP changelog_date "%a, %d %b %Y %H:%M:%S +0000" UTC)
-foreach(component programs runtime development plainbits_runtime plainbits_blas_runtime plainbits_development)
+foreach(component programs runtime development ${plainbits_components})
   string(TOUPPER ${component} upper)
   set(name ${CPACK_DEBIAN_${upper}_PACKAGE_NAME})
   set(doc ${PROJECT_BINARY_DIR}/packaging/${name})

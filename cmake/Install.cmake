@@ -5,9 +5,11 @@
 #   runtime       mylib's shared library (libmylib0)
 #   development   its header, the CMake package mylib::mylib, mylib.pc (libmylib-dev)
 #   plainbits_runtime      plainbits' shared library (libplainbits0)
-#   plainbits_blas_runtime libplainbits-blas, plainbits behind the BLAS names (libplainbits-blas0)
+#   plainbits_blas_runtime plainbits' libblas.so.3, the system's BLAS by alternatives (libplainbits-blas3)
+#   plainbits_blas_development  its link, cblas.h and blas.pc, by alternatives (libplainbits-blas-dev)
 #   plainbits_development  its headers, the CMake package plainbits::plainbits,
-#                          plainbits.pc, both libraries' links (libplainbits-dev)
+#                          plainbits.pc, the library's link (libplainbits-dev)
+#   plainbits_tools        the plainbits command, which says what runs (plainbits-tools)
 #
 # The installed programs and library find the serial OpenBLAS through their
 # run path, the folder they were linked against, as in the build tree.
@@ -15,12 +17,17 @@ include(CMakePackageConfigHelpers)
 
 set(package_dir ${PROJECT_SOURCE_DIR}/packaging)
 
-# A manual page of section 1, compressed as Debian keeps them.
+# A manual page of section 1, compressed as Debian keeps them, into the
+# programs' package, or the component named.
 function(install_manual_page page)
+  set(component programs)
+  if(ARGC GREATER 1)
+    set(component ${ARGV1})
+  endif()
   get_filename_component(name ${page} NAME)
   install(CODE "execute_process(COMMAND gzip -9nc \"${page}\" OUTPUT_FILE \"${PROJECT_BINARY_DIR}/${name}.gz\")
                 file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_MANDIR}/man1\" TYPE FILE
-                     FILES \"${PROJECT_BINARY_DIR}/${name}.gz\")" COMPONENT programs)
+                     FILES \"${PROJECT_BINARY_DIR}/${name}.gz\")" COMPONENT ${component})
 endfunction()
 set(mylib_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/mylib)
 
@@ -136,17 +143,35 @@ install_package_files(mylib ${PROJECT_VERSION} development)
 get_target_property(PLAINBITS_VERSION plainbits VERSION)
 get_target_property(PLAINBITS_SOVERSION plainbits SOVERSION)
 get_target_property(PLAINBITS_SYMBOLS_FILE plainbits DEBIAN_SYMBOLS_FILE)
-get_target_property(PLAINBITS_BLAS_SYMBOLS_FILE plainbits-blas DEBIAN_SYMBOLS_FILE)
 
 # plainbits: its runtime library, and what a project builds against, a
 # CMake package (plainbits::plainbits) and plainbits.pc.
 install(TARGETS plainbits EXPORT plainbitsTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT plainbits_runtime NAMELINK_COMPONENT plainbits_development
         FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT plainbits_development)
-# The BLAS names, a library of their own (libplainbits-blas0), found as any
-# shared library is: preloaded, or linked before the system's BLAS.
+# The BLAS, libblas.so.3 in a folder of its own (the Debian way of a BLAS
+# that the alternatives make the system's), and its link for a build's
+# -lblas there (libplainbits-blas-dev); its cblas.h and blas.pc beside them,
+# which the alternatives make the system's too.
+set(PLAINBITS_BLAS_LIBDIR ${CMAKE_INSTALL_LIBDIR}/plainbits)
 install(TARGETS plainbits-blas
-        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT plainbits_blas_runtime NAMELINK_COMPONENT plainbits_development)
+        LIBRARY DESTINATION ${PLAINBITS_BLAS_LIBDIR} COMPONENT plainbits_blas_runtime
+        NAMELINK_COMPONENT plainbits_blas_development)
+get_target_property(plainbits_cblas_header plainbits-blas CBLAS_HEADER)
+set(PLAINBITS_CBLAS_HEADER_DIR ${CMAKE_INSTALL_INCLUDEDIR}/${CMAKE_LIBRARY_ARCHITECTURE})
+install(FILES ${plainbits_cblas_header} DESTINATION ${PLAINBITS_CBLAS_HEADER_DIR} RENAME cblas-plainbits.h
+        COMPONENT plainbits_blas_development)
+configure_file(${package_dir}/blas-plainbits.pc.in ${PROJECT_BINARY_DIR}/blas-plainbits.pc.in @ONLY)
+install(CODE "
+  file(READ \"${PROJECT_BINARY_DIR}/blas-plainbits.pc.in\" pc)
+  string(REPLACE \"%INSTALL_PREFIX%\" \"\${CMAKE_INSTALL_PREFIX}\" pc \"\${pc}\")
+  file(WRITE \"${PROJECT_BINARY_DIR}/blas-plainbits.pc\" \"\${pc}\")
+  file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${PLAINBITS_BLAS_LIBDIR}/pkgconfig\" TYPE FILE
+       FILES \"${PROJECT_BINARY_DIR}/blas-plainbits.pc\")" COMPONENT plainbits_blas_development)
+
+# The plainbits command, and its page.
+install(TARGETS plainbits-command RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT plainbits_tools)
+install_manual_page(${package_dir}/plainbits.1 plainbits_tools)
 install(EXPORT plainbitsTargets NAMESPACE plainbits:: DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/plainbits
         COMPONENT plainbits_development)
 install_package_files(plainbits ${PLAINBITS_VERSION} plainbits_development)

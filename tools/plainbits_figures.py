@@ -47,7 +47,7 @@ BUILD, OUT, FIRST = GIVEN.build, GIVEN.out, GIVEN.first
 THREADS_ONLY = GIVEN.only == "threads"
 SPEED = os.path.join(BUILD, "plainbits-speed")
 LIBRARY = os.path.join(BUILD, "plainbits", "libplainbits.so.0")
-SHIM = os.path.join(BUILD, "plainbits", "blas", "libplainbits-blas.so.0")
+SHIM = os.path.join(BUILD, "plainbits", "blas", "libblas.so.3")
 THREADED = "/usr/lib/x86_64-linux-gnu/openblas-pthread"
 NUMPY_SPEED = os.path.join(os.path.dirname(os.path.abspath(__file__)), "numpy_shim_speed.py")
 

@@ -7,7 +7,7 @@
 //   plainbits-speed gemv ROUNDS N             row-major and column-major, no transpose
 //   plainbits-speed horner ROUNDS POINTS      14 coefficients, as bench's block D
 //   plainbits-speed dot ROUNDS N
-//   plainbits-speed shim ROUNDS SHIM N...     cblas_dgemm through the shim SHIM (libplainbits-blas.so.0)
+//   plainbits-speed shim ROUNDS SHIM N...     cblas_dgemm through plainbits' BLAS SHIM (libblas.so.3)
 //                                             against plainbits_dgemm, N x N
 //   plainbits-speed threads ROUNDS N T...     gemm N x N on T threads for each T, both libraries, every
 //                                             count in each round (its order reversed every other round),
