@@ -12,6 +12,7 @@
 #include "blas_errors.h"
 #include "cblas_arguments.h"
 #include "fortran_arguments.h"  // PLAINBITS_BLAS_NAME
+#include "fp_rules.h"
 #include "plainbits/plainbits.h"
 
 using namespace plainbits_blas;

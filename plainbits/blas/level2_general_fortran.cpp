@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "fortran_arguments.h"
+#include "fp_rules.h"
 #include "plainbits/plainbits.h"
 
 using namespace plainbits_blas;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "api/arguments.h"
+#include "fp_rules.h"
 #include "plainbits/plainbits.h"
 #include "routines/level2_general.h"
 
