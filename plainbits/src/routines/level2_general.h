@@ -7,6 +7,7 @@
 // gets the same bits; the loops only choose which chains advance together.
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 #include "api/arguments.h"
@@ -97,20 +98,54 @@ void band_product(size_t m, size_t n, size_t kl, size_t ku, Affine<T> a, bool co
   for (size_t i = 0; i < m; ++i) y[i] = start_value(beta, y[i]);
   if (alpha.kind == Scalar<T>::zero || m == 0 || n == 0) return;
   const bool columns_outer = (a.rs < 0 ? -a.rs : a.rs) <= (a.cs < 0 ? -a.cs : a.cs);
-  by_alpha(alpha, [&](auto step) {
+  // every row's band spans all of it: rows may run together
+  const bool whole_rows = kl + 1 >= m && ku + 1 >= n;
+  auto run = [&](auto conjugate, auto step) {
+    auto element = [](T e) { return decltype(conjugate)::value ? conjugated(e) : e; };
     if (columns_outer) {
+      const bool contiguous = y.inc == 1 && a.rs == 1;
       for (size_t j = 0; j < n; ++j) {
         const T xj = x[j];
         const size_t lo = j > ku ? j - ku : 0, hi = j + kl + 1 < m ? j + kl + 1 : m;
-        for (size_t i = lo; i < hi; ++i) y[i] = step(y[i], times(conjugated_if(conj, a(i, j)), xj));
+        if (contiguous) {  // an axpy down the column, across independent chains
+          T* const ys = &y[0];
+          const T* const column = a.data + static_cast<ptrdiff_t>(j) * a.cs;
+          for (size_t i = lo; i < hi; ++i) ys[i] = step(ys[i], times(element(column[i]), xj));
+        } else {
+          for (size_t i = lo; i < hi; ++i) y[i] = step(y[i], times(element(a(i, j)), xj));
+        }
       }
       return;
     }
-    for (size_t i = 0; i < m; ++i) {
+    size_t i = 0;
+    if (whole_rows && a.cs == 1) {
+      // four rows' chains at once along contiguous rows, each still in order
+      for (; i + 4 <= m; i += 4) {
+        const T* const r0 = a.data + static_cast<ptrdiff_t>(i) * a.rs;
+        const T *const r1 = r0 + a.rs, *const r2 = r1 + a.rs, *const r3 = r2 + a.rs;
+        T s0 = y[i], s1 = y[i + 1], s2 = y[i + 2], s3 = y[i + 3];
+        for (size_t j = 0; j < n; ++j) {
+          const T xj = x[j];
+          s0 = step(s0, times(element(r0[j]), xj));
+          s1 = step(s1, times(element(r1[j]), xj));
+          s2 = step(s2, times(element(r2[j]), xj));
+          s3 = step(s3, times(element(r3[j]), xj));
+        }
+        y[i] = s0, y[i + 1] = s1, y[i + 2] = s2, y[i + 3] = s3;
+      }
+    }
+    for (; i < m; ++i) {
       const size_t lo = i > kl ? i - kl : 0, hi = i + ku + 1 < n ? i + ku + 1 : n;
       T sum = y[i];
-      for (size_t j = lo; j < hi; ++j) sum = step(sum, times(conjugated_if(conj, a(i, j)), x[j]));
+      for (size_t j = lo; j < hi; ++j) sum = step(sum, times(element(a(i, j)), x[j]));
       y[i] = sum;
+    }
+  };
+  by_alpha(alpha, [&](auto step) {
+    if (conj) {
+      run(std::true_type{}, step);
+    } else {
+      run(std::false_type{}, step);
     }
   });
 }
