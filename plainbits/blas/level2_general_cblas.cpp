@@ -9,6 +9,9 @@
 // (and gbmv's KU before KL), ger's N before M and incY before incX, her2's
 // and hpr2's incY before incX; a refusal is named by its place in the CBLAS
 // call and by its place in that Fortran call (blas_errors.h).
+#include <cstddef>
+#include <cstdlib>
+
 #include "blas_errors.h"
 #include "cblas_arguments.h"
 #include "fortran_arguments.h"  // PLAINBITS_BLAS_NAME
@@ -33,6 +36,23 @@ bool is_one(const void* a) {
   const C* c = static_cast<const C*>(a);
   return c->re == 1 && c->im == 0;
 }
+
+// The reference's row-major calls that conjugate x (or y) into a copy of
+// increment 1 take a zero increment as the first element repeated: here,
+// n copies of it (none where n is 0 or the increment is not 0).
+template <class C>
+struct Repeated {
+  C* data = nullptr;
+  Repeated(const void* first, int n) {
+    if (n <= 0) return;
+    data = static_cast<C*>(std::malloc(sizeof(C) * static_cast<std::size_t>(n)));
+    if (data == nullptr) return;
+    for (int i = 0; i < n; ++i) data[i] = *static_cast<const C*>(first);
+  }
+  Repeated(const Repeated&) = delete;
+  Repeated& operator=(const Repeated&) = delete;
+  ~Repeated() { std::free(data); }
+};
 
 }  // namespace
 
@@ -81,10 +101,15 @@ PLAINBITS_BLAS_NAME void cblas_cgemv(int layout, int trans, int m, int n, const 
   if (m < 0) return call.refuse({3, row_major ? 3 : 2}, "M < 0: %d\n", m);
   if (n < 0) return call.refuse({4, 3}, "N < 0: %d\n", n);
   if (lda < width(layout, m, n)) return call.refuse({7, 6}, "lda too small: %d\n", lda);
-  if (incx == 0) return call.refuse({9, 8}, "incX cannot be zero\n");
+  // row-major conjugate-transposed, the reference conjugates x into a copy of increment 1
+  const bool x_copied = row_major && trans == PLAINBITS_CONJ_TRANS && m > 0;
+  if (incx == 0 && !x_copied) return call.refuse({9, 8}, "incX cannot be zero\n");
   if (incy == 0) return call.refuse({12, 11}, "incY cannot be zero\n");
   if (m == 0 || n == 0 || (is_zero<CF>(alpha) && is_one<CF>(beta))) return;
-  plainbits_cgemv(layout, trans, m, n, alpha, A, lda, x, incx, beta, y, incy);
+  const Repeated<CF> first(x, incx == 0 ? m : 0);
+  if (incx == 0 && first.data == nullptr) return call.refuse({9, 8}, "incX cannot be zero\n");
+  plainbits_cgemv(layout, trans, m, n, alpha, A, lda, incx == 0 ? first.data : x, incx == 0 ? 1 : incx, beta, y,
+                  incy);
 }
 
 PLAINBITS_BLAS_NAME void cblas_zgemv(int layout, int trans, int m, int n, const void* alpha, const void* A, int lda,
@@ -97,10 +122,15 @@ PLAINBITS_BLAS_NAME void cblas_zgemv(int layout, int trans, int m, int n, const 
   if (m < 0) return call.refuse({3, row_major ? 3 : 2}, "M < 0: %d\n", m);
   if (n < 0) return call.refuse({4, 3}, "N < 0: %d\n", n);
   if (lda < width(layout, m, n)) return call.refuse({7, 6}, "lda too small: %d\n", lda);
-  if (incx == 0) return call.refuse({9, 8}, "incX cannot be zero\n");
+  // row-major conjugate-transposed, the reference conjugates x into a copy of increment 1
+  const bool x_copied = row_major && trans == PLAINBITS_CONJ_TRANS && m > 0;
+  if (incx == 0 && !x_copied) return call.refuse({9, 8}, "incX cannot be zero\n");
   if (incy == 0) return call.refuse({12, 11}, "incY cannot be zero\n");
   if (m == 0 || n == 0 || (is_zero<CD>(alpha) && is_one<CD>(beta))) return;
-  plainbits_zgemv(layout, trans, m, n, alpha, A, lda, x, incx, beta, y, incy);
+  const Repeated<CD> first(x, incx == 0 ? m : 0);
+  if (incx == 0 && first.data == nullptr) return call.refuse({9, 8}, "incX cannot be zero\n");
+  plainbits_zgemv(layout, trans, m, n, alpha, A, lda, incx == 0 ? first.data : x, incx == 0 ? 1 : incx, beta, y,
+                  incy);
 }
 
 PLAINBITS_BLAS_NAME void cblas_sgbmv(int layout, int trans, int m, int n, int kl, int ku, float alpha, const float* A,
@@ -335,10 +365,14 @@ PLAINBITS_BLAS_NAME void cblas_chemv(int layout, int uplo, int n, const void* al
   if (!valid_uplo(uplo)) return call.refuse({2, 1}, "Illegal Uplo setting, %d\n", uplo);
   if (n < 0) return call.refuse({3, 2}, "N < 0: %d\n", n);
   if (lda < cblas_at_least_one(n)) return call.refuse({6, 5}, "lda too small: %d\n", lda);
-  if (incx == 0) return call.refuse({8, 7}, "incX cannot be zero\n");
+  // row-major, the reference conjugates x into a copy of increment 1
+  const bool x_copied = row_major && n > 0;
+  if (incx == 0 && !x_copied) return call.refuse({8, 7}, "incX cannot be zero\n");
   if (incy == 0) return call.refuse({11, 10}, "incY cannot be zero\n");
   if (n == 0 || (is_zero<CF>(alpha) && is_one<CF>(beta))) return;
-  plainbits_chemv(layout, uplo, n, alpha, A, lda, x, incx, beta, y, incy);
+  const Repeated<CF> first(x, incx == 0 ? n : 0);
+  if (incx == 0 && first.data == nullptr) return call.refuse({8, 7}, "incX cannot be zero\n");
+  plainbits_chemv(layout, uplo, n, alpha, A, lda, incx == 0 ? first.data : x, incx == 0 ? 1 : incx, beta, y, incy);
 }
 
 PLAINBITS_BLAS_NAME void cblas_zhemv(int layout, int uplo, int n, const void* alpha, const void* A, int lda, const void* x,
@@ -349,10 +383,14 @@ PLAINBITS_BLAS_NAME void cblas_zhemv(int layout, int uplo, int n, const void* al
   if (!valid_uplo(uplo)) return call.refuse({2, 1}, "Illegal Uplo setting, %d\n", uplo);
   if (n < 0) return call.refuse({3, 2}, "N < 0: %d\n", n);
   if (lda < cblas_at_least_one(n)) return call.refuse({6, 5}, "lda too small: %d\n", lda);
-  if (incx == 0) return call.refuse({8, 7}, "incX cannot be zero\n");
+  // row-major, the reference conjugates x into a copy of increment 1
+  const bool x_copied = row_major && n > 0;
+  if (incx == 0 && !x_copied) return call.refuse({8, 7}, "incX cannot be zero\n");
   if (incy == 0) return call.refuse({11, 10}, "incY cannot be zero\n");
   if (n == 0 || (is_zero<CD>(alpha) && is_one<CD>(beta))) return;
-  plainbits_zhemv(layout, uplo, n, alpha, A, lda, x, incx, beta, y, incy);
+  const Repeated<CD> first(x, incx == 0 ? n : 0);
+  if (incx == 0 && first.data == nullptr) return call.refuse({8, 7}, "incX cannot be zero\n");
+  plainbits_zhemv(layout, uplo, n, alpha, A, lda, incx == 0 ? first.data : x, incx == 0 ? 1 : incx, beta, y, incy);
 }
 
 PLAINBITS_BLAS_NAME void cblas_ssbmv(int layout, int uplo, int n, int k, float alpha, const float* A, int lda,
@@ -394,10 +432,14 @@ PLAINBITS_BLAS_NAME void cblas_chbmv(int layout, int uplo, int n, int k, const v
   if (n < 0) return call.refuse({3, 2}, "N < 0: %d\n", n);
   if (k < 0) return call.refuse({4, 3}, "K < 0: %d\n", k);
   if (lda < static_cast<long long>(k) + 1) return call.refuse({7, 6}, "lda too small: %d\n", lda);
-  if (incx == 0) return call.refuse({9, 8}, "incX cannot be zero\n");
+  // row-major, the reference conjugates x into a copy of increment 1
+  const bool x_copied = row_major && n > 0;
+  if (incx == 0 && !x_copied) return call.refuse({9, 8}, "incX cannot be zero\n");
   if (incy == 0) return call.refuse({12, 11}, "incY cannot be zero\n");
   if (n == 0 || (is_zero<CF>(alpha) && is_one<CF>(beta))) return;
-  plainbits_chbmv(layout, uplo, n, k, alpha, A, lda, x, incx, beta, y, incy);
+  const Repeated<CF> first(x, incx == 0 ? n : 0);
+  if (incx == 0 && first.data == nullptr) return call.refuse({9, 8}, "incX cannot be zero\n");
+  plainbits_chbmv(layout, uplo, n, k, alpha, A, lda, incx == 0 ? first.data : x, incx == 0 ? 1 : incx, beta, y, incy);
 }
 
 PLAINBITS_BLAS_NAME void cblas_zhbmv(int layout, int uplo, int n, int k, const void* alpha, const void* A, int lda,
@@ -409,10 +451,14 @@ PLAINBITS_BLAS_NAME void cblas_zhbmv(int layout, int uplo, int n, int k, const v
   if (n < 0) return call.refuse({3, 2}, "N < 0: %d\n", n);
   if (k < 0) return call.refuse({4, 3}, "K < 0: %d\n", k);
   if (lda < static_cast<long long>(k) + 1) return call.refuse({7, 6}, "lda too small: %d\n", lda);
-  if (incx == 0) return call.refuse({9, 8}, "incX cannot be zero\n");
+  // row-major, the reference conjugates x into a copy of increment 1
+  const bool x_copied = row_major && n > 0;
+  if (incx == 0 && !x_copied) return call.refuse({9, 8}, "incX cannot be zero\n");
   if (incy == 0) return call.refuse({12, 11}, "incY cannot be zero\n");
   if (n == 0 || (is_zero<CD>(alpha) && is_one<CD>(beta))) return;
-  plainbits_zhbmv(layout, uplo, n, k, alpha, A, lda, x, incx, beta, y, incy);
+  const Repeated<CD> first(x, incx == 0 ? n : 0);
+  if (incx == 0 && first.data == nullptr) return call.refuse({9, 8}, "incX cannot be zero\n");
+  plainbits_zhbmv(layout, uplo, n, k, alpha, A, lda, incx == 0 ? first.data : x, incx == 0 ? 1 : incx, beta, y, incy);
 }
 
 PLAINBITS_BLAS_NAME void cblas_sspmv(int layout, int uplo, int n, float alpha, const float* Ap, const float* x, int incx,
@@ -448,10 +494,14 @@ PLAINBITS_BLAS_NAME void cblas_chpmv(int layout, int uplo, int n, const void* al
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
   if (!valid_uplo(uplo)) return call.refuse({2, 1}, "Illegal Uplo setting, %d\n", uplo);
   if (n < 0) return call.refuse({3, 2}, "N < 0: %d\n", n);
-  if (incx == 0) return call.refuse({7, 6}, "incX cannot be zero\n");
+  // row-major, the reference conjugates x into a copy of increment 1
+  const bool x_copied = row_major && n > 0;
+  if (incx == 0 && !x_copied) return call.refuse({7, 6}, "incX cannot be zero\n");
   if (incy == 0) return call.refuse({10, 9}, "incY cannot be zero\n");
   if (n == 0 || (is_zero<CF>(alpha) && is_one<CF>(beta))) return;
-  plainbits_chpmv(layout, uplo, n, alpha, Ap, x, incx, beta, y, incy);
+  const Repeated<CF> first(x, incx == 0 ? n : 0);
+  if (incx == 0 && first.data == nullptr) return call.refuse({7, 6}, "incX cannot be zero\n");
+  plainbits_chpmv(layout, uplo, n, alpha, Ap, incx == 0 ? first.data : x, incx == 0 ? 1 : incx, beta, y, incy);
 }
 
 PLAINBITS_BLAS_NAME void cblas_zhpmv(int layout, int uplo, int n, const void* alpha, const void* Ap, const void* x, int incx,
@@ -461,10 +511,14 @@ PLAINBITS_BLAS_NAME void cblas_zhpmv(int layout, int uplo, int n, const void* al
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
   if (!valid_uplo(uplo)) return call.refuse({2, 1}, "Illegal Uplo setting, %d\n", uplo);
   if (n < 0) return call.refuse({3, 2}, "N < 0: %d\n", n);
-  if (incx == 0) return call.refuse({7, 6}, "incX cannot be zero\n");
+  // row-major, the reference conjugates x into a copy of increment 1
+  const bool x_copied = row_major && n > 0;
+  if (incx == 0 && !x_copied) return call.refuse({7, 6}, "incX cannot be zero\n");
   if (incy == 0) return call.refuse({10, 9}, "incY cannot be zero\n");
   if (n == 0 || (is_zero<CD>(alpha) && is_one<CD>(beta))) return;
-  plainbits_zhpmv(layout, uplo, n, alpha, Ap, x, incx, beta, y, incy);
+  const Repeated<CD> first(x, incx == 0 ? n : 0);
+  if (incx == 0 && first.data == nullptr) return call.refuse({7, 6}, "incX cannot be zero\n");
+  plainbits_zhpmv(layout, uplo, n, alpha, Ap, incx == 0 ? first.data : x, incx == 0 ? 1 : incx, beta, y, incy);
 }
 
 PLAINBITS_BLAS_NAME void cblas_ssyr(int layout, int uplo, int n, float alpha, const float* x, int incx, float* A, int lda) {
@@ -497,10 +551,14 @@ PLAINBITS_BLAS_NAME void cblas_cher(int layout, int uplo, int n, float alpha, co
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
   if (!valid_uplo(uplo)) return call.refuse({2, 1}, "Illegal Uplo setting, %d\n", uplo);
   if (n < 0) return call.refuse({3, 2}, "N < 0: %d\n", n);
-  if (incx == 0) return call.refuse({6, 5}, "incX cannot be zero\n");
+  // row-major, the reference conjugates x into a copy of increment 1
+  const bool x_copied = row_major && n > 0;
+  if (incx == 0 && !x_copied) return call.refuse({6, 5}, "incX cannot be zero\n");
   if (lda < cblas_at_least_one(n)) return call.refuse({8, 7}, "lda too small: %d\n", lda);
   if (n == 0 || alpha == 0) return;
-  plainbits_cher(layout, uplo, n, alpha, x, incx, A, lda);
+  const Repeated<CF> first(x, incx == 0 ? n : 0);
+  if (incx == 0 && first.data == nullptr) return call.refuse({6, 5}, "incX cannot be zero\n");
+  plainbits_cher(layout, uplo, n, alpha, incx == 0 ? first.data : x, incx == 0 ? 1 : incx, A, lda);
 }
 
 PLAINBITS_BLAS_NAME void cblas_zher(int layout, int uplo, int n, double alpha, const void* x, int incx, void* A, int lda) {
@@ -509,10 +567,14 @@ PLAINBITS_BLAS_NAME void cblas_zher(int layout, int uplo, int n, double alpha, c
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
   if (!valid_uplo(uplo)) return call.refuse({2, 1}, "Illegal Uplo setting, %d\n", uplo);
   if (n < 0) return call.refuse({3, 2}, "N < 0: %d\n", n);
-  if (incx == 0) return call.refuse({6, 5}, "incX cannot be zero\n");
+  // row-major, the reference conjugates x into a copy of increment 1
+  const bool x_copied = row_major && n > 0;
+  if (incx == 0 && !x_copied) return call.refuse({6, 5}, "incX cannot be zero\n");
   if (lda < cblas_at_least_one(n)) return call.refuse({8, 7}, "lda too small: %d\n", lda);
   if (n == 0 || alpha == 0) return;
-  plainbits_zher(layout, uplo, n, alpha, x, incx, A, lda);
+  const Repeated<CD> first(x, incx == 0 ? n : 0);
+  if (incx == 0 && first.data == nullptr) return call.refuse({6, 5}, "incX cannot be zero\n");
+  plainbits_zher(layout, uplo, n, alpha, incx == 0 ? first.data : x, incx == 0 ? 1 : incx, A, lda);
 }
 
 PLAINBITS_BLAS_NAME void cblas_sspr(int layout, int uplo, int n, float alpha, const float* x, int incx, float* Ap) {
@@ -543,9 +605,13 @@ PLAINBITS_BLAS_NAME void cblas_chpr(int layout, int uplo, int n, float alpha, co
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
   if (!valid_uplo(uplo)) return call.refuse({2, 1}, "Illegal Uplo setting, %d\n", uplo);
   if (n < 0) return call.refuse({3, 2}, "N < 0: %d\n", n);
-  if (incx == 0) return call.refuse({6, 5}, "incX cannot be zero\n");
+  // row-major, the reference conjugates x into a copy of increment 1
+  const bool x_copied = row_major && n > 0;
+  if (incx == 0 && !x_copied) return call.refuse({6, 5}, "incX cannot be zero\n");
   if (n == 0 || alpha == 0) return;
-  plainbits_chpr(layout, uplo, n, alpha, x, incx, Ap);
+  const Repeated<CF> first(x, incx == 0 ? n : 0);
+  if (incx == 0 && first.data == nullptr) return call.refuse({6, 5}, "incX cannot be zero\n");
+  plainbits_chpr(layout, uplo, n, alpha, incx == 0 ? first.data : x, incx == 0 ? 1 : incx, Ap);
 }
 
 PLAINBITS_BLAS_NAME void cblas_zhpr(int layout, int uplo, int n, double alpha, const void* x, int incx, void* Ap) {
@@ -554,9 +620,13 @@ PLAINBITS_BLAS_NAME void cblas_zhpr(int layout, int uplo, int n, double alpha, c
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
   if (!valid_uplo(uplo)) return call.refuse({2, 1}, "Illegal Uplo setting, %d\n", uplo);
   if (n < 0) return call.refuse({3, 2}, "N < 0: %d\n", n);
-  if (incx == 0) return call.refuse({6, 5}, "incX cannot be zero\n");
+  // row-major, the reference conjugates x into a copy of increment 1
+  const bool x_copied = row_major && n > 0;
+  if (incx == 0 && !x_copied) return call.refuse({6, 5}, "incX cannot be zero\n");
   if (n == 0 || alpha == 0) return;
-  plainbits_zhpr(layout, uplo, n, alpha, x, incx, Ap);
+  const Repeated<CD> first(x, incx == 0 ? n : 0);
+  if (incx == 0 && first.data == nullptr) return call.refuse({6, 5}, "incX cannot be zero\n");
+  plainbits_zhpr(layout, uplo, n, alpha, incx == 0 ? first.data : x, incx == 0 ? 1 : incx, Ap);
 }
 
 PLAINBITS_BLAS_NAME void cblas_ssyr2(int layout, int uplo, int n, float alpha, const float* x, int incx, const float* y, int incy, float* A, int lda) {
@@ -591,13 +661,20 @@ PLAINBITS_BLAS_NAME void cblas_cher2(int layout, int uplo, int n, const void* al
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
   if (!valid_uplo(uplo)) return call.refuse({2, 1}, "Illegal Uplo setting, %d\n", uplo);
   if (n < 0) return call.refuse({3, 2}, "N < 0: %d\n", n);
-  // row-major: the reference's call of the transpose takes y before x
-  if (row_major && incy == 0) return call.refuse({8, 5}, "incY cannot be zero\n");
-  if (incx == 0) return call.refuse({6, row_major ? 7 : 5}, "incX cannot be zero\n");
-  if (incy == 0) return call.refuse({8, 7}, "incY cannot be zero\n");
+  // row-major: the reference's call of the transpose takes y before x, and
+  // conjugates both into copies of increment 1 where n > 0
+  const bool copied = row_major && n > 0;
+  if (row_major && incy == 0 && !copied) return call.refuse({8, 5}, "incY cannot be zero\n");
+  if (incx == 0 && !copied) return call.refuse({6, row_major ? 7 : 5}, "incX cannot be zero\n");
+  if (incy == 0 && !row_major) return call.refuse({8, 7}, "incY cannot be zero\n");
   if (lda < cblas_at_least_one(n)) return call.refuse({10, 9}, "lda too small: %d\n", lda);
   if (n == 0 || is_zero<CF>(alpha)) return;
-  plainbits_cher2(layout, uplo, n, alpha, x, incx, y, incy, A, lda);
+  const Repeated<CF> first_x(x, incx == 0 ? n : 0), first_y(y, incy == 0 ? n : 0);
+  if ((incx == 0 && first_x.data == nullptr) || (incy == 0 && first_y.data == nullptr)) {
+    return call.refuse({6, 7}, "incX cannot be zero\n");
+  }
+  plainbits_cher2(layout, uplo, n, alpha, incx == 0 ? first_x.data : x, incx == 0 ? 1 : incx, incy == 0 ? first_y.data : y,
+                   incy == 0 ? 1 : incy, A, lda);
 }
 
 PLAINBITS_BLAS_NAME void cblas_zher2(int layout, int uplo, int n, const void* alpha, const void* x, int incx, const void* y, int incy, void* A, int lda) {
@@ -606,13 +683,20 @@ PLAINBITS_BLAS_NAME void cblas_zher2(int layout, int uplo, int n, const void* al
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
   if (!valid_uplo(uplo)) return call.refuse({2, 1}, "Illegal Uplo setting, %d\n", uplo);
   if (n < 0) return call.refuse({3, 2}, "N < 0: %d\n", n);
-  // row-major: the reference's call of the transpose takes y before x
-  if (row_major && incy == 0) return call.refuse({8, 5}, "incY cannot be zero\n");
-  if (incx == 0) return call.refuse({6, row_major ? 7 : 5}, "incX cannot be zero\n");
-  if (incy == 0) return call.refuse({8, 7}, "incY cannot be zero\n");
+  // row-major: the reference's call of the transpose takes y before x, and
+  // conjugates both into copies of increment 1 where n > 0
+  const bool copied = row_major && n > 0;
+  if (row_major && incy == 0 && !copied) return call.refuse({8, 5}, "incY cannot be zero\n");
+  if (incx == 0 && !copied) return call.refuse({6, row_major ? 7 : 5}, "incX cannot be zero\n");
+  if (incy == 0 && !row_major) return call.refuse({8, 7}, "incY cannot be zero\n");
   if (lda < cblas_at_least_one(n)) return call.refuse({10, 9}, "lda too small: %d\n", lda);
   if (n == 0 || is_zero<CD>(alpha)) return;
-  plainbits_zher2(layout, uplo, n, alpha, x, incx, y, incy, A, lda);
+  const Repeated<CD> first_x(x, incx == 0 ? n : 0), first_y(y, incy == 0 ? n : 0);
+  if ((incx == 0 && first_x.data == nullptr) || (incy == 0 && first_y.data == nullptr)) {
+    return call.refuse({6, 7}, "incX cannot be zero\n");
+  }
+  plainbits_zher2(layout, uplo, n, alpha, incx == 0 ? first_x.data : x, incx == 0 ? 1 : incx, incy == 0 ? first_y.data : y,
+                   incy == 0 ? 1 : incy, A, lda);
 }
 
 PLAINBITS_BLAS_NAME void cblas_sspr2(int layout, int uplo, int n, float alpha, const float* x, int incx, const float* y, int incy, float* Ap) {
@@ -645,12 +729,19 @@ PLAINBITS_BLAS_NAME void cblas_chpr2(int layout, int uplo, int n, const void* al
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
   if (!valid_uplo(uplo)) return call.refuse({2, 1}, "Illegal Uplo setting, %d\n", uplo);
   if (n < 0) return call.refuse({3, 2}, "N < 0: %d\n", n);
-  // row-major: the reference's call of the transpose takes y before x
-  if (row_major && incy == 0) return call.refuse({8, 5}, "incY cannot be zero\n");
-  if (incx == 0) return call.refuse({6, row_major ? 7 : 5}, "incX cannot be zero\n");
-  if (incy == 0) return call.refuse({8, 7}, "incY cannot be zero\n");
+  // row-major: the reference's call of the transpose takes y before x, and
+  // conjugates both into copies of increment 1 where n > 0
+  const bool copied = row_major && n > 0;
+  if (row_major && incy == 0 && !copied) return call.refuse({8, 5}, "incY cannot be zero\n");
+  if (incx == 0 && !copied) return call.refuse({6, row_major ? 7 : 5}, "incX cannot be zero\n");
+  if (incy == 0 && !row_major) return call.refuse({8, 7}, "incY cannot be zero\n");
   if (n == 0 || is_zero<CF>(alpha)) return;
-  plainbits_chpr2(layout, uplo, n, alpha, x, incx, y, incy, Ap);
+  const Repeated<CF> first_x(x, incx == 0 ? n : 0), first_y(y, incy == 0 ? n : 0);
+  if ((incx == 0 && first_x.data == nullptr) || (incy == 0 && first_y.data == nullptr)) {
+    return call.refuse({6, 7}, "incX cannot be zero\n");
+  }
+  plainbits_chpr2(layout, uplo, n, alpha, incx == 0 ? first_x.data : x, incx == 0 ? 1 : incx, incy == 0 ? first_y.data : y,
+                   incy == 0 ? 1 : incy, Ap);
 }
 
 PLAINBITS_BLAS_NAME void cblas_zhpr2(int layout, int uplo, int n, const void* alpha, const void* x, int incx, const void* y, int incy, void* Ap) {
@@ -659,11 +750,18 @@ PLAINBITS_BLAS_NAME void cblas_zhpr2(int layout, int uplo, int n, const void* al
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
   if (!valid_uplo(uplo)) return call.refuse({2, 1}, "Illegal Uplo setting, %d\n", uplo);
   if (n < 0) return call.refuse({3, 2}, "N < 0: %d\n", n);
-  // row-major: the reference's call of the transpose takes y before x
-  if (row_major && incy == 0) return call.refuse({8, 5}, "incY cannot be zero\n");
-  if (incx == 0) return call.refuse({6, row_major ? 7 : 5}, "incX cannot be zero\n");
-  if (incy == 0) return call.refuse({8, 7}, "incY cannot be zero\n");
+  // row-major: the reference's call of the transpose takes y before x, and
+  // conjugates both into copies of increment 1 where n > 0
+  const bool copied = row_major && n > 0;
+  if (row_major && incy == 0 && !copied) return call.refuse({8, 5}, "incY cannot be zero\n");
+  if (incx == 0 && !copied) return call.refuse({6, row_major ? 7 : 5}, "incX cannot be zero\n");
+  if (incy == 0 && !row_major) return call.refuse({8, 7}, "incY cannot be zero\n");
   if (n == 0 || is_zero<CD>(alpha)) return;
-  plainbits_zhpr2(layout, uplo, n, alpha, x, incx, y, incy, Ap);
+  const Repeated<CD> first_x(x, incx == 0 ? n : 0), first_y(y, incy == 0 ? n : 0);
+  if ((incx == 0 && first_x.data == nullptr) || (incy == 0 && first_y.data == nullptr)) {
+    return call.refuse({6, 7}, "incX cannot be zero\n");
+  }
+  plainbits_zhpr2(layout, uplo, n, alpha, incx == 0 ? first_x.data : x, incx == 0 ? 1 : incx, incy == 0 ? first_y.data : y,
+                   incy == 0 ? 1 : incy, Ap);
 }
 

@@ -960,4 +960,104 @@ TYPED_TEST(Level2, SymmetricUpdatesAreTheReferenceBlas) {
   }
 }
 
+// The CBLAS names of the complex routines against the reference CBLAS, in
+// the forms whose reference order is the contract's: row-major calls too
+// (the reference computes them as column-major calls of the transpose, on
+// conjugated copies of x and y for chemv, cher, cher2, cgerc and cgemv's
+// conjugate transpose). Those copies have the increment 1, so that the
+// reference takes a zero incX or incY there as the first element repeated,
+// as libplainbits-blas does.
+template <class R>
+void check_cblas_complex() {
+  using C = Cx<R>;
+  const std::string p = complex_v<C> && std::is_same_v<R, float> ? "c" : "z";
+  using CblasGemv = void (*)(int, int, int, int, const void*, const void*, int, const void*, int, const void*, void*, int);
+  using CblasGer = void (*)(int, int, int, const void*, const void*, int, const void*, int, void*, int);
+  using Hemv = void (*)(int, int, int, const void*, const void*, int, const void*, int, const void*, void*, int);
+  using Her = void (*)(int, int, int, R, const void*, int, void*, int);
+  using Her2 = void (*)(int, int, int, const void*, const void*, int, const void*, int, void*, int);
+  using Hpr2 = void (*)(int, int, int, const void*, const void*, int, const void*, int, void*);
+  Pair<CblasGemv> gemv(("cblas_" + p + "gemv").c_str());
+  if (gemv.reference == nullptr) GTEST_SKIP() << "no reference BLAS";
+  Pair<CblasGer> gerc(("cblas_" + p + "gerc").c_str()), geru(("cblas_" + p + "geru").c_str());
+  Pair<Hemv> hemv(("cblas_" + p + "hemv").c_str());
+  Pair<Her> her(("cblas_" + p + "her").c_str());
+  Pair<Her2> her2(("cblas_" + p + "her2").c_str());
+  Pair<Hpr2> hpr2(("cblas_" + p + "hpr2").c_str());
+  ASSERT_TRUE(gemv.ours && gerc.ours && geru.ours && hemv.ours && her.ours && her2.ours && hpr2.ours);
+  Values<C> values;
+  const C alpha = make<C>(2), beta = make<C>(-0.625, 0.25);
+  const int m = 3, n = 4, lda = 6;
+  const std::vector<C> a = nonzero(values, lda * 6), x = nonzero(values, 6 * 3), y0 = nonzero(values, 6 * 3);
+  for (int layout : {Col, Row}) {
+    for (int incx : {1, -2, 0}) {
+      for (int trans : {NoTrans, Trans, ConjTrans}) {
+        // the reference's order is the contract's where its Fortran call is N
+        if ((layout == Col) != (trans == NoTrans)) continue;
+        if (incx == 0 && !(layout == Row && trans == ConjTrans)) continue;
+        std::vector<C> ours = y0, theirs = y0;
+        gemv.ours(layout, trans, m, n, &alpha, a.data(), lda, x.data(), incx, &beta, ours.data(), 2);
+        gemv.reference(layout, trans, m, n, &alpha, a.data(), lda, x.data(), incx, &beta, theirs.data(), 2);
+        ASSERT_TRUE(all_same(ours, theirs)) << "gemv layout " << layout << " trans " << trans << " incx " << incx;
+      }
+      for (int incy : {1, 0}) {
+        for (auto* ger : {&gerc, &geru}) {
+          if (incx == 0 || (incy == 0 && (ger != &gerc || layout != Row))) continue;
+          std::vector<C> ours = a, theirs = a;
+          ger->ours(layout, m, n, &alpha, x.data(), incx, y0.data(), incy, ours.data(), lda);
+          ger->reference(layout, m, n, &alpha, x.data(), incx, y0.data(), incy, theirs.data(), lda);
+          ASSERT_TRUE(all_same(ours, theirs)) << "ger layout " << layout << " incx " << incx << " incy " << incy;
+        }
+      }
+      if (incx == 0 && layout == Col) continue;
+      for (int uplo : {Upper, Lower}) {
+        // hemv of order 2 whose Fortran call is lower: the reference's order is the contract's
+        if ((layout == Col) == (uplo == Upper)) continue;
+        std::vector<C> ours = y0, theirs = y0;
+        hemv.ours(layout, uplo, 2, &alpha, a.data(), lda, x.data(), incx, &beta, ours.data(), 1);
+        hemv.reference(layout, uplo, 2, &alpha, a.data(), lda, x.data(), incx, &beta, theirs.data(), 1);
+        ASSERT_TRUE(all_same(ours, theirs)) << "hemv layout " << layout << " incx " << incx;
+      }
+      for (int uplo : {Upper, Lower}) {
+        std::vector<C> ours = a, theirs = a;
+        her.ours(layout, uplo, 5, R(0.5), x.data(), incx, ours.data(), lda);
+        her.reference(layout, uplo, 5, R(0.5), x.data(), incx, theirs.data(), lda);
+        ASSERT_TRUE(all_same(ours, theirs)) << "her layout " << layout << " incx " << incx;
+        for (int incy : {-1, 0}) {
+          if (incy == 0 && layout == Col) continue;
+          ours = theirs = a;
+          her2.ours(layout, uplo, 5, &alpha, x.data(), incx, y0.data(), incy, ours.data(), lda);
+          her2.reference(layout, uplo, 5, &alpha, x.data(), incx, y0.data(), incy, theirs.data(), lda);
+          std::vector<C> packed_ours(a.begin(), a.begin() + 15), packed_theirs = packed_ours;
+          hpr2.ours(layout, uplo, 5, &alpha, x.data(), incx, y0.data(), incy, packed_ours.data());
+          hpr2.reference(layout, uplo, 5, &alpha, x.data(), incx, y0.data(), incy, packed_theirs.data());
+          for (int i = 0; i < 5; ++i) {
+            for (int j = 0; j < 5; ++j) {
+              if (i == j) continue;  // the diagonal: the reference adds the terms' sum
+              ASSERT_TRUE(same(ours[static_cast<size_t>(i + j * lda)], theirs[static_cast<size_t>(i + j * lda)]))
+                  << "her2 layout " << layout << " uplo " << uplo << " incx " << incx << " incy " << incy;
+            }
+          }
+          for (size_t e = 0; e < packed_ours.size(); ++e) {
+            // the packed diagonal's places, row by row or column by column
+            bool diagonal = false;
+            for (int j = 0; j < 5; ++j) {
+              const bool upper_columns = (layout == Col) == (uplo == Upper);
+              diagonal |= e == static_cast<size_t>(upper_columns ? j + j * (j + 1) / 2 : j * (2 * 5 - j + 1) / 2);
+            }
+            if (!diagonal) {
+              ASSERT_TRUE(same(packed_ours[e], packed_theirs[e])) << "hpr2 layout " << layout << " at " << e;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(Level2Cblas, ComplexFormsAreTheReferenceCblas) {
+  check_cblas_complex<float>();
+  check_cblas_complex<double>();
+}
+
 }  // namespace
