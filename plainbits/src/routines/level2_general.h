@@ -104,7 +104,26 @@ void band_product(size_t m, size_t n, size_t kl, size_t ku, Affine<T> a, bool co
     auto element = [](T e) { return decltype(conjugate)::value ? conjugated(e) : e; };
     if (columns_outer) {
       const bool contiguous = y.inc == 1 && a.rs == 1;
-      for (size_t j = 0; j < n; ++j) {
+      size_t j = 0;
+      if (contiguous && whole_rows) {
+        // four columns down together: each y(i) takes their terms j..j+3 in
+        // order, and is loaded and stored once for the four
+        T* const ys = &y[0];
+        for (; j + 4 <= n; j += 4) {
+          const T* const c0 = a.data + static_cast<ptrdiff_t>(j) * a.cs;
+          const T *const c1 = c0 + a.cs, *const c2 = c1 + a.cs, *const c3 = c2 + a.cs;
+          const T x0 = x[j], x1 = x[j + 1], x2 = x[j + 2], x3 = x[j + 3];
+          for (size_t i = 0; i < m; ++i) {
+            T sum = ys[i];
+            sum = step(sum, times(element(c0[i]), x0));
+            sum = step(sum, times(element(c1[i]), x1));
+            sum = step(sum, times(element(c2[i]), x2));
+            sum = step(sum, times(element(c3[i]), x3));
+            ys[i] = sum;
+          }
+        }
+      }
+      for (; j < n; ++j) {
         const T xj = x[j];
         const size_t lo = j > ku ? j - ku : 0, hi = j + kl + 1 < m ? j + kl + 1 : m;
         if (contiguous) {  // an axpy down the column, across independent chains
@@ -205,9 +224,16 @@ void rank_one(size_t m, size_t n, AffineOut<T> a, bool conj, const Scalar<T>& al
   const bool columns_outer = (a.rs < 0 ? -a.rs : a.rs) <= (a.cs < 0 ? -a.cs : a.cs);
   by_alpha(alpha, [&](auto step) {
     if (columns_outer) {
+      const bool contiguous = a.rs == 1 && x.inc == 1;
       for (size_t j = 0; j < n; ++j) {
         const T yj = conjugated_if(conj, y[j]);
-        for (size_t i = 0; i < m; ++i) a(i, j) = step(a(i, j), times(x[i], yj));
+        if (contiguous) {
+          T* const column = a.data + static_cast<ptrdiff_t>(j) * a.cs;
+          const T* const xs = &x[0];
+          for (size_t i = 0; i < m; ++i) column[i] = step(column[i], times(xs[i], yj));
+        } else {
+          for (size_t i = 0; i < m; ++i) a(i, j) = step(a(i, j), times(x[i], yj));
+        }
       }
     } else {
       for (size_t i = 0; i < m; ++i) {
