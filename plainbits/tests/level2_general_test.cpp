@@ -1060,4 +1060,77 @@ TEST(Level2Cblas, ComplexFormsAreTheReferenceCblas) {
   check_cblas_complex<double>();
 }
 
+// The Fortran names' refusals: the program's own xerbla_ (this one) named
+// with the routine and the reference's position of the first refused
+// argument, and nothing written.
+std::string refused_name;
+int refused_position = 0;
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) void xerbla_(const char* name, const int* info, size_t) {
+  refused_name.assign(name, 6);
+  refused_position = *info;
+}
+
+namespace {
+
+TEST(Level2Fortran, RefusalsNameTheReferencePosition) {
+  using V = const void*;
+  const int one = 1, two = 2, three = 3, zero = 0, minus = -1;
+  const double alpha = 1, beta = 0;
+  std::vector<double> a(64, 0.5), x(16, 0.25);
+  std::vector<double> out(64, -7.0);
+  double* const o = out.data();
+  using Call = std::function<void()>;
+  auto f = [](const char* name) { return plainbits_routine<void*>(name); };
+  struct Case {
+    const char* name;
+    int position;
+    Call call;
+  };
+  using FortranGemv = void (*)(const char*, const int*, const int*, V, V, const int*, V, const int*, V, void*, const int*);
+  using FortranGbmv = void (*)(const char*, const int*, const int*, const int*, const int*, V, V, const int*, V, const int*,
+                        V, void*, const int*);
+  using FortranGer = void (*)(const int*, const int*, V, V, const int*, V, const int*, void*, const int*);
+  using FortranSymv = void (*)(const char*, const int*, V, V, const int*, V, const int*, V, void*, const int*);
+  using FortranSbmv = void (*)(const char*, const int*, const int*, V, V, const int*, V, const int*, V, void*, const int*);
+  using FortranSpmv = void (*)(const char*, const int*, V, V, V, const int*, V, void*, const int*);
+  using FortranSyr = void (*)(const char*, const int*, V, V, const int*, void*, const int*);
+  using FortranSpr = void (*)(const char*, const int*, V, V, const int*, void*);
+  using FortranSyr2 = void (*)(const char*, const int*, V, V, const int*, V, const int*, void*, const int*);
+  using FortranSpr2 = void (*)(const char*, const int*, V, V, const int*, V, const int*, void*);
+  const Case cases[] = {
+      {"SGEMV ", 1, [&] { reinterpret_cast<FortranGemv>(f("sgemv_"))("X", &two, &two, &alpha, a.data(), &two, x.data(), &one, &beta, o, &one); }},
+      {"ZGEMV ", 6, [&] { reinterpret_cast<FortranGemv>(f("zgemv_"))("C", &three, &two, &alpha, a.data(), &two, x.data(), &one, &beta, o, &one); }},
+      {"DGBMV ", 4, [&] { reinterpret_cast<FortranGbmv>(f("dgbmv_"))("N", &two, &two, &minus, &one, &alpha, a.data(), &three, x.data(), &one, &beta, o, &one); }},
+      {"CGBMV ", 8, [&] { reinterpret_cast<FortranGbmv>(f("cgbmv_"))("T", &two, &two, &one, &one, &alpha, a.data(), &two, x.data(), &one, &beta, o, &one); }},
+      {"SGBMV ", 13, [&] { reinterpret_cast<FortranGbmv>(f("sgbmv_"))("N", &two, &two, &zero, &zero, &alpha, a.data(), &one, x.data(), &one, &beta, o, &zero); }},
+      {"DGER  ", 9, [&] { reinterpret_cast<FortranGer>(f("dger_"))(&three, &two, &alpha, x.data(), &one, x.data(), &one, o, &two); }},
+      {"ZGERC ", 5, [&] { reinterpret_cast<FortranGer>(f("zgerc_"))(&two, &two, &alpha, x.data(), &zero, x.data(), &one, o, &two); }},
+      {"CGERU ", 2, [&] { reinterpret_cast<FortranGer>(f("cgeru_"))(&two, &minus, &alpha, x.data(), &one, x.data(), &one, o, &two); }},
+      {"DSYMV ", 1, [&] { reinterpret_cast<FortranSymv>(f("dsymv_"))("A", &two, &alpha, a.data(), &two, x.data(), &one, &beta, o, &one); }},
+      {"CHEMV ", 10, [&] { reinterpret_cast<FortranSymv>(f("chemv_"))("L", &two, &alpha, a.data(), &two, x.data(), &one, &beta, o, &zero); }},
+      {"SSBMV ", 3, [&] { reinterpret_cast<FortranSbmv>(f("ssbmv_"))("U", &two, &minus, &alpha, a.data(), &two, x.data(), &one, &beta, o, &one); }},
+      {"ZHBMV ", 6, [&] { reinterpret_cast<FortranSbmv>(f("zhbmv_"))("U", &three, &two, &alpha, a.data(), &two, x.data(), &one, &beta, o, &one); }},
+      {"DSPMV ", 6, [&] { reinterpret_cast<FortranSpmv>(f("dspmv_"))("U", &two, &alpha, a.data(), x.data(), &zero, &beta, o, &one); }},
+      {"CHPMV ", 2, [&] { reinterpret_cast<FortranSpmv>(f("chpmv_"))("L", &minus, &alpha, a.data(), x.data(), &one, &beta, o, &one); }},
+      {"SSYR  ", 7, [&] { reinterpret_cast<FortranSyr>(f("ssyr_"))("U", &three, &alpha, x.data(), &one, o, &two); }},
+      {"ZHER  ", 5, [&] { reinterpret_cast<FortranSyr>(f("zher_"))("L", &two, &alpha, x.data(), &zero, o, &two); }},
+      {"DSPR  ", 1, [&] { reinterpret_cast<FortranSpr>(f("dspr_"))("Q", &two, &alpha, x.data(), &one, o); }},
+      {"DSYR2 ", 9, [&] { reinterpret_cast<FortranSyr2>(f("dsyr2_"))("U", &three, &alpha, x.data(), &one, x.data(), &one, o, &two); }},
+      {"CHER2 ", 7, [&] { reinterpret_cast<FortranSyr2>(f("cher2_"))("L", &two, &alpha, x.data(), &one, x.data(), &zero, o, &two); }},
+      {"ZHPR2 ", 5, [&] { reinterpret_cast<FortranSpr2>(f("zhpr2_"))("U", &two, &alpha, x.data(), &zero, x.data(), &one, o); }},
+      {"SSPR2 ", 7, [&] { reinterpret_cast<FortranSpr2>(f("sspr2_"))("U", &two, &alpha, x.data(), &one, x.data(), &zero, o); }},
+  };
+  for (const Case& c : cases) {
+    refused_name.clear();
+    refused_position = 0;
+    c.call();
+    EXPECT_EQ(refused_name, c.name);
+    EXPECT_EQ(refused_position, c.position) << c.name;
+    for (double e : out) ASSERT_EQ(e, -7.0) << c.name;
+  }
+}
+
 }  // namespace
