@@ -509,7 +509,7 @@ TYPED_TEST(Level2, SymmetricProductIsThePlainLoopOnEveryForm) {
   using T = TypeParam;
   Values<T> values;
   for (auto form : {Storage::full, Storage::band, Storage::packed}) {
-    for (int64_t n : {0, 1, 2, 5}) {
+    for (int64_t n : {0, 1, 2, 5, 9}) {  // 9: two blocks of four columns and one more
       for (const Storage& s : storages(n, form)) {
         std::vector<T> stored(static_cast<size_t>(s.size()), nan_value<T>());
         for (int64_t i = 0; i < n; ++i) {

@@ -185,33 +185,63 @@ void symmetric_product(size_t n, size_t k, bool upper, At a, const Scalar<T>& al
   constexpr bool hermitian = is_complex<T>;
   for (size_t i = 0; i < n; ++i) y[i] = start_value(beta, y[i]);
   if (alpha.kind == Scalar<T>::zero || n == 0) return;
+  // a stored element as the other triangle reads it, and a diagonal's product
+  auto mirrored = [](T e) { return conjugated_if(hermitian, e); };
+  auto diagonal = [](T d, T xj) {
+    if constexpr (hermitian) {
+      return scaled(d.re, xj);
+    } else {
+      return times(d, xj);
+    }
+  };
   by_alpha(alpha, [&](auto step) {
-    for (size_t j = 0; j < n; ++j) {
+    // Column j on its own: y(j)'s terms from the column above the diagonal
+    // (upper), its diagonal, those below (lower); then the column's term j
+    // into the other y(i), rows from..to.
+    auto column = [&](size_t j, size_t from, size_t to) {
       const T xj = x[j];
-      const T d = a(j, j);
       T yj = y[j];
       if (upper) {
-        const size_t lo = j > k ? j - k : 0;
-        for (size_t i = lo; i < j; ++i) yj = step(yj, times(conjugated_if(hermitian, a(i, j)), x[i]));
-        if constexpr (hermitian) {
-          yj = step(yj, scaled(d.re, xj));
-        } else {
-          yj = step(yj, times(d, xj));
-        }
-        y[j] = yj;
-        for (size_t i = lo; i < j; ++i) y[i] = step(y[i], times(a(i, j), xj));
+        for (size_t i = from; i < j; ++i) yj = step(yj, times(mirrored(a(i, j)), x[i]));
+        y[j] = step(yj, diagonal(a(j, j), xj));
+        for (size_t i = from; i < j; ++i) y[i] = step(y[i], times(a(i, j), xj));
       } else {
-        const size_t hi = j + k + 1 < n ? j + k + 1 : n;
-        if constexpr (hermitian) {
-          yj = step(yj, scaled(d.re, xj));
-        } else {
-          yj = step(yj, times(d, xj));
-        }
-        for (size_t i = j + 1; i < hi; ++i) yj = step(yj, times(conjugated_if(hermitian, a(i, j)), x[i]));
+        yj = step(yj, diagonal(a(j, j), xj));
+        for (size_t i = j + 1; i < to; ++i) yj = step(yj, times(mirrored(a(i, j)), x[i]));
         y[j] = yj;
-        for (size_t i = j + 1; i < hi; ++i) y[i] = step(y[i], times(a(i, j), xj));
+        for (size_t i = j + 1; i < to; ++i) y[i] = step(y[i], times(a(i, j), xj));
+      }
+    };
+    size_t j = 0;
+    if (k + 1 >= n) {
+      // A whole triangle: four columns j..j+3 at once over the rows outside
+      // the block (above it, upper; below it, lower), where each row i takes
+      // the four columns' terms in order and the four y(j) chains advance
+      // together; the block's own triangle column by column, before those
+      // rows (lower) or after them (upper), so that every chain stays
+      // ascending.
+      for (; j + 4 <= n; j += 4) {
+        const size_t from = upper ? 0 : j + 4, to = upper ? j : n;
+        if (!upper) {
+          for (size_t c = j; c < j + 4; ++c) column(c, 0, j + 4);
+        }
+        const T x0 = x[j], x1 = x[j + 1], x2 = x[j + 2], x3 = x[j + 3];
+        T s0 = y[j], s1 = y[j + 1], s2 = y[j + 2], s3 = y[j + 3];
+        for (size_t i = from; i < to; ++i) {
+          const T a0 = a(i, j), a1 = a(i, j + 1), a2 = a(i, j + 2), a3 = a(i, j + 3), xi = x[i];
+          s0 = step(s0, times(mirrored(a0), xi));
+          s1 = step(s1, times(mirrored(a1), xi));
+          s2 = step(s2, times(mirrored(a2), xi));
+          s3 = step(s3, times(mirrored(a3), xi));
+          y[i] = step(step(step(step(y[i], times(a0, x0)), times(a1, x1)), times(a2, x2)), times(a3, x3));
+        }
+        y[j] = s0, y[j + 1] = s1, y[j + 2] = s2, y[j + 3] = s3;
+        if (upper) {
+          for (size_t c = j; c < j + 4; ++c) column(c, j, 0);
+        }
       }
     }
+    for (; j < n; ++j) column(j, upper ? (j > k ? j - k : 0) : 0, j + k + 1 < n ? j + k + 1 : n);
   });
 }
 
