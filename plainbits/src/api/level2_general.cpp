@@ -46,7 +46,8 @@ int general_product(int layout, int trans, int64_t m, int64_t n, bool band, int6
   const auto ld = static_cast<ptrdiff_t>(lda);
   Affine<T> a{A, 1, ld};
   if (row_major) a = {A, ld, 1};
-  if (band) a = row_major ? Affine<T>{A + kl, ld - 1, 1} : Affine<T>{A + ku, 1, ld - 1};
+  const T* const first = A == nullptr ? A : A + (row_major ? kl : ku);  // A is null only without elements
+  if (band) a = row_major ? Affine<T>{first, ld - 1, 1} : Affine<T>{first, 1, ld - 1};
   int64_t below = band ? kl : (m > 0 ? m - 1 : 0), above = band ? ku : (n > 0 ? n - 1 : 0);
   if (t) {  // op(A)(i, j) = A(j, i)
     a = {a.data, a.cs, a.rs};

@@ -44,7 +44,7 @@ Affine<Element> stored(Element* A, int64_t lda, bool row_major, bool upper, Stor
   const auto ld = static_cast<ptrdiff_t>(lda);
   if (storage == Storage::full) return row_major ? Affine<Element>{A, ld, 1} : Affine<Element>{A, 1, ld};
   const bool offset = row_major != upper;
-  Element* const base = offset ? A + k : A;
+  Element* const base = offset && A != nullptr ? A + k : A;  // A is null only without elements
   return row_major ? Affine<Element>{base, ld - 1, 1} : Affine<Element>{base, 1, ld - 1};
 }
 
