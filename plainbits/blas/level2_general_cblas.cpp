@@ -60,7 +60,7 @@ struct Repeated {
 #define CALLER __builtin_return_address(0)
 
 PLAINBITS_BLAS_NAME void cblas_sgemv(int layout, int trans, int m, int n, float alpha, const float* A, int lda,
-                                const float* x, int incx, float beta, float* y, int incy) {
+                                     const float* x, int incx, float beta, float* y, int incy) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_sgemv", "SGEMV ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -76,7 +76,7 @@ PLAINBITS_BLAS_NAME void cblas_sgemv(int layout, int trans, int m, int n, float 
 }
 
 PLAINBITS_BLAS_NAME void cblas_dgemv(int layout, int trans, int m, int n, double alpha, const double* A, int lda,
-                                const double* x, int incx, double beta, double* y, int incy) {
+                                     const double* x, int incx, double beta, double* y, int incy) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_dgemv", "DGEMV ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -92,7 +92,7 @@ PLAINBITS_BLAS_NAME void cblas_dgemv(int layout, int trans, int m, int n, double
 }
 
 PLAINBITS_BLAS_NAME void cblas_cgemv(int layout, int trans, int m, int n, const void* alpha, const void* A, int lda,
-                                const void* x, int incx, const void* beta, void* y, int incy) {
+                                     const void* x, int incx, const void* beta, void* y, int incy) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_cgemv", "CGEMV ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -108,12 +108,11 @@ PLAINBITS_BLAS_NAME void cblas_cgemv(int layout, int trans, int m, int n, const 
   if (m == 0 || n == 0 || (is_zero<CF>(alpha) && is_one<CF>(beta))) return;
   const Repeated<CF> first(x, incx == 0 ? m : 0);
   if (incx == 0 && first.data == nullptr) return call.refuse({9, 8}, "incX cannot be zero\n");
-  plainbits_cgemv(layout, trans, m, n, alpha, A, lda, incx == 0 ? first.data : x, incx == 0 ? 1 : incx, beta, y,
-                  incy);
+  plainbits_cgemv(layout, trans, m, n, alpha, A, lda, incx == 0 ? first.data : x, incx == 0 ? 1 : incx, beta, y, incy);
 }
 
 PLAINBITS_BLAS_NAME void cblas_zgemv(int layout, int trans, int m, int n, const void* alpha, const void* A, int lda,
-                                const void* x, int incx, const void* beta, void* y, int incy) {
+                                     const void* x, int incx, const void* beta, void* y, int incy) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_zgemv", "ZGEMV ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -129,12 +128,11 @@ PLAINBITS_BLAS_NAME void cblas_zgemv(int layout, int trans, int m, int n, const 
   if (m == 0 || n == 0 || (is_zero<CD>(alpha) && is_one<CD>(beta))) return;
   const Repeated<CD> first(x, incx == 0 ? m : 0);
   if (incx == 0 && first.data == nullptr) return call.refuse({9, 8}, "incX cannot be zero\n");
-  plainbits_zgemv(layout, trans, m, n, alpha, A, lda, incx == 0 ? first.data : x, incx == 0 ? 1 : incx, beta, y,
-                  incy);
+  plainbits_zgemv(layout, trans, m, n, alpha, A, lda, incx == 0 ? first.data : x, incx == 0 ? 1 : incx, beta, y, incy);
 }
 
 PLAINBITS_BLAS_NAME void cblas_sgbmv(int layout, int trans, int m, int n, int kl, int ku, float alpha, const float* A,
-                                int lda, const float* x, int incx, float beta, float* y, int incy) {
+                                     int lda, const float* x, int incx, float beta, float* y, int incy) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_sgbmv", "SGBMV ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -154,7 +152,7 @@ PLAINBITS_BLAS_NAME void cblas_sgbmv(int layout, int trans, int m, int n, int kl
 }
 
 PLAINBITS_BLAS_NAME void cblas_dgbmv(int layout, int trans, int m, int n, int kl, int ku, double alpha, const double* A,
-                                int lda, const double* x, int incx, double beta, double* y, int incy) {
+                                     int lda, const double* x, int incx, double beta, double* y, int incy) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_dgbmv", "DGBMV ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -173,8 +171,9 @@ PLAINBITS_BLAS_NAME void cblas_dgbmv(int layout, int trans, int m, int n, int kl
   plainbits_dgbmv(layout, trans, m, n, kl, ku, alpha, A, lda, x, incx, beta, y, incy);
 }
 
-PLAINBITS_BLAS_NAME void cblas_cgbmv(int layout, int trans, int m, int n, int kl, int ku, const void* alpha, const void* A,
-                                int lda, const void* x, int incx, const void* beta, void* y, int incy) {
+PLAINBITS_BLAS_NAME void cblas_cgbmv(int layout, int trans, int m, int n, int kl, int ku, const void* alpha,
+                                     const void* A, int lda, const void* x, int incx, const void* beta, void* y,
+                                     int incy) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_cgbmv", "CGBMV ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -193,8 +192,9 @@ PLAINBITS_BLAS_NAME void cblas_cgbmv(int layout, int trans, int m, int n, int kl
   plainbits_cgbmv(layout, trans, m, n, kl, ku, alpha, A, lda, x, incx, beta, y, incy);
 }
 
-PLAINBITS_BLAS_NAME void cblas_zgbmv(int layout, int trans, int m, int n, int kl, int ku, const void* alpha, const void* A,
-                                int lda, const void* x, int incx, const void* beta, void* y, int incy) {
+PLAINBITS_BLAS_NAME void cblas_zgbmv(int layout, int trans, int m, int n, int kl, int ku, const void* alpha,
+                                     const void* A, int lda, const void* x, int incx, const void* beta, void* y,
+                                     int incy) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_zgbmv", "ZGBMV ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -214,7 +214,7 @@ PLAINBITS_BLAS_NAME void cblas_zgbmv(int layout, int trans, int m, int n, int kl
 }
 
 PLAINBITS_BLAS_NAME void cblas_sger(int layout, int m, int n, float alpha, const float* x, int incx, const float* y,
-                                int incy, float* A, int lda) {
+                                    int incy, float* A, int lda) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_sger", "SGER  ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -231,7 +231,7 @@ PLAINBITS_BLAS_NAME void cblas_sger(int layout, int m, int n, float alpha, const
 }
 
 PLAINBITS_BLAS_NAME void cblas_dger(int layout, int m, int n, double alpha, const double* x, int incx, const double* y,
-                                int incy, double* A, int lda) {
+                                    int incy, double* A, int lda) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_dger", "DGER  ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -247,8 +247,8 @@ PLAINBITS_BLAS_NAME void cblas_dger(int layout, int m, int n, double alpha, cons
   plainbits_dger(layout, m, n, alpha, x, incx, y, incy, A, lda);
 }
 
-PLAINBITS_BLAS_NAME void cblas_cgeru(int layout, int m, int n, const void* alpha, const void* x, int incx, const void* y,
-                                int incy, void* A, int lda) {
+PLAINBITS_BLAS_NAME void cblas_cgeru(int layout, int m, int n, const void* alpha, const void* x, int incx,
+                                     const void* y, int incy, void* A, int lda) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_cgeru", "CGERU ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -264,8 +264,8 @@ PLAINBITS_BLAS_NAME void cblas_cgeru(int layout, int m, int n, const void* alpha
   plainbits_cgeru(layout, m, n, alpha, x, incx, y, incy, A, lda);
 }
 
-PLAINBITS_BLAS_NAME void cblas_zgeru(int layout, int m, int n, const void* alpha, const void* x, int incx, const void* y,
-                                int incy, void* A, int lda) {
+PLAINBITS_BLAS_NAME void cblas_zgeru(int layout, int m, int n, const void* alpha, const void* x, int incx,
+                                     const void* y, int incy, void* A, int lda) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_zgeru", "ZGERU ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -281,11 +281,10 @@ PLAINBITS_BLAS_NAME void cblas_zgeru(int layout, int m, int n, const void* alpha
   plainbits_zgeru(layout, m, n, alpha, x, incx, y, incy, A, lda);
 }
 
-PLAINBITS_BLAS_NAME void cblas_cgerc(int layout, int m, int n, const void* alpha, const void* x, int incx, const void* y,
-                                int incy, void* A, int lda) {
+PLAINBITS_BLAS_NAME void cblas_cgerc(int layout, int m, int n, const void* alpha, const void* x, int incx,
+                                     const void* y, int incy, void* A, int lda) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
-  const CblasCall call{row_major ? "cblas_cgeru" : "cblas_cgerc", row_major ? "CGERU " : "CGERC ",
-                       row_major, CALLER};
+  const CblasCall call{row_major ? "cblas_cgeru" : "cblas_cgerc", row_major ? "CGERU " : "CGERC ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
   // row-major: the reference's call of the transpose checks N, M, incY, incX
   if (row_major && n < 0) return call.refuse({3, 1}, "N < 0: %d\n", n);
@@ -299,17 +298,17 @@ PLAINBITS_BLAS_NAME void cblas_cgerc(int layout, int m, int n, const void* alpha
   if (m == 0 || n == 0 || is_zero<CF>(alpha)) return;
   if (incy == 0) {
     // y(j) is its first element for every j, as the reference's copy holds it: a column at a time
-    for (int j = 0; j < n; ++j) plainbits_cgerc(layout, m, 1, alpha, x, incx, y, 1, static_cast<float*>(A) + 2 * j, lda);
+    for (int j = 0; j < n; ++j)
+      plainbits_cgerc(layout, m, 1, alpha, x, incx, y, 1, static_cast<float*>(A) + 2 * j, lda);
     return;
   }
   plainbits_cgerc(layout, m, n, alpha, x, incx, y, incy, A, lda);
 }
 
-PLAINBITS_BLAS_NAME void cblas_zgerc(int layout, int m, int n, const void* alpha, const void* x, int incx, const void* y,
-                                int incy, void* A, int lda) {
+PLAINBITS_BLAS_NAME void cblas_zgerc(int layout, int m, int n, const void* alpha, const void* x, int incx,
+                                     const void* y, int incy, void* A, int lda) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
-  const CblasCall call{row_major ? "cblas_zgeru" : "cblas_zgerc", row_major ? "ZGERU " : "ZGERC ",
-                       row_major, CALLER};
+  const CblasCall call{row_major ? "cblas_zgeru" : "cblas_zgerc", row_major ? "ZGERU " : "ZGERC ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
   // row-major: the reference's call of the transpose checks N, M, incY, incX
   if (row_major && n < 0) return call.refuse({3, 1}, "N < 0: %d\n", n);
@@ -323,14 +322,15 @@ PLAINBITS_BLAS_NAME void cblas_zgerc(int layout, int m, int n, const void* alpha
   if (m == 0 || n == 0 || is_zero<CD>(alpha)) return;
   if (incy == 0) {
     // y(j) is its first element for every j, as the reference's copy holds it: a column at a time
-    for (int j = 0; j < n; ++j) plainbits_zgerc(layout, m, 1, alpha, x, incx, y, 1, static_cast<double*>(A) + 2 * j, lda);
+    for (int j = 0; j < n; ++j)
+      plainbits_zgerc(layout, m, 1, alpha, x, incx, y, 1, static_cast<double*>(A) + 2 * j, lda);
     return;
   }
   plainbits_zgerc(layout, m, n, alpha, x, incx, y, incy, A, lda);
 }
 
 PLAINBITS_BLAS_NAME void cblas_ssymv(int layout, int uplo, int n, float alpha, const float* A, int lda, const float* x,
-                                int incx, float beta, float* y, int incy) {
+                                     int incx, float beta, float* y, int incy) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_ssymv", "SSYMV ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -343,8 +343,8 @@ PLAINBITS_BLAS_NAME void cblas_ssymv(int layout, int uplo, int n, float alpha, c
   plainbits_ssymv(layout, uplo, n, alpha, A, lda, x, incx, beta, y, incy);
 }
 
-PLAINBITS_BLAS_NAME void cblas_dsymv(int layout, int uplo, int n, double alpha, const double* A, int lda, const double* x,
-                                int incx, double beta, double* y, int incy) {
+PLAINBITS_BLAS_NAME void cblas_dsymv(int layout, int uplo, int n, double alpha, const double* A, int lda,
+                                     const double* x, int incx, double beta, double* y, int incy) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_dsymv", "DSYMV ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -357,8 +357,8 @@ PLAINBITS_BLAS_NAME void cblas_dsymv(int layout, int uplo, int n, double alpha, 
   plainbits_dsymv(layout, uplo, n, alpha, A, lda, x, incx, beta, y, incy);
 }
 
-PLAINBITS_BLAS_NAME void cblas_chemv(int layout, int uplo, int n, const void* alpha, const void* A, int lda, const void* x,
-                                int incx, const void* beta, void* y, int incy) {
+PLAINBITS_BLAS_NAME void cblas_chemv(int layout, int uplo, int n, const void* alpha, const void* A, int lda,
+                                     const void* x, int incx, const void* beta, void* y, int incy) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_chemv", "CHEMV ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -375,8 +375,8 @@ PLAINBITS_BLAS_NAME void cblas_chemv(int layout, int uplo, int n, const void* al
   plainbits_chemv(layout, uplo, n, alpha, A, lda, incx == 0 ? first.data : x, incx == 0 ? 1 : incx, beta, y, incy);
 }
 
-PLAINBITS_BLAS_NAME void cblas_zhemv(int layout, int uplo, int n, const void* alpha, const void* A, int lda, const void* x,
-                                int incx, const void* beta, void* y, int incy) {
+PLAINBITS_BLAS_NAME void cblas_zhemv(int layout, int uplo, int n, const void* alpha, const void* A, int lda,
+                                     const void* x, int incx, const void* beta, void* y, int incy) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_zhemv", "ZHEMV ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -394,7 +394,7 @@ PLAINBITS_BLAS_NAME void cblas_zhemv(int layout, int uplo, int n, const void* al
 }
 
 PLAINBITS_BLAS_NAME void cblas_ssbmv(int layout, int uplo, int n, int k, float alpha, const float* A, int lda,
-                                const float* x, int incx, float beta, float* y, int incy) {
+                                     const float* x, int incx, float beta, float* y, int incy) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_ssbmv", "SSBMV ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -409,7 +409,7 @@ PLAINBITS_BLAS_NAME void cblas_ssbmv(int layout, int uplo, int n, int k, float a
 }
 
 PLAINBITS_BLAS_NAME void cblas_dsbmv(int layout, int uplo, int n, int k, double alpha, const double* A, int lda,
-                                const double* x, int incx, double beta, double* y, int incy) {
+                                     const double* x, int incx, double beta, double* y, int incy) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_dsbmv", "DSBMV ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -424,7 +424,7 @@ PLAINBITS_BLAS_NAME void cblas_dsbmv(int layout, int uplo, int n, int k, double 
 }
 
 PLAINBITS_BLAS_NAME void cblas_chbmv(int layout, int uplo, int n, int k, const void* alpha, const void* A, int lda,
-                                const void* x, int incx, const void* beta, void* y, int incy) {
+                                     const void* x, int incx, const void* beta, void* y, int incy) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_chbmv", "CHBMV ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -443,7 +443,7 @@ PLAINBITS_BLAS_NAME void cblas_chbmv(int layout, int uplo, int n, int k, const v
 }
 
 PLAINBITS_BLAS_NAME void cblas_zhbmv(int layout, int uplo, int n, int k, const void* alpha, const void* A, int lda,
-                                const void* x, int incx, const void* beta, void* y, int incy) {
+                                     const void* x, int incx, const void* beta, void* y, int incy) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_zhbmv", "ZHBMV ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -461,8 +461,8 @@ PLAINBITS_BLAS_NAME void cblas_zhbmv(int layout, int uplo, int n, int k, const v
   plainbits_zhbmv(layout, uplo, n, k, alpha, A, lda, incx == 0 ? first.data : x, incx == 0 ? 1 : incx, beta, y, incy);
 }
 
-PLAINBITS_BLAS_NAME void cblas_sspmv(int layout, int uplo, int n, float alpha, const float* Ap, const float* x, int incx,
-                                float beta, float* y, int incy) {
+PLAINBITS_BLAS_NAME void cblas_sspmv(int layout, int uplo, int n, float alpha, const float* Ap, const float* x,
+                                     int incx, float beta, float* y, int incy) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_sspmv", "SSPMV ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -474,8 +474,8 @@ PLAINBITS_BLAS_NAME void cblas_sspmv(int layout, int uplo, int n, float alpha, c
   plainbits_sspmv(layout, uplo, n, alpha, Ap, x, incx, beta, y, incy);
 }
 
-PLAINBITS_BLAS_NAME void cblas_dspmv(int layout, int uplo, int n, double alpha, const double* Ap, const double* x, int incx,
-                                double beta, double* y, int incy) {
+PLAINBITS_BLAS_NAME void cblas_dspmv(int layout, int uplo, int n, double alpha, const double* Ap, const double* x,
+                                     int incx, double beta, double* y, int incy) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_dspmv", "DSPMV ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -487,8 +487,8 @@ PLAINBITS_BLAS_NAME void cblas_dspmv(int layout, int uplo, int n, double alpha, 
   plainbits_dspmv(layout, uplo, n, alpha, Ap, x, incx, beta, y, incy);
 }
 
-PLAINBITS_BLAS_NAME void cblas_chpmv(int layout, int uplo, int n, const void* alpha, const void* Ap, const void* x, int incx,
-                                const void* beta, void* y, int incy) {
+PLAINBITS_BLAS_NAME void cblas_chpmv(int layout, int uplo, int n, const void* alpha, const void* Ap, const void* x,
+                                     int incx, const void* beta, void* y, int incy) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_chpmv", "CHPMV ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -504,8 +504,8 @@ PLAINBITS_BLAS_NAME void cblas_chpmv(int layout, int uplo, int n, const void* al
   plainbits_chpmv(layout, uplo, n, alpha, Ap, incx == 0 ? first.data : x, incx == 0 ? 1 : incx, beta, y, incy);
 }
 
-PLAINBITS_BLAS_NAME void cblas_zhpmv(int layout, int uplo, int n, const void* alpha, const void* Ap, const void* x, int incx,
-                                const void* beta, void* y, int incy) {
+PLAINBITS_BLAS_NAME void cblas_zhpmv(int layout, int uplo, int n, const void* alpha, const void* Ap, const void* x,
+                                     int incx, const void* beta, void* y, int incy) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_zhpmv", "ZHPMV ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -521,7 +521,8 @@ PLAINBITS_BLAS_NAME void cblas_zhpmv(int layout, int uplo, int n, const void* al
   plainbits_zhpmv(layout, uplo, n, alpha, Ap, incx == 0 ? first.data : x, incx == 0 ? 1 : incx, beta, y, incy);
 }
 
-PLAINBITS_BLAS_NAME void cblas_ssyr(int layout, int uplo, int n, float alpha, const float* x, int incx, float* A, int lda) {
+PLAINBITS_BLAS_NAME void cblas_ssyr(int layout, int uplo, int n, float alpha, const float* x, int incx, float* A,
+                                    int lda) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_ssyr", "SSYR  ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -533,7 +534,8 @@ PLAINBITS_BLAS_NAME void cblas_ssyr(int layout, int uplo, int n, float alpha, co
   plainbits_ssyr(layout, uplo, n, alpha, x, incx, A, lda);
 }
 
-PLAINBITS_BLAS_NAME void cblas_dsyr(int layout, int uplo, int n, double alpha, const double* x, int incx, double* A, int lda) {
+PLAINBITS_BLAS_NAME void cblas_dsyr(int layout, int uplo, int n, double alpha, const double* x, int incx, double* A,
+                                    int lda) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_dsyr", "DSYR  ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -545,7 +547,8 @@ PLAINBITS_BLAS_NAME void cblas_dsyr(int layout, int uplo, int n, double alpha, c
   plainbits_dsyr(layout, uplo, n, alpha, x, incx, A, lda);
 }
 
-PLAINBITS_BLAS_NAME void cblas_cher(int layout, int uplo, int n, float alpha, const void* x, int incx, void* A, int lda) {
+PLAINBITS_BLAS_NAME void cblas_cher(int layout, int uplo, int n, float alpha, const void* x, int incx, void* A,
+                                    int lda) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_cher", "CHER  ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -561,7 +564,8 @@ PLAINBITS_BLAS_NAME void cblas_cher(int layout, int uplo, int n, float alpha, co
   plainbits_cher(layout, uplo, n, alpha, incx == 0 ? first.data : x, incx == 0 ? 1 : incx, A, lda);
 }
 
-PLAINBITS_BLAS_NAME void cblas_zher(int layout, int uplo, int n, double alpha, const void* x, int incx, void* A, int lda) {
+PLAINBITS_BLAS_NAME void cblas_zher(int layout, int uplo, int n, double alpha, const void* x, int incx, void* A,
+                                    int lda) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_zher", "ZHER  ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -629,7 +633,8 @@ PLAINBITS_BLAS_NAME void cblas_zhpr(int layout, int uplo, int n, double alpha, c
   plainbits_zhpr(layout, uplo, n, alpha, incx == 0 ? first.data : x, incx == 0 ? 1 : incx, Ap);
 }
 
-PLAINBITS_BLAS_NAME void cblas_ssyr2(int layout, int uplo, int n, float alpha, const float* x, int incx, const float* y, int incy, float* A, int lda) {
+PLAINBITS_BLAS_NAME void cblas_ssyr2(int layout, int uplo, int n, float alpha, const float* x, int incx, const float* y,
+                                     int incy, float* A, int lda) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_ssyr2", "SSYR2 ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -642,7 +647,8 @@ PLAINBITS_BLAS_NAME void cblas_ssyr2(int layout, int uplo, int n, float alpha, c
   plainbits_ssyr2(layout, uplo, n, alpha, x, incx, y, incy, A, lda);
 }
 
-PLAINBITS_BLAS_NAME void cblas_dsyr2(int layout, int uplo, int n, double alpha, const double* x, int incx, const double* y, int incy, double* A, int lda) {
+PLAINBITS_BLAS_NAME void cblas_dsyr2(int layout, int uplo, int n, double alpha, const double* x, int incx,
+                                     const double* y, int incy, double* A, int lda) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_dsyr2", "DSYR2 ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -655,7 +661,8 @@ PLAINBITS_BLAS_NAME void cblas_dsyr2(int layout, int uplo, int n, double alpha, 
   plainbits_dsyr2(layout, uplo, n, alpha, x, incx, y, incy, A, lda);
 }
 
-PLAINBITS_BLAS_NAME void cblas_cher2(int layout, int uplo, int n, const void* alpha, const void* x, int incx, const void* y, int incy, void* A, int lda) {
+PLAINBITS_BLAS_NAME void cblas_cher2(int layout, int uplo, int n, const void* alpha, const void* x, int incx,
+                                     const void* y, int incy, void* A, int lda) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_cher2", "CHER2 ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -673,11 +680,12 @@ PLAINBITS_BLAS_NAME void cblas_cher2(int layout, int uplo, int n, const void* al
   if ((incx == 0 && first_x.data == nullptr) || (incy == 0 && first_y.data == nullptr)) {
     return call.refuse({6, 7}, "incX cannot be zero\n");
   }
-  plainbits_cher2(layout, uplo, n, alpha, incx == 0 ? first_x.data : x, incx == 0 ? 1 : incx, incy == 0 ? first_y.data : y,
-                   incy == 0 ? 1 : incy, A, lda);
+  plainbits_cher2(layout, uplo, n, alpha, incx == 0 ? first_x.data : x, incx == 0 ? 1 : incx,
+                  incy == 0 ? first_y.data : y, incy == 0 ? 1 : incy, A, lda);
 }
 
-PLAINBITS_BLAS_NAME void cblas_zher2(int layout, int uplo, int n, const void* alpha, const void* x, int incx, const void* y, int incy, void* A, int lda) {
+PLAINBITS_BLAS_NAME void cblas_zher2(int layout, int uplo, int n, const void* alpha, const void* x, int incx,
+                                     const void* y, int incy, void* A, int lda) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_zher2", "ZHER2 ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -695,11 +703,12 @@ PLAINBITS_BLAS_NAME void cblas_zher2(int layout, int uplo, int n, const void* al
   if ((incx == 0 && first_x.data == nullptr) || (incy == 0 && first_y.data == nullptr)) {
     return call.refuse({6, 7}, "incX cannot be zero\n");
   }
-  plainbits_zher2(layout, uplo, n, alpha, incx == 0 ? first_x.data : x, incx == 0 ? 1 : incx, incy == 0 ? first_y.data : y,
-                   incy == 0 ? 1 : incy, A, lda);
+  plainbits_zher2(layout, uplo, n, alpha, incx == 0 ? first_x.data : x, incx == 0 ? 1 : incx,
+                  incy == 0 ? first_y.data : y, incy == 0 ? 1 : incy, A, lda);
 }
 
-PLAINBITS_BLAS_NAME void cblas_sspr2(int layout, int uplo, int n, float alpha, const float* x, int incx, const float* y, int incy, float* Ap) {
+PLAINBITS_BLAS_NAME void cblas_sspr2(int layout, int uplo, int n, float alpha, const float* x, int incx, const float* y,
+                                     int incy, float* Ap) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_sspr2", "SSPR2 ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -711,7 +720,8 @@ PLAINBITS_BLAS_NAME void cblas_sspr2(int layout, int uplo, int n, float alpha, c
   plainbits_sspr2(layout, uplo, n, alpha, x, incx, y, incy, Ap);
 }
 
-PLAINBITS_BLAS_NAME void cblas_dspr2(int layout, int uplo, int n, double alpha, const double* x, int incx, const double* y, int incy, double* Ap) {
+PLAINBITS_BLAS_NAME void cblas_dspr2(int layout, int uplo, int n, double alpha, const double* x, int incx,
+                                     const double* y, int incy, double* Ap) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_dspr2", "DSPR2 ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -723,7 +733,8 @@ PLAINBITS_BLAS_NAME void cblas_dspr2(int layout, int uplo, int n, double alpha, 
   plainbits_dspr2(layout, uplo, n, alpha, x, incx, y, incy, Ap);
 }
 
-PLAINBITS_BLAS_NAME void cblas_chpr2(int layout, int uplo, int n, const void* alpha, const void* x, int incx, const void* y, int incy, void* Ap) {
+PLAINBITS_BLAS_NAME void cblas_chpr2(int layout, int uplo, int n, const void* alpha, const void* x, int incx,
+                                     const void* y, int incy, void* Ap) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_chpr2", "CHPR2 ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -740,11 +751,12 @@ PLAINBITS_BLAS_NAME void cblas_chpr2(int layout, int uplo, int n, const void* al
   if ((incx == 0 && first_x.data == nullptr) || (incy == 0 && first_y.data == nullptr)) {
     return call.refuse({6, 7}, "incX cannot be zero\n");
   }
-  plainbits_chpr2(layout, uplo, n, alpha, incx == 0 ? first_x.data : x, incx == 0 ? 1 : incx, incy == 0 ? first_y.data : y,
-                   incy == 0 ? 1 : incy, Ap);
+  plainbits_chpr2(layout, uplo, n, alpha, incx == 0 ? first_x.data : x, incx == 0 ? 1 : incx,
+                  incy == 0 ? first_y.data : y, incy == 0 ? 1 : incy, Ap);
 }
 
-PLAINBITS_BLAS_NAME void cblas_zhpr2(int layout, int uplo, int n, const void* alpha, const void* x, int incx, const void* y, int incy, void* Ap) {
+PLAINBITS_BLAS_NAME void cblas_zhpr2(int layout, int uplo, int n, const void* alpha, const void* x, int incx,
+                                     const void* y, int incy, void* Ap) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_zhpr2", "ZHPR2 ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -761,7 +773,6 @@ PLAINBITS_BLAS_NAME void cblas_zhpr2(int layout, int uplo, int n, const void* al
   if ((incx == 0 && first_x.data == nullptr) || (incy == 0 && first_y.data == nullptr)) {
     return call.refuse({6, 7}, "incX cannot be zero\n");
   }
-  plainbits_zhpr2(layout, uplo, n, alpha, incx == 0 ? first_x.data : x, incx == 0 ? 1 : incx, incy == 0 ? first_y.data : y,
-                   incy == 0 ? 1 : incy, Ap);
+  plainbits_zhpr2(layout, uplo, n, alpha, incx == 0 ? first_x.data : x, incx == 0 ? 1 : incx,
+                  incy == 0 ? first_y.data : y, incy == 0 ? 1 : incy, Ap);
 }
-
