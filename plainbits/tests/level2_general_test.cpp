@@ -339,6 +339,7 @@ void check_general(bool band) {
           std::vector<T> x(static_cast<size_t>(xn)), y0(static_cast<size_t>(yn));
           for (auto& e : x) e = values.next();
           for (auto& e : y0) e = values.next();
+          if (m == 6 && xn > 1) x[1] = make<T>(std::numeric_limits<double>::infinity());
           for (const auto& inc : increments) {
             for (T alpha : alphas<T>()) {
               for (T beta : betas<T>()) {
@@ -521,6 +522,7 @@ TYPED_TEST(Level2, SymmetricProductIsThePlainLoopOnEveryForm) {
         std::vector<T> x(static_cast<size_t>(n)), y0(static_cast<size_t>(n));
         for (auto& e : x) e = values.next();
         for (auto& e : y0) e = values.next();
+        if (n == 5) x[3] = make<T>(-std::numeric_limits<double>::infinity());
         for (const auto& inc : increments) {
           for (T alpha : alphas<T>()) {
             for (T beta : betas<T>()) {
