@@ -180,13 +180,12 @@ void band_product(size_t m, size_t n, size_t kl, size_t ku, Affine<T> a, bool co
 // and the column's term j into the other y(i): every chain ascending, A
 // read once.
 template <class T, class At>
-void symmetric_product(size_t n, size_t k, bool upper, At a, const Scalar<T>& alpha, ElementsOf<const T> x,
-                       const Scalar<T>& beta, ElementsOf<T> y) {
+void symmetric_product(size_t n, size_t k, bool upper, At a, bool transposed, const Scalar<T>& alpha,
+                       ElementsOf<const T> x, const Scalar<T>& beta, ElementsOf<T> y) {
   constexpr bool hermitian = is_complex<T>;
   for (size_t i = 0; i < n; ++i) y[i] = start_value(beta, y[i]);
   if (alpha.kind == Scalar<T>::zero || n == 0) return;
-  // a stored element as the other triangle reads it, and a diagonal's product
-  auto mirrored = [](T e) { return conjugated_if(hermitian, e); };
+  // a diagonal's product
   auto diagonal = [](T d, T xj) {
     if constexpr (hermitian) {
       return scaled(d.re, xj);
@@ -194,7 +193,14 @@ void symmetric_product(size_t n, size_t k, bool upper, At a, const Scalar<T>& al
       return times(d, xj);
     }
   };
-  by_alpha(alpha, [&](auto step) {
+  auto run = [&](auto conjugate_stored, auto step) {
+    // A stored element as its own place (i, j) reads it (direct) and as
+    // (j, i) does (mirrored): where `a` holds the transpose's triangle (a
+    // row-major A, read down its contiguous rows as columns), the stored
+    // B(i, j) is A(j, i), and a hermitian A(i, j) its conjugate.
+    constexpr bool conjugated_view = decltype(conjugate_stored)::value;
+    auto direct = [](T e) { return conjugated_if(hermitian && conjugated_view, e); };
+    auto mirrored = [](T e) { return conjugated_if(hermitian && !conjugated_view, e); };
     // Column j on its own: y(j)'s terms from the column above the diagonal
     // (upper), its diagonal, those below (lower); then the column's term j
     // into the other y(i), rows from..to.
@@ -204,12 +210,12 @@ void symmetric_product(size_t n, size_t k, bool upper, At a, const Scalar<T>& al
       if (upper) {
         for (size_t i = from; i < j; ++i) yj = step(yj, times(mirrored(a(i, j)), x[i]));
         y[j] = step(yj, diagonal(a(j, j), xj));
-        for (size_t i = from; i < j; ++i) y[i] = step(y[i], times(a(i, j), xj));
+        for (size_t i = from; i < j; ++i) y[i] = step(y[i], times(direct(a(i, j)), xj));
       } else {
         yj = step(yj, diagonal(a(j, j), xj));
         for (size_t i = j + 1; i < to; ++i) yj = step(yj, times(mirrored(a(i, j)), x[i]));
         y[j] = yj;
-        for (size_t i = j + 1; i < to; ++i) y[i] = step(y[i], times(a(i, j), xj));
+        for (size_t i = j + 1; i < to; ++i) y[i] = step(y[i], times(direct(a(i, j)), xj));
       }
     };
     size_t j = 0;
@@ -233,7 +239,8 @@ void symmetric_product(size_t n, size_t k, bool upper, At a, const Scalar<T>& al
           s1 = step(s1, times(mirrored(a1), xi));
           s2 = step(s2, times(mirrored(a2), xi));
           s3 = step(s3, times(mirrored(a3), xi));
-          y[i] = step(step(step(step(y[i], times(a0, x0)), times(a1, x1)), times(a2, x2)), times(a3, x3));
+          y[i] = step(step(step(step(y[i], times(direct(a0), x0)), times(direct(a1), x1)), times(direct(a2), x2)),
+                      times(direct(a3), x3));
         }
         y[j] = s0, y[j + 1] = s1, y[j + 2] = s2, y[j + 3] = s3;
         if (upper) {
@@ -242,6 +249,13 @@ void symmetric_product(size_t n, size_t k, bool upper, At a, const Scalar<T>& al
       }
     }
     for (; j < n; ++j) column(j, upper ? (j > k ? j - k : 0) : 0, j + k + 1 < n ? j + k + 1 : n);
+  };
+  by_alpha(alpha, [&](auto step) {
+    if (transposed) {
+      run(std::true_type{}, step);
+    } else {
+      run(std::false_type{}, step);
+    }
   });
 }
 
@@ -274,26 +288,36 @@ void rank_one(size_t m, size_t n, AffineOut<T> a, bool conj, const Scalar<T>& al
   });
 }
 
+// f(i, j) for every stored (i, j) of a triangle of order n, columns outer
+// or rows outer, as the storage runs (each element is its own chain: the
+// order is only the memory's).
+template <class F>
+void each_stored(size_t n, bool upper, bool rows_outer, F&& f) {
+  for (size_t outer = 0; outer < n; ++outer) {
+    // column `outer`'s rows, or row `outer`'s columns
+    const bool from_start = upper != rows_outer;
+    const size_t lo = from_start ? 0 : outer, hi = from_start ? outer + 1 : n;
+    for (size_t inner = lo; inner < hi; ++inner) rows_outer ? f(outer, inner) : f(inner, outer);
+  }
+}
+
 // The stored triangle of A = A + alpha·x·x^T (hermitian: x·x^H, alpha
 // real) at a(i, j): each element one term, fl(x(i)·x(j)) (x(j)
 // conjugated) taken as alpha says; a hermitian diagonal keeps its real
 // part, its imaginary part set to zero.
 template <class T, class S, class At>
-void symmetric_rank_one(size_t n, bool upper, At a, const Scalar<S>& alpha, ElementsOf<const T> x) {
+void symmetric_rank_one(size_t n, bool upper, At a, bool rows_outer, const Scalar<S>& alpha, ElementsOf<const T> x) {
   constexpr bool hermitian = is_complex<T>;
   if (alpha.kind == Scalar<S>::zero || n == 0) return;
   by_alpha(alpha, [&](auto step) {
-    for (size_t j = 0; j < n; ++j) {
-      const T xj = conjugated_if(hermitian, x[j]);
-      const size_t lo = upper ? 0 : j, hi = upper ? j + 1 : n;
-      for (size_t i = lo; i < hi; ++i) {
-        T& element = a(i, j);
-        element = step(element, times(x[i], xj));
-        if constexpr (hermitian) {
-          if (i == j) element.im = 0;
-        }
+    auto update = [&](size_t i, size_t j) {
+      T& element = a(i, j);
+      element = step(element, times(x[i], conjugated_if(hermitian, x[j])));
+      if constexpr (hermitian) {
+        if (i == j) element.im = 0;
       }
-    }
+    };
+    each_stored(n, upper, rows_outer, update);
   });
 }
 
@@ -304,24 +328,22 @@ void symmetric_rank_one(size_t n, bool upper, At a, const Scalar<S>& alpha, Elem
 // hermitian, as the reference adds them; a hermitian diagonal's imaginary
 // part set to zero.
 template <class T, class At>
-void symmetric_rank_two(size_t n, bool upper, At a, const Scalar<T>& alpha, ElementsOf<const T> x,
+void symmetric_rank_two(size_t n, bool upper, At a, bool rows_outer, const Scalar<T>& alpha, ElementsOf<const T> x,
                         ElementsOf<const T> y) {
   constexpr bool hermitian = is_complex<T>;
   if (alpha.kind == Scalar<T>::zero || n == 0) return;
   const Scalar<T> second(conjugated_if(hermitian, alpha.value));
   by_alpha(alpha, [&](auto first_step) {
     by_alpha(second, [&](auto second_step) {
-      for (size_t j = 0; j < n; ++j) {
-        const T yj = conjugated_if(hermitian, y[j]), xj = conjugated_if(hermitian, x[j]);
-        const size_t lo = upper ? 0 : j, hi = upper ? j + 1 : n;
-        for (size_t i = lo; i < hi; ++i) {
-          T& element = a(i, j);
-          element = second_step(first_step(element, times(x[i], yj)), times(y[i], xj));
-          if constexpr (hermitian) {
-            if (i == j) element.im = 0;
-          }
+      auto update = [&](size_t i, size_t j) {
+        T& element = a(i, j);
+        element = second_step(first_step(element, times(x[i], conjugated_if(hermitian, y[j]))),
+                              times(y[i], conjugated_if(hermitian, x[j])));
+        if constexpr (hermitian) {
+          if (i == j) element.im = 0;
         }
-      }
+      };
+      each_stored(n, upper, rows_outer, update);
     });
   });
 }
