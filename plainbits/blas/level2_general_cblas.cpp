@@ -9,9 +9,13 @@
 // (and gbmv's KU before KL), ger's N before M and incY before incX, her2's
 // and hpr2's incY before incX; a refusal is named by its place in the CBLAS
 // call and by its place in that Fortran call (blas_errors.h).
+#include <cstddef>
+#include <cstdlib>
+
 #include "blas_errors.h"
 #include "cblas_arguments.h"
 #include "fortran_arguments.h"  // PLAINBITS_BLAS_NAME
+#include "fp_rules.h"
 #include "plainbits/plainbits.h"
 
 using namespace plainbits_blas;
@@ -33,13 +37,30 @@ bool is_one(const void* a) {
   return c->re == 1 && c->im == 0;
 }
 
+// The reference's row-major calls that conjugate x (or y) into a copy of
+// increment 1 take a zero increment as the first element repeated: here,
+// n copies of it (none where n is 0 or the increment is not 0).
+template <class C>
+struct Repeated {
+  C* data = nullptr;
+  Repeated(const void* first, int n) {
+    if (n <= 0) return;
+    data = static_cast<C*>(std::malloc(sizeof(C) * static_cast<std::size_t>(n)));
+    if (data == nullptr) return;
+    for (int i = 0; i < n; ++i) data[i] = *static_cast<const C*>(first);
+  }
+  Repeated(const Repeated&) = delete;
+  Repeated& operator=(const Repeated&) = delete;
+  ~Repeated() { std::free(data); }
+};
+
 }  // namespace
 
 // The return address of the exported name: where the caller's own handler may be.
 #define CALLER __builtin_return_address(0)
 
 PLAINBITS_BLAS_NAME void cblas_sgemv(int layout, int trans, int m, int n, float alpha, const float* A, int lda,
-                                const float* x, int incx, float beta, float* y, int incy) {
+                                     const float* x, int incx, float beta, float* y, int incy) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_sgemv", "SGEMV ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -55,7 +76,7 @@ PLAINBITS_BLAS_NAME void cblas_sgemv(int layout, int trans, int m, int n, float 
 }
 
 PLAINBITS_BLAS_NAME void cblas_dgemv(int layout, int trans, int m, int n, double alpha, const double* A, int lda,
-                                const double* x, int incx, double beta, double* y, int incy) {
+                                     const double* x, int incx, double beta, double* y, int incy) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_dgemv", "DGEMV ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -71,7 +92,7 @@ PLAINBITS_BLAS_NAME void cblas_dgemv(int layout, int trans, int m, int n, double
 }
 
 PLAINBITS_BLAS_NAME void cblas_cgemv(int layout, int trans, int m, int n, const void* alpha, const void* A, int lda,
-                                const void* x, int incx, const void* beta, void* y, int incy) {
+                                     const void* x, int incx, const void* beta, void* y, int incy) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_cgemv", "CGEMV ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -80,14 +101,18 @@ PLAINBITS_BLAS_NAME void cblas_cgemv(int layout, int trans, int m, int n, const 
   if (m < 0) return call.refuse({3, row_major ? 3 : 2}, "M < 0: %d\n", m);
   if (n < 0) return call.refuse({4, 3}, "N < 0: %d\n", n);
   if (lda < width(layout, m, n)) return call.refuse({7, 6}, "lda too small: %d\n", lda);
-  if (incx == 0) return call.refuse({9, 8}, "incX cannot be zero\n");
+  // row-major conjugate-transposed, the reference conjugates x into a copy of increment 1
+  const bool x_copied = row_major && trans == PLAINBITS_CONJ_TRANS && m > 0;
+  if (incx == 0 && !x_copied) return call.refuse({9, 8}, "incX cannot be zero\n");
   if (incy == 0) return call.refuse({12, 11}, "incY cannot be zero\n");
   if (m == 0 || n == 0 || (is_zero<CF>(alpha) && is_one<CF>(beta))) return;
-  plainbits_cgemv(layout, trans, m, n, alpha, A, lda, x, incx, beta, y, incy);
+  const Repeated<CF> first(x, incx == 0 ? m : 0);
+  if (incx == 0 && first.data == nullptr) return call.refuse({9, 8}, "incX cannot be zero\n");
+  plainbits_cgemv(layout, trans, m, n, alpha, A, lda, incx == 0 ? first.data : x, incx == 0 ? 1 : incx, beta, y, incy);
 }
 
 PLAINBITS_BLAS_NAME void cblas_zgemv(int layout, int trans, int m, int n, const void* alpha, const void* A, int lda,
-                                const void* x, int incx, const void* beta, void* y, int incy) {
+                                     const void* x, int incx, const void* beta, void* y, int incy) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_zgemv", "ZGEMV ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -96,14 +121,18 @@ PLAINBITS_BLAS_NAME void cblas_zgemv(int layout, int trans, int m, int n, const 
   if (m < 0) return call.refuse({3, row_major ? 3 : 2}, "M < 0: %d\n", m);
   if (n < 0) return call.refuse({4, 3}, "N < 0: %d\n", n);
   if (lda < width(layout, m, n)) return call.refuse({7, 6}, "lda too small: %d\n", lda);
-  if (incx == 0) return call.refuse({9, 8}, "incX cannot be zero\n");
+  // row-major conjugate-transposed, the reference conjugates x into a copy of increment 1
+  const bool x_copied = row_major && trans == PLAINBITS_CONJ_TRANS && m > 0;
+  if (incx == 0 && !x_copied) return call.refuse({9, 8}, "incX cannot be zero\n");
   if (incy == 0) return call.refuse({12, 11}, "incY cannot be zero\n");
   if (m == 0 || n == 0 || (is_zero<CD>(alpha) && is_one<CD>(beta))) return;
-  plainbits_zgemv(layout, trans, m, n, alpha, A, lda, x, incx, beta, y, incy);
+  const Repeated<CD> first(x, incx == 0 ? m : 0);
+  if (incx == 0 && first.data == nullptr) return call.refuse({9, 8}, "incX cannot be zero\n");
+  plainbits_zgemv(layout, trans, m, n, alpha, A, lda, incx == 0 ? first.data : x, incx == 0 ? 1 : incx, beta, y, incy);
 }
 
 PLAINBITS_BLAS_NAME void cblas_sgbmv(int layout, int trans, int m, int n, int kl, int ku, float alpha, const float* A,
-                                int lda, const float* x, int incx, float beta, float* y, int incy) {
+                                     int lda, const float* x, int incx, float beta, float* y, int incy) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_sgbmv", "SGBMV ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -123,7 +152,7 @@ PLAINBITS_BLAS_NAME void cblas_sgbmv(int layout, int trans, int m, int n, int kl
 }
 
 PLAINBITS_BLAS_NAME void cblas_dgbmv(int layout, int trans, int m, int n, int kl, int ku, double alpha, const double* A,
-                                int lda, const double* x, int incx, double beta, double* y, int incy) {
+                                     int lda, const double* x, int incx, double beta, double* y, int incy) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_dgbmv", "DGBMV ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -142,8 +171,9 @@ PLAINBITS_BLAS_NAME void cblas_dgbmv(int layout, int trans, int m, int n, int kl
   plainbits_dgbmv(layout, trans, m, n, kl, ku, alpha, A, lda, x, incx, beta, y, incy);
 }
 
-PLAINBITS_BLAS_NAME void cblas_cgbmv(int layout, int trans, int m, int n, int kl, int ku, const void* alpha, const void* A,
-                                int lda, const void* x, int incx, const void* beta, void* y, int incy) {
+PLAINBITS_BLAS_NAME void cblas_cgbmv(int layout, int trans, int m, int n, int kl, int ku, const void* alpha,
+                                     const void* A, int lda, const void* x, int incx, const void* beta, void* y,
+                                     int incy) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_cgbmv", "CGBMV ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -162,8 +192,9 @@ PLAINBITS_BLAS_NAME void cblas_cgbmv(int layout, int trans, int m, int n, int kl
   plainbits_cgbmv(layout, trans, m, n, kl, ku, alpha, A, lda, x, incx, beta, y, incy);
 }
 
-PLAINBITS_BLAS_NAME void cblas_zgbmv(int layout, int trans, int m, int n, int kl, int ku, const void* alpha, const void* A,
-                                int lda, const void* x, int incx, const void* beta, void* y, int incy) {
+PLAINBITS_BLAS_NAME void cblas_zgbmv(int layout, int trans, int m, int n, int kl, int ku, const void* alpha,
+                                     const void* A, int lda, const void* x, int incx, const void* beta, void* y,
+                                     int incy) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_zgbmv", "ZGBMV ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -183,7 +214,7 @@ PLAINBITS_BLAS_NAME void cblas_zgbmv(int layout, int trans, int m, int n, int kl
 }
 
 PLAINBITS_BLAS_NAME void cblas_sger(int layout, int m, int n, float alpha, const float* x, int incx, const float* y,
-                                int incy, float* A, int lda) {
+                                    int incy, float* A, int lda) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_sger", "SGER  ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -200,7 +231,7 @@ PLAINBITS_BLAS_NAME void cblas_sger(int layout, int m, int n, float alpha, const
 }
 
 PLAINBITS_BLAS_NAME void cblas_dger(int layout, int m, int n, double alpha, const double* x, int incx, const double* y,
-                                int incy, double* A, int lda) {
+                                    int incy, double* A, int lda) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_dger", "DGER  ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -216,8 +247,8 @@ PLAINBITS_BLAS_NAME void cblas_dger(int layout, int m, int n, double alpha, cons
   plainbits_dger(layout, m, n, alpha, x, incx, y, incy, A, lda);
 }
 
-PLAINBITS_BLAS_NAME void cblas_cgeru(int layout, int m, int n, const void* alpha, const void* x, int incx, const void* y,
-                                int incy, void* A, int lda) {
+PLAINBITS_BLAS_NAME void cblas_cgeru(int layout, int m, int n, const void* alpha, const void* x, int incx,
+                                     const void* y, int incy, void* A, int lda) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_cgeru", "CGERU ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -233,8 +264,8 @@ PLAINBITS_BLAS_NAME void cblas_cgeru(int layout, int m, int n, const void* alpha
   plainbits_cgeru(layout, m, n, alpha, x, incx, y, incy, A, lda);
 }
 
-PLAINBITS_BLAS_NAME void cblas_zgeru(int layout, int m, int n, const void* alpha, const void* x, int incx, const void* y,
-                                int incy, void* A, int lda) {
+PLAINBITS_BLAS_NAME void cblas_zgeru(int layout, int m, int n, const void* alpha, const void* x, int incx,
+                                     const void* y, int incy, void* A, int lda) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_zgeru", "ZGERU ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -250,11 +281,10 @@ PLAINBITS_BLAS_NAME void cblas_zgeru(int layout, int m, int n, const void* alpha
   plainbits_zgeru(layout, m, n, alpha, x, incx, y, incy, A, lda);
 }
 
-PLAINBITS_BLAS_NAME void cblas_cgerc(int layout, int m, int n, const void* alpha, const void* x, int incx, const void* y,
-                                int incy, void* A, int lda) {
+PLAINBITS_BLAS_NAME void cblas_cgerc(int layout, int m, int n, const void* alpha, const void* x, int incx,
+                                     const void* y, int incy, void* A, int lda) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
-  const CblasCall call{row_major ? "cblas_cgeru" : "cblas_cgerc", row_major ? "CGERU " : "CGERC ",
-                       row_major, CALLER};
+  const CblasCall call{row_major ? "cblas_cgeru" : "cblas_cgerc", row_major ? "CGERU " : "CGERC ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
   // row-major: the reference's call of the transpose checks N, M, incY, incX
   if (row_major && n < 0) return call.refuse({3, 1}, "N < 0: %d\n", n);
@@ -268,17 +298,17 @@ PLAINBITS_BLAS_NAME void cblas_cgerc(int layout, int m, int n, const void* alpha
   if (m == 0 || n == 0 || is_zero<CF>(alpha)) return;
   if (incy == 0) {
     // y(j) is its first element for every j, as the reference's copy holds it: a column at a time
-    for (int j = 0; j < n; ++j) plainbits_cgerc(layout, m, 1, alpha, x, incx, y, 1, static_cast<float*>(A) + 2 * j, lda);
+    for (int j = 0; j < n; ++j)
+      plainbits_cgerc(layout, m, 1, alpha, x, incx, y, 1, static_cast<float*>(A) + 2 * j, lda);
     return;
   }
   plainbits_cgerc(layout, m, n, alpha, x, incx, y, incy, A, lda);
 }
 
-PLAINBITS_BLAS_NAME void cblas_zgerc(int layout, int m, int n, const void* alpha, const void* x, int incx, const void* y,
-                                int incy, void* A, int lda) {
+PLAINBITS_BLAS_NAME void cblas_zgerc(int layout, int m, int n, const void* alpha, const void* x, int incx,
+                                     const void* y, int incy, void* A, int lda) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
-  const CblasCall call{row_major ? "cblas_zgeru" : "cblas_zgerc", row_major ? "ZGERU " : "ZGERC ",
-                       row_major, CALLER};
+  const CblasCall call{row_major ? "cblas_zgeru" : "cblas_zgerc", row_major ? "ZGERU " : "ZGERC ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
   // row-major: the reference's call of the transpose checks N, M, incY, incX
   if (row_major && n < 0) return call.refuse({3, 1}, "N < 0: %d\n", n);
@@ -292,14 +322,15 @@ PLAINBITS_BLAS_NAME void cblas_zgerc(int layout, int m, int n, const void* alpha
   if (m == 0 || n == 0 || is_zero<CD>(alpha)) return;
   if (incy == 0) {
     // y(j) is its first element for every j, as the reference's copy holds it: a column at a time
-    for (int j = 0; j < n; ++j) plainbits_zgerc(layout, m, 1, alpha, x, incx, y, 1, static_cast<double*>(A) + 2 * j, lda);
+    for (int j = 0; j < n; ++j)
+      plainbits_zgerc(layout, m, 1, alpha, x, incx, y, 1, static_cast<double*>(A) + 2 * j, lda);
     return;
   }
   plainbits_zgerc(layout, m, n, alpha, x, incx, y, incy, A, lda);
 }
 
 PLAINBITS_BLAS_NAME void cblas_ssymv(int layout, int uplo, int n, float alpha, const float* A, int lda, const float* x,
-                                int incx, float beta, float* y, int incy) {
+                                     int incx, float beta, float* y, int incy) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_ssymv", "SSYMV ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -312,8 +343,8 @@ PLAINBITS_BLAS_NAME void cblas_ssymv(int layout, int uplo, int n, float alpha, c
   plainbits_ssymv(layout, uplo, n, alpha, A, lda, x, incx, beta, y, incy);
 }
 
-PLAINBITS_BLAS_NAME void cblas_dsymv(int layout, int uplo, int n, double alpha, const double* A, int lda, const double* x,
-                                int incx, double beta, double* y, int incy) {
+PLAINBITS_BLAS_NAME void cblas_dsymv(int layout, int uplo, int n, double alpha, const double* A, int lda,
+                                     const double* x, int incx, double beta, double* y, int incy) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_dsymv", "DSYMV ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -326,36 +357,44 @@ PLAINBITS_BLAS_NAME void cblas_dsymv(int layout, int uplo, int n, double alpha, 
   plainbits_dsymv(layout, uplo, n, alpha, A, lda, x, incx, beta, y, incy);
 }
 
-PLAINBITS_BLAS_NAME void cblas_chemv(int layout, int uplo, int n, const void* alpha, const void* A, int lda, const void* x,
-                                int incx, const void* beta, void* y, int incy) {
+PLAINBITS_BLAS_NAME void cblas_chemv(int layout, int uplo, int n, const void* alpha, const void* A, int lda,
+                                     const void* x, int incx, const void* beta, void* y, int incy) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_chemv", "CHEMV ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
   if (!valid_uplo(uplo)) return call.refuse({2, 1}, "Illegal Uplo setting, %d\n", uplo);
   if (n < 0) return call.refuse({3, 2}, "N < 0: %d\n", n);
   if (lda < cblas_at_least_one(n)) return call.refuse({6, 5}, "lda too small: %d\n", lda);
-  if (incx == 0) return call.refuse({8, 7}, "incX cannot be zero\n");
+  // row-major, the reference conjugates x into a copy of increment 1
+  const bool x_copied = row_major && n > 0;
+  if (incx == 0 && !x_copied) return call.refuse({8, 7}, "incX cannot be zero\n");
   if (incy == 0) return call.refuse({11, 10}, "incY cannot be zero\n");
   if (n == 0 || (is_zero<CF>(alpha) && is_one<CF>(beta))) return;
-  plainbits_chemv(layout, uplo, n, alpha, A, lda, x, incx, beta, y, incy);
+  const Repeated<CF> first(x, incx == 0 ? n : 0);
+  if (incx == 0 && first.data == nullptr) return call.refuse({8, 7}, "incX cannot be zero\n");
+  plainbits_chemv(layout, uplo, n, alpha, A, lda, incx == 0 ? first.data : x, incx == 0 ? 1 : incx, beta, y, incy);
 }
 
-PLAINBITS_BLAS_NAME void cblas_zhemv(int layout, int uplo, int n, const void* alpha, const void* A, int lda, const void* x,
-                                int incx, const void* beta, void* y, int incy) {
+PLAINBITS_BLAS_NAME void cblas_zhemv(int layout, int uplo, int n, const void* alpha, const void* A, int lda,
+                                     const void* x, int incx, const void* beta, void* y, int incy) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_zhemv", "ZHEMV ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
   if (!valid_uplo(uplo)) return call.refuse({2, 1}, "Illegal Uplo setting, %d\n", uplo);
   if (n < 0) return call.refuse({3, 2}, "N < 0: %d\n", n);
   if (lda < cblas_at_least_one(n)) return call.refuse({6, 5}, "lda too small: %d\n", lda);
-  if (incx == 0) return call.refuse({8, 7}, "incX cannot be zero\n");
+  // row-major, the reference conjugates x into a copy of increment 1
+  const bool x_copied = row_major && n > 0;
+  if (incx == 0 && !x_copied) return call.refuse({8, 7}, "incX cannot be zero\n");
   if (incy == 0) return call.refuse({11, 10}, "incY cannot be zero\n");
   if (n == 0 || (is_zero<CD>(alpha) && is_one<CD>(beta))) return;
-  plainbits_zhemv(layout, uplo, n, alpha, A, lda, x, incx, beta, y, incy);
+  const Repeated<CD> first(x, incx == 0 ? n : 0);
+  if (incx == 0 && first.data == nullptr) return call.refuse({8, 7}, "incX cannot be zero\n");
+  plainbits_zhemv(layout, uplo, n, alpha, A, lda, incx == 0 ? first.data : x, incx == 0 ? 1 : incx, beta, y, incy);
 }
 
 PLAINBITS_BLAS_NAME void cblas_ssbmv(int layout, int uplo, int n, int k, float alpha, const float* A, int lda,
-                                const float* x, int incx, float beta, float* y, int incy) {
+                                     const float* x, int incx, float beta, float* y, int incy) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_ssbmv", "SSBMV ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -370,7 +409,7 @@ PLAINBITS_BLAS_NAME void cblas_ssbmv(int layout, int uplo, int n, int k, float a
 }
 
 PLAINBITS_BLAS_NAME void cblas_dsbmv(int layout, int uplo, int n, int k, double alpha, const double* A, int lda,
-                                const double* x, int incx, double beta, double* y, int incy) {
+                                     const double* x, int incx, double beta, double* y, int incy) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_dsbmv", "DSBMV ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -385,7 +424,7 @@ PLAINBITS_BLAS_NAME void cblas_dsbmv(int layout, int uplo, int n, int k, double 
 }
 
 PLAINBITS_BLAS_NAME void cblas_chbmv(int layout, int uplo, int n, int k, const void* alpha, const void* A, int lda,
-                                const void* x, int incx, const void* beta, void* y, int incy) {
+                                     const void* x, int incx, const void* beta, void* y, int incy) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_chbmv", "CHBMV ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -393,14 +432,18 @@ PLAINBITS_BLAS_NAME void cblas_chbmv(int layout, int uplo, int n, int k, const v
   if (n < 0) return call.refuse({3, 2}, "N < 0: %d\n", n);
   if (k < 0) return call.refuse({4, 3}, "K < 0: %d\n", k);
   if (lda < static_cast<long long>(k) + 1) return call.refuse({7, 6}, "lda too small: %d\n", lda);
-  if (incx == 0) return call.refuse({9, 8}, "incX cannot be zero\n");
+  // row-major, the reference conjugates x into a copy of increment 1
+  const bool x_copied = row_major && n > 0;
+  if (incx == 0 && !x_copied) return call.refuse({9, 8}, "incX cannot be zero\n");
   if (incy == 0) return call.refuse({12, 11}, "incY cannot be zero\n");
   if (n == 0 || (is_zero<CF>(alpha) && is_one<CF>(beta))) return;
-  plainbits_chbmv(layout, uplo, n, k, alpha, A, lda, x, incx, beta, y, incy);
+  const Repeated<CF> first(x, incx == 0 ? n : 0);
+  if (incx == 0 && first.data == nullptr) return call.refuse({9, 8}, "incX cannot be zero\n");
+  plainbits_chbmv(layout, uplo, n, k, alpha, A, lda, incx == 0 ? first.data : x, incx == 0 ? 1 : incx, beta, y, incy);
 }
 
 PLAINBITS_BLAS_NAME void cblas_zhbmv(int layout, int uplo, int n, int k, const void* alpha, const void* A, int lda,
-                                const void* x, int incx, const void* beta, void* y, int incy) {
+                                     const void* x, int incx, const void* beta, void* y, int incy) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_zhbmv", "ZHBMV ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -408,14 +451,18 @@ PLAINBITS_BLAS_NAME void cblas_zhbmv(int layout, int uplo, int n, int k, const v
   if (n < 0) return call.refuse({3, 2}, "N < 0: %d\n", n);
   if (k < 0) return call.refuse({4, 3}, "K < 0: %d\n", k);
   if (lda < static_cast<long long>(k) + 1) return call.refuse({7, 6}, "lda too small: %d\n", lda);
-  if (incx == 0) return call.refuse({9, 8}, "incX cannot be zero\n");
+  // row-major, the reference conjugates x into a copy of increment 1
+  const bool x_copied = row_major && n > 0;
+  if (incx == 0 && !x_copied) return call.refuse({9, 8}, "incX cannot be zero\n");
   if (incy == 0) return call.refuse({12, 11}, "incY cannot be zero\n");
   if (n == 0 || (is_zero<CD>(alpha) && is_one<CD>(beta))) return;
-  plainbits_zhbmv(layout, uplo, n, k, alpha, A, lda, x, incx, beta, y, incy);
+  const Repeated<CD> first(x, incx == 0 ? n : 0);
+  if (incx == 0 && first.data == nullptr) return call.refuse({9, 8}, "incX cannot be zero\n");
+  plainbits_zhbmv(layout, uplo, n, k, alpha, A, lda, incx == 0 ? first.data : x, incx == 0 ? 1 : incx, beta, y, incy);
 }
 
-PLAINBITS_BLAS_NAME void cblas_sspmv(int layout, int uplo, int n, float alpha, const float* Ap, const float* x, int incx,
-                                float beta, float* y, int incy) {
+PLAINBITS_BLAS_NAME void cblas_sspmv(int layout, int uplo, int n, float alpha, const float* Ap, const float* x,
+                                     int incx, float beta, float* y, int incy) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_sspmv", "SSPMV ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -427,8 +474,8 @@ PLAINBITS_BLAS_NAME void cblas_sspmv(int layout, int uplo, int n, float alpha, c
   plainbits_sspmv(layout, uplo, n, alpha, Ap, x, incx, beta, y, incy);
 }
 
-PLAINBITS_BLAS_NAME void cblas_dspmv(int layout, int uplo, int n, double alpha, const double* Ap, const double* x, int incx,
-                                double beta, double* y, int incy) {
+PLAINBITS_BLAS_NAME void cblas_dspmv(int layout, int uplo, int n, double alpha, const double* Ap, const double* x,
+                                     int incx, double beta, double* y, int incy) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_dspmv", "DSPMV ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -440,33 +487,42 @@ PLAINBITS_BLAS_NAME void cblas_dspmv(int layout, int uplo, int n, double alpha, 
   plainbits_dspmv(layout, uplo, n, alpha, Ap, x, incx, beta, y, incy);
 }
 
-PLAINBITS_BLAS_NAME void cblas_chpmv(int layout, int uplo, int n, const void* alpha, const void* Ap, const void* x, int incx,
-                                const void* beta, void* y, int incy) {
+PLAINBITS_BLAS_NAME void cblas_chpmv(int layout, int uplo, int n, const void* alpha, const void* Ap, const void* x,
+                                     int incx, const void* beta, void* y, int incy) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_chpmv", "CHPMV ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
   if (!valid_uplo(uplo)) return call.refuse({2, 1}, "Illegal Uplo setting, %d\n", uplo);
   if (n < 0) return call.refuse({3, 2}, "N < 0: %d\n", n);
-  if (incx == 0) return call.refuse({7, 6}, "incX cannot be zero\n");
+  // row-major, the reference conjugates x into a copy of increment 1
+  const bool x_copied = row_major && n > 0;
+  if (incx == 0 && !x_copied) return call.refuse({7, 6}, "incX cannot be zero\n");
   if (incy == 0) return call.refuse({10, 9}, "incY cannot be zero\n");
   if (n == 0 || (is_zero<CF>(alpha) && is_one<CF>(beta))) return;
-  plainbits_chpmv(layout, uplo, n, alpha, Ap, x, incx, beta, y, incy);
+  const Repeated<CF> first(x, incx == 0 ? n : 0);
+  if (incx == 0 && first.data == nullptr) return call.refuse({7, 6}, "incX cannot be zero\n");
+  plainbits_chpmv(layout, uplo, n, alpha, Ap, incx == 0 ? first.data : x, incx == 0 ? 1 : incx, beta, y, incy);
 }
 
-PLAINBITS_BLAS_NAME void cblas_zhpmv(int layout, int uplo, int n, const void* alpha, const void* Ap, const void* x, int incx,
-                                const void* beta, void* y, int incy) {
+PLAINBITS_BLAS_NAME void cblas_zhpmv(int layout, int uplo, int n, const void* alpha, const void* Ap, const void* x,
+                                     int incx, const void* beta, void* y, int incy) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_zhpmv", "ZHPMV ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
   if (!valid_uplo(uplo)) return call.refuse({2, 1}, "Illegal Uplo setting, %d\n", uplo);
   if (n < 0) return call.refuse({3, 2}, "N < 0: %d\n", n);
-  if (incx == 0) return call.refuse({7, 6}, "incX cannot be zero\n");
+  // row-major, the reference conjugates x into a copy of increment 1
+  const bool x_copied = row_major && n > 0;
+  if (incx == 0 && !x_copied) return call.refuse({7, 6}, "incX cannot be zero\n");
   if (incy == 0) return call.refuse({10, 9}, "incY cannot be zero\n");
   if (n == 0 || (is_zero<CD>(alpha) && is_one<CD>(beta))) return;
-  plainbits_zhpmv(layout, uplo, n, alpha, Ap, x, incx, beta, y, incy);
+  const Repeated<CD> first(x, incx == 0 ? n : 0);
+  if (incx == 0 && first.data == nullptr) return call.refuse({7, 6}, "incX cannot be zero\n");
+  plainbits_zhpmv(layout, uplo, n, alpha, Ap, incx == 0 ? first.data : x, incx == 0 ? 1 : incx, beta, y, incy);
 }
 
-PLAINBITS_BLAS_NAME void cblas_ssyr(int layout, int uplo, int n, float alpha, const float* x, int incx, float* A, int lda) {
+PLAINBITS_BLAS_NAME void cblas_ssyr(int layout, int uplo, int n, float alpha, const float* x, int incx, float* A,
+                                    int lda) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_ssyr", "SSYR  ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -478,7 +534,8 @@ PLAINBITS_BLAS_NAME void cblas_ssyr(int layout, int uplo, int n, float alpha, co
   plainbits_ssyr(layout, uplo, n, alpha, x, incx, A, lda);
 }
 
-PLAINBITS_BLAS_NAME void cblas_dsyr(int layout, int uplo, int n, double alpha, const double* x, int incx, double* A, int lda) {
+PLAINBITS_BLAS_NAME void cblas_dsyr(int layout, int uplo, int n, double alpha, const double* x, int incx, double* A,
+                                    int lda) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_dsyr", "DSYR  ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -490,28 +547,38 @@ PLAINBITS_BLAS_NAME void cblas_dsyr(int layout, int uplo, int n, double alpha, c
   plainbits_dsyr(layout, uplo, n, alpha, x, incx, A, lda);
 }
 
-PLAINBITS_BLAS_NAME void cblas_cher(int layout, int uplo, int n, float alpha, const void* x, int incx, void* A, int lda) {
+PLAINBITS_BLAS_NAME void cblas_cher(int layout, int uplo, int n, float alpha, const void* x, int incx, void* A,
+                                    int lda) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_cher", "CHER  ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
   if (!valid_uplo(uplo)) return call.refuse({2, 1}, "Illegal Uplo setting, %d\n", uplo);
   if (n < 0) return call.refuse({3, 2}, "N < 0: %d\n", n);
-  if (incx == 0) return call.refuse({6, 5}, "incX cannot be zero\n");
+  // row-major, the reference conjugates x into a copy of increment 1
+  const bool x_copied = row_major && n > 0;
+  if (incx == 0 && !x_copied) return call.refuse({6, 5}, "incX cannot be zero\n");
   if (lda < cblas_at_least_one(n)) return call.refuse({8, 7}, "lda too small: %d\n", lda);
   if (n == 0 || alpha == 0) return;
-  plainbits_cher(layout, uplo, n, alpha, x, incx, A, lda);
+  const Repeated<CF> first(x, incx == 0 ? n : 0);
+  if (incx == 0 && first.data == nullptr) return call.refuse({6, 5}, "incX cannot be zero\n");
+  plainbits_cher(layout, uplo, n, alpha, incx == 0 ? first.data : x, incx == 0 ? 1 : incx, A, lda);
 }
 
-PLAINBITS_BLAS_NAME void cblas_zher(int layout, int uplo, int n, double alpha, const void* x, int incx, void* A, int lda) {
+PLAINBITS_BLAS_NAME void cblas_zher(int layout, int uplo, int n, double alpha, const void* x, int incx, void* A,
+                                    int lda) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_zher", "ZHER  ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
   if (!valid_uplo(uplo)) return call.refuse({2, 1}, "Illegal Uplo setting, %d\n", uplo);
   if (n < 0) return call.refuse({3, 2}, "N < 0: %d\n", n);
-  if (incx == 0) return call.refuse({6, 5}, "incX cannot be zero\n");
+  // row-major, the reference conjugates x into a copy of increment 1
+  const bool x_copied = row_major && n > 0;
+  if (incx == 0 && !x_copied) return call.refuse({6, 5}, "incX cannot be zero\n");
   if (lda < cblas_at_least_one(n)) return call.refuse({8, 7}, "lda too small: %d\n", lda);
   if (n == 0 || alpha == 0) return;
-  plainbits_zher(layout, uplo, n, alpha, x, incx, A, lda);
+  const Repeated<CD> first(x, incx == 0 ? n : 0);
+  if (incx == 0 && first.data == nullptr) return call.refuse({6, 5}, "incX cannot be zero\n");
+  plainbits_zher(layout, uplo, n, alpha, incx == 0 ? first.data : x, incx == 0 ? 1 : incx, A, lda);
 }
 
 PLAINBITS_BLAS_NAME void cblas_sspr(int layout, int uplo, int n, float alpha, const float* x, int incx, float* Ap) {
@@ -542,9 +609,13 @@ PLAINBITS_BLAS_NAME void cblas_chpr(int layout, int uplo, int n, float alpha, co
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
   if (!valid_uplo(uplo)) return call.refuse({2, 1}, "Illegal Uplo setting, %d\n", uplo);
   if (n < 0) return call.refuse({3, 2}, "N < 0: %d\n", n);
-  if (incx == 0) return call.refuse({6, 5}, "incX cannot be zero\n");
+  // row-major, the reference conjugates x into a copy of increment 1
+  const bool x_copied = row_major && n > 0;
+  if (incx == 0 && !x_copied) return call.refuse({6, 5}, "incX cannot be zero\n");
   if (n == 0 || alpha == 0) return;
-  plainbits_chpr(layout, uplo, n, alpha, x, incx, Ap);
+  const Repeated<CF> first(x, incx == 0 ? n : 0);
+  if (incx == 0 && first.data == nullptr) return call.refuse({6, 5}, "incX cannot be zero\n");
+  plainbits_chpr(layout, uplo, n, alpha, incx == 0 ? first.data : x, incx == 0 ? 1 : incx, Ap);
 }
 
 PLAINBITS_BLAS_NAME void cblas_zhpr(int layout, int uplo, int n, double alpha, const void* x, int incx, void* Ap) {
@@ -553,12 +624,17 @@ PLAINBITS_BLAS_NAME void cblas_zhpr(int layout, int uplo, int n, double alpha, c
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
   if (!valid_uplo(uplo)) return call.refuse({2, 1}, "Illegal Uplo setting, %d\n", uplo);
   if (n < 0) return call.refuse({3, 2}, "N < 0: %d\n", n);
-  if (incx == 0) return call.refuse({6, 5}, "incX cannot be zero\n");
+  // row-major, the reference conjugates x into a copy of increment 1
+  const bool x_copied = row_major && n > 0;
+  if (incx == 0 && !x_copied) return call.refuse({6, 5}, "incX cannot be zero\n");
   if (n == 0 || alpha == 0) return;
-  plainbits_zhpr(layout, uplo, n, alpha, x, incx, Ap);
+  const Repeated<CD> first(x, incx == 0 ? n : 0);
+  if (incx == 0 && first.data == nullptr) return call.refuse({6, 5}, "incX cannot be zero\n");
+  plainbits_zhpr(layout, uplo, n, alpha, incx == 0 ? first.data : x, incx == 0 ? 1 : incx, Ap);
 }
 
-PLAINBITS_BLAS_NAME void cblas_ssyr2(int layout, int uplo, int n, float alpha, const float* x, int incx, const float* y, int incy, float* A, int lda) {
+PLAINBITS_BLAS_NAME void cblas_ssyr2(int layout, int uplo, int n, float alpha, const float* x, int incx, const float* y,
+                                     int incy, float* A, int lda) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_ssyr2", "SSYR2 ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -571,7 +647,8 @@ PLAINBITS_BLAS_NAME void cblas_ssyr2(int layout, int uplo, int n, float alpha, c
   plainbits_ssyr2(layout, uplo, n, alpha, x, incx, y, incy, A, lda);
 }
 
-PLAINBITS_BLAS_NAME void cblas_dsyr2(int layout, int uplo, int n, double alpha, const double* x, int incx, const double* y, int incy, double* A, int lda) {
+PLAINBITS_BLAS_NAME void cblas_dsyr2(int layout, int uplo, int n, double alpha, const double* x, int incx,
+                                     const double* y, int incy, double* A, int lda) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_dsyr2", "DSYR2 ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -584,37 +661,54 @@ PLAINBITS_BLAS_NAME void cblas_dsyr2(int layout, int uplo, int n, double alpha, 
   plainbits_dsyr2(layout, uplo, n, alpha, x, incx, y, incy, A, lda);
 }
 
-PLAINBITS_BLAS_NAME void cblas_cher2(int layout, int uplo, int n, const void* alpha, const void* x, int incx, const void* y, int incy, void* A, int lda) {
+PLAINBITS_BLAS_NAME void cblas_cher2(int layout, int uplo, int n, const void* alpha, const void* x, int incx,
+                                     const void* y, int incy, void* A, int lda) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_cher2", "CHER2 ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
   if (!valid_uplo(uplo)) return call.refuse({2, 1}, "Illegal Uplo setting, %d\n", uplo);
   if (n < 0) return call.refuse({3, 2}, "N < 0: %d\n", n);
-  // row-major: the reference's call of the transpose takes y before x
-  if (row_major && incy == 0) return call.refuse({8, 5}, "incY cannot be zero\n");
-  if (incx == 0) return call.refuse({6, row_major ? 7 : 5}, "incX cannot be zero\n");
-  if (incy == 0) return call.refuse({8, 7}, "incY cannot be zero\n");
+  // row-major: the reference's call of the transpose takes y before x, and
+  // conjugates both into copies of increment 1 where n > 0
+  const bool copied = row_major && n > 0;
+  if (row_major && incy == 0 && !copied) return call.refuse({8, 5}, "incY cannot be zero\n");
+  if (incx == 0 && !copied) return call.refuse({6, row_major ? 7 : 5}, "incX cannot be zero\n");
+  if (incy == 0 && !row_major) return call.refuse({8, 7}, "incY cannot be zero\n");
   if (lda < cblas_at_least_one(n)) return call.refuse({10, 9}, "lda too small: %d\n", lda);
   if (n == 0 || is_zero<CF>(alpha)) return;
-  plainbits_cher2(layout, uplo, n, alpha, x, incx, y, incy, A, lda);
+  const Repeated<CF> first_x(x, incx == 0 ? n : 0), first_y(y, incy == 0 ? n : 0);
+  if ((incx == 0 && first_x.data == nullptr) || (incy == 0 && first_y.data == nullptr)) {
+    return call.refuse({6, 7}, "incX cannot be zero\n");
+  }
+  plainbits_cher2(layout, uplo, n, alpha, incx == 0 ? first_x.data : x, incx == 0 ? 1 : incx,
+                  incy == 0 ? first_y.data : y, incy == 0 ? 1 : incy, A, lda);
 }
 
-PLAINBITS_BLAS_NAME void cblas_zher2(int layout, int uplo, int n, const void* alpha, const void* x, int incx, const void* y, int incy, void* A, int lda) {
+PLAINBITS_BLAS_NAME void cblas_zher2(int layout, int uplo, int n, const void* alpha, const void* x, int incx,
+                                     const void* y, int incy, void* A, int lda) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_zher2", "ZHER2 ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
   if (!valid_uplo(uplo)) return call.refuse({2, 1}, "Illegal Uplo setting, %d\n", uplo);
   if (n < 0) return call.refuse({3, 2}, "N < 0: %d\n", n);
-  // row-major: the reference's call of the transpose takes y before x
-  if (row_major && incy == 0) return call.refuse({8, 5}, "incY cannot be zero\n");
-  if (incx == 0) return call.refuse({6, row_major ? 7 : 5}, "incX cannot be zero\n");
-  if (incy == 0) return call.refuse({8, 7}, "incY cannot be zero\n");
+  // row-major: the reference's call of the transpose takes y before x, and
+  // conjugates both into copies of increment 1 where n > 0
+  const bool copied = row_major && n > 0;
+  if (row_major && incy == 0 && !copied) return call.refuse({8, 5}, "incY cannot be zero\n");
+  if (incx == 0 && !copied) return call.refuse({6, row_major ? 7 : 5}, "incX cannot be zero\n");
+  if (incy == 0 && !row_major) return call.refuse({8, 7}, "incY cannot be zero\n");
   if (lda < cblas_at_least_one(n)) return call.refuse({10, 9}, "lda too small: %d\n", lda);
   if (n == 0 || is_zero<CD>(alpha)) return;
-  plainbits_zher2(layout, uplo, n, alpha, x, incx, y, incy, A, lda);
+  const Repeated<CD> first_x(x, incx == 0 ? n : 0), first_y(y, incy == 0 ? n : 0);
+  if ((incx == 0 && first_x.data == nullptr) || (incy == 0 && first_y.data == nullptr)) {
+    return call.refuse({6, 7}, "incX cannot be zero\n");
+  }
+  plainbits_zher2(layout, uplo, n, alpha, incx == 0 ? first_x.data : x, incx == 0 ? 1 : incx,
+                  incy == 0 ? first_y.data : y, incy == 0 ? 1 : incy, A, lda);
 }
 
-PLAINBITS_BLAS_NAME void cblas_sspr2(int layout, int uplo, int n, float alpha, const float* x, int incx, const float* y, int incy, float* Ap) {
+PLAINBITS_BLAS_NAME void cblas_sspr2(int layout, int uplo, int n, float alpha, const float* x, int incx, const float* y,
+                                     int incy, float* Ap) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_sspr2", "SSPR2 ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -626,7 +720,8 @@ PLAINBITS_BLAS_NAME void cblas_sspr2(int layout, int uplo, int n, float alpha, c
   plainbits_sspr2(layout, uplo, n, alpha, x, incx, y, incy, Ap);
 }
 
-PLAINBITS_BLAS_NAME void cblas_dspr2(int layout, int uplo, int n, double alpha, const double* x, int incx, const double* y, int incy, double* Ap) {
+PLAINBITS_BLAS_NAME void cblas_dspr2(int layout, int uplo, int n, double alpha, const double* x, int incx,
+                                     const double* y, int incy, double* Ap) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_dspr2", "DSPR2 ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
@@ -638,31 +733,46 @@ PLAINBITS_BLAS_NAME void cblas_dspr2(int layout, int uplo, int n, double alpha, 
   plainbits_dspr2(layout, uplo, n, alpha, x, incx, y, incy, Ap);
 }
 
-PLAINBITS_BLAS_NAME void cblas_chpr2(int layout, int uplo, int n, const void* alpha, const void* x, int incx, const void* y, int incy, void* Ap) {
+PLAINBITS_BLAS_NAME void cblas_chpr2(int layout, int uplo, int n, const void* alpha, const void* x, int incx,
+                                     const void* y, int incy, void* Ap) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_chpr2", "CHPR2 ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
   if (!valid_uplo(uplo)) return call.refuse({2, 1}, "Illegal Uplo setting, %d\n", uplo);
   if (n < 0) return call.refuse({3, 2}, "N < 0: %d\n", n);
-  // row-major: the reference's call of the transpose takes y before x
-  if (row_major && incy == 0) return call.refuse({8, 5}, "incY cannot be zero\n");
-  if (incx == 0) return call.refuse({6, row_major ? 7 : 5}, "incX cannot be zero\n");
-  if (incy == 0) return call.refuse({8, 7}, "incY cannot be zero\n");
+  // row-major: the reference's call of the transpose takes y before x, and
+  // conjugates both into copies of increment 1 where n > 0
+  const bool copied = row_major && n > 0;
+  if (row_major && incy == 0 && !copied) return call.refuse({8, 5}, "incY cannot be zero\n");
+  if (incx == 0 && !copied) return call.refuse({6, row_major ? 7 : 5}, "incX cannot be zero\n");
+  if (incy == 0 && !row_major) return call.refuse({8, 7}, "incY cannot be zero\n");
   if (n == 0 || is_zero<CF>(alpha)) return;
-  plainbits_chpr2(layout, uplo, n, alpha, x, incx, y, incy, Ap);
+  const Repeated<CF> first_x(x, incx == 0 ? n : 0), first_y(y, incy == 0 ? n : 0);
+  if ((incx == 0 && first_x.data == nullptr) || (incy == 0 && first_y.data == nullptr)) {
+    return call.refuse({6, 7}, "incX cannot be zero\n");
+  }
+  plainbits_chpr2(layout, uplo, n, alpha, incx == 0 ? first_x.data : x, incx == 0 ? 1 : incx,
+                  incy == 0 ? first_y.data : y, incy == 0 ? 1 : incy, Ap);
 }
 
-PLAINBITS_BLAS_NAME void cblas_zhpr2(int layout, int uplo, int n, const void* alpha, const void* x, int incx, const void* y, int incy, void* Ap) {
+PLAINBITS_BLAS_NAME void cblas_zhpr2(int layout, int uplo, int n, const void* alpha, const void* x, int incx,
+                                     const void* y, int incy, void* Ap) {
   const bool row_major = layout == PLAINBITS_ROW_MAJOR;
   const CblasCall call{"cblas_zhpr2", "ZHPR2 ", row_major, CALLER};
   if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
   if (!valid_uplo(uplo)) return call.refuse({2, 1}, "Illegal Uplo setting, %d\n", uplo);
   if (n < 0) return call.refuse({3, 2}, "N < 0: %d\n", n);
-  // row-major: the reference's call of the transpose takes y before x
-  if (row_major && incy == 0) return call.refuse({8, 5}, "incY cannot be zero\n");
-  if (incx == 0) return call.refuse({6, row_major ? 7 : 5}, "incX cannot be zero\n");
-  if (incy == 0) return call.refuse({8, 7}, "incY cannot be zero\n");
+  // row-major: the reference's call of the transpose takes y before x, and
+  // conjugates both into copies of increment 1 where n > 0
+  const bool copied = row_major && n > 0;
+  if (row_major && incy == 0 && !copied) return call.refuse({8, 5}, "incY cannot be zero\n");
+  if (incx == 0 && !copied) return call.refuse({6, row_major ? 7 : 5}, "incX cannot be zero\n");
+  if (incy == 0 && !row_major) return call.refuse({8, 7}, "incY cannot be zero\n");
   if (n == 0 || is_zero<CD>(alpha)) return;
-  plainbits_zhpr2(layout, uplo, n, alpha, x, incx, y, incy, Ap);
+  const Repeated<CD> first_x(x, incx == 0 ? n : 0), first_y(y, incy == 0 ? n : 0);
+  if ((incx == 0 && first_x.data == nullptr) || (incy == 0 && first_y.data == nullptr)) {
+    return call.refuse({6, 7}, "incX cannot be zero\n");
+  }
+  plainbits_zhpr2(layout, uplo, n, alpha, incx == 0 ? first_x.data : x, incx == 0 ? 1 : incx,
+                  incy == 0 ? first_y.data : y, incy == 0 ? 1 : incy, Ap);
 }
-

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "fortran_arguments.h"
+#include "fp_rules.h"
 #include "plainbits/plainbits.h"
 
 using namespace plainbits_blas;
@@ -81,7 +82,8 @@ using CD = plainbits_complex_double;
 #define CALLER __builtin_return_address(0)
 
 PLAINBITS_BLAS_NAME void sgemv_(const char* trans, const int* m, const int* n, const float* alpha, const float* A,
-                              const int* lda, const float* x, const int* incx, const float* beta, float* y, const int* incy) {
+                                const int* lda, const float* x, const int* incx, const float* beta, float* y,
+                                const int* incy) {
   const int t = transpose_of(*trans);
   if (const int info = product_info(t, *m, *n, *lda, *incx, *incy)) return fortran_error("SGEMV ", info, CALLER);
   if (*m == 0 || *n == 0 || (zero(alpha) && one(beta))) return;
@@ -89,8 +91,8 @@ PLAINBITS_BLAS_NAME void sgemv_(const char* trans, const int* m, const int* n, c
 }
 
 PLAINBITS_BLAS_NAME void dgemv_(const char* trans, const int* m, const int* n, const double* alpha, const double* A,
-                              const int* lda, const double* x, const int* incx, const double* beta, double* y,
-                              const int* incy) {
+                                const int* lda, const double* x, const int* incx, const double* beta, double* y,
+                                const int* incy) {
   const int t = transpose_of(*trans);
   if (const int info = product_info(t, *m, *n, *lda, *incx, *incy)) return fortran_error("DGEMV ", info, CALLER);
   if (*m == 0 || *n == 0 || (zero(alpha) && one(beta))) return;
@@ -98,7 +100,8 @@ PLAINBITS_BLAS_NAME void dgemv_(const char* trans, const int* m, const int* n, c
 }
 
 PLAINBITS_BLAS_NAME void cgemv_(const char* trans, const int* m, const int* n, const CF* alpha, const void* A,
-                              const int* lda, const void* x, const int* incx, const CF* beta, void* y, const int* incy) {
+                                const int* lda, const void* x, const int* incx, const CF* beta, void* y,
+                                const int* incy) {
   const int t = transpose_of(*trans);
   if (const int info = product_info(t, *m, *n, *lda, *incx, *incy)) return fortran_error("CGEMV ", info, CALLER);
   if (*m == 0 || *n == 0 || (zero(alpha) && one(beta))) return;
@@ -106,7 +109,8 @@ PLAINBITS_BLAS_NAME void cgemv_(const char* trans, const int* m, const int* n, c
 }
 
 PLAINBITS_BLAS_NAME void zgemv_(const char* trans, const int* m, const int* n, const CD* alpha, const void* A,
-                              const int* lda, const void* x, const int* incx, const CD* beta, void* y, const int* incy) {
+                                const int* lda, const void* x, const int* incx, const CD* beta, void* y,
+                                const int* incy) {
   const int t = transpose_of(*trans);
   if (const int info = product_info(t, *m, *n, *lda, *incx, *incy)) return fortran_error("ZGEMV ", info, CALLER);
   if (*m == 0 || *n == 0 || (zero(alpha) && one(beta))) return;
@@ -114,185 +118,189 @@ PLAINBITS_BLAS_NAME void zgemv_(const char* trans, const int* m, const int* n, c
 }
 
 PLAINBITS_BLAS_NAME void sgbmv_(const char* trans, const int* m, const int* n, const int* kl, const int* ku,
-                              const float* alpha, const float* A, const int* lda, const float* x, const int* incx, const float* beta,
-                              float* y, const int* incy) {
+                                const float* alpha, const float* A, const int* lda, const float* x, const int* incx,
+                                const float* beta, float* y, const int* incy) {
   const int t = transpose_of(*trans);
   if (const int info = band_info(t, *m, *n, *kl, *ku, *lda, *incx, *incy)) return fortran_error("SGBMV ", info, CALLER);
   if (*m == 0 || *n == 0 || (zero(alpha) && one(beta))) return;
-  plainbits_sgbmv(PLAINBITS_COL_MAJOR, t, *m, *n, *kl, *ku, *alpha, A, *lda, x, *incx, *beta, y,
-                   *incy);
+  plainbits_sgbmv(PLAINBITS_COL_MAJOR, t, *m, *n, *kl, *ku, *alpha, A, *lda, x, *incx, *beta, y, *incy);
 }
 
 PLAINBITS_BLAS_NAME void dgbmv_(const char* trans, const int* m, const int* n, const int* kl, const int* ku,
-                              const double* alpha, const double* A, const int* lda, const double* x, const int* incx, const double* beta,
-                              double* y, const int* incy) {
+                                const double* alpha, const double* A, const int* lda, const double* x, const int* incx,
+                                const double* beta, double* y, const int* incy) {
   const int t = transpose_of(*trans);
   if (const int info = band_info(t, *m, *n, *kl, *ku, *lda, *incx, *incy)) return fortran_error("DGBMV ", info, CALLER);
   if (*m == 0 || *n == 0 || (zero(alpha) && one(beta))) return;
-  plainbits_dgbmv(PLAINBITS_COL_MAJOR, t, *m, *n, *kl, *ku, *alpha, A, *lda, x, *incx, *beta, y,
-                   *incy);
+  plainbits_dgbmv(PLAINBITS_COL_MAJOR, t, *m, *n, *kl, *ku, *alpha, A, *lda, x, *incx, *beta, y, *incy);
 }
 
 PLAINBITS_BLAS_NAME void cgbmv_(const char* trans, const int* m, const int* n, const int* kl, const int* ku,
-                              const CF* alpha, const void* A, const int* lda, const void* x, const int* incx, const CF* beta,
-                              void* y, const int* incy) {
+                                const CF* alpha, const void* A, const int* lda, const void* x, const int* incx,
+                                const CF* beta, void* y, const int* incy) {
   const int t = transpose_of(*trans);
   if (const int info = band_info(t, *m, *n, *kl, *ku, *lda, *incx, *incy)) return fortran_error("CGBMV ", info, CALLER);
   if (*m == 0 || *n == 0 || (zero(alpha) && one(beta))) return;
-  plainbits_cgbmv(PLAINBITS_COL_MAJOR, t, *m, *n, *kl, *ku, alpha, A, *lda, x, *incx, beta, y,
-                   *incy);
+  plainbits_cgbmv(PLAINBITS_COL_MAJOR, t, *m, *n, *kl, *ku, alpha, A, *lda, x, *incx, beta, y, *incy);
 }
 
 PLAINBITS_BLAS_NAME void zgbmv_(const char* trans, const int* m, const int* n, const int* kl, const int* ku,
-                              const CD* alpha, const void* A, const int* lda, const void* x, const int* incx, const CD* beta,
-                              void* y, const int* incy) {
+                                const CD* alpha, const void* A, const int* lda, const void* x, const int* incx,
+                                const CD* beta, void* y, const int* incy) {
   const int t = transpose_of(*trans);
   if (const int info = band_info(t, *m, *n, *kl, *ku, *lda, *incx, *incy)) return fortran_error("ZGBMV ", info, CALLER);
   if (*m == 0 || *n == 0 || (zero(alpha) && one(beta))) return;
-  plainbits_zgbmv(PLAINBITS_COL_MAJOR, t, *m, *n, *kl, *ku, alpha, A, *lda, x, *incx, beta, y,
-                   *incy);
+  plainbits_zgbmv(PLAINBITS_COL_MAJOR, t, *m, *n, *kl, *ku, alpha, A, *lda, x, *incx, beta, y, *incy);
 }
 
-PLAINBITS_BLAS_NAME void sger_(const int* m, const int* n, const float* alpha, const float* x, const int* incx, const float* y,
-                            const int* incy, float* A, const int* lda) {
+PLAINBITS_BLAS_NAME void sger_(const int* m, const int* n, const float* alpha, const float* x, const int* incx,
+                               const float* y, const int* incy, float* A, const int* lda) {
   if (const int info = rank_one_info(*m, *n, *incx, *incy, *lda)) return fortran_error("SGER  ", info, CALLER);
   if (*m == 0 || *n == 0 || zero(alpha)) return;
   plainbits_sger(PLAINBITS_COL_MAJOR, *m, *n, *alpha, x, *incx, y, *incy, A, *lda);
 }
 
-PLAINBITS_BLAS_NAME void dger_(const int* m, const int* n, const double* alpha, const double* x, const int* incx, const double* y,
-                            const int* incy, double* A, const int* lda) {
+PLAINBITS_BLAS_NAME void dger_(const int* m, const int* n, const double* alpha, const double* x, const int* incx,
+                               const double* y, const int* incy, double* A, const int* lda) {
   if (const int info = rank_one_info(*m, *n, *incx, *incy, *lda)) return fortran_error("DGER  ", info, CALLER);
   if (*m == 0 || *n == 0 || zero(alpha)) return;
   plainbits_dger(PLAINBITS_COL_MAJOR, *m, *n, *alpha, x, *incx, y, *incy, A, *lda);
 }
 
-PLAINBITS_BLAS_NAME void cgeru_(const int* m, const int* n, const CF* alpha, const void* x, const int* incx, const void* y,
-                            const int* incy, void* A, const int* lda) {
+PLAINBITS_BLAS_NAME void cgeru_(const int* m, const int* n, const CF* alpha, const void* x, const int* incx,
+                                const void* y, const int* incy, void* A, const int* lda) {
   if (const int info = rank_one_info(*m, *n, *incx, *incy, *lda)) return fortran_error("CGERU ", info, CALLER);
   if (*m == 0 || *n == 0 || zero(alpha)) return;
   plainbits_cgeru(PLAINBITS_COL_MAJOR, *m, *n, alpha, x, *incx, y, *incy, A, *lda);
 }
 
-PLAINBITS_BLAS_NAME void cgerc_(const int* m, const int* n, const CF* alpha, const void* x, const int* incx, const void* y,
-                            const int* incy, void* A, const int* lda) {
+PLAINBITS_BLAS_NAME void cgerc_(const int* m, const int* n, const CF* alpha, const void* x, const int* incx,
+                                const void* y, const int* incy, void* A, const int* lda) {
   if (const int info = rank_one_info(*m, *n, *incx, *incy, *lda)) return fortran_error("CGERC ", info, CALLER);
   if (*m == 0 || *n == 0 || zero(alpha)) return;
   plainbits_cgerc(PLAINBITS_COL_MAJOR, *m, *n, alpha, x, *incx, y, *incy, A, *lda);
 }
 
-PLAINBITS_BLAS_NAME void zgeru_(const int* m, const int* n, const CD* alpha, const void* x, const int* incx, const void* y,
-                            const int* incy, void* A, const int* lda) {
+PLAINBITS_BLAS_NAME void zgeru_(const int* m, const int* n, const CD* alpha, const void* x, const int* incx,
+                                const void* y, const int* incy, void* A, const int* lda) {
   if (const int info = rank_one_info(*m, *n, *incx, *incy, *lda)) return fortran_error("ZGERU ", info, CALLER);
   if (*m == 0 || *n == 0 || zero(alpha)) return;
   plainbits_zgeru(PLAINBITS_COL_MAJOR, *m, *n, alpha, x, *incx, y, *incy, A, *lda);
 }
 
-PLAINBITS_BLAS_NAME void zgerc_(const int* m, const int* n, const CD* alpha, const void* x, const int* incx, const void* y,
-                            const int* incy, void* A, const int* lda) {
+PLAINBITS_BLAS_NAME void zgerc_(const int* m, const int* n, const CD* alpha, const void* x, const int* incx,
+                                const void* y, const int* incy, void* A, const int* lda) {
   if (const int info = rank_one_info(*m, *n, *incx, *incy, *lda)) return fortran_error("ZGERC ", info, CALLER);
   if (*m == 0 || *n == 0 || zero(alpha)) return;
   plainbits_zgerc(PLAINBITS_COL_MAJOR, *m, *n, alpha, x, *incx, y, *incy, A, *lda);
 }
 
-PLAINBITS_BLAS_NAME void ssymv_(const char* uplo, const int* n, const float* alpha, const float* A, const int* lda, const float* x,
-                            const int* incx, const float* beta, float* y, const int* incy) {
+PLAINBITS_BLAS_NAME void ssymv_(const char* uplo, const int* n, const float* alpha, const float* A, const int* lda,
+                                const float* x, const int* incx, const float* beta, float* y, const int* incy) {
   const int u = uplo_of(*uplo);
   if (const int info = symmetric_info(u, *n, nullptr, lda, *incx, *incy)) return fortran_error("SSYMV ", info, CALLER);
   if (*n == 0 || (zero(alpha) && one(beta))) return;
   plainbits_ssymv(PLAINBITS_COL_MAJOR, u, *n, *alpha, A, *lda, x, *incx, *beta, y, *incy);
 }
 
-PLAINBITS_BLAS_NAME void dsymv_(const char* uplo, const int* n, const double* alpha, const double* A, const int* lda, const double* x,
-                            const int* incx, const double* beta, double* y, const int* incy) {
+PLAINBITS_BLAS_NAME void dsymv_(const char* uplo, const int* n, const double* alpha, const double* A, const int* lda,
+                                const double* x, const int* incx, const double* beta, double* y, const int* incy) {
   const int u = uplo_of(*uplo);
   if (const int info = symmetric_info(u, *n, nullptr, lda, *incx, *incy)) return fortran_error("DSYMV ", info, CALLER);
   if (*n == 0 || (zero(alpha) && one(beta))) return;
   plainbits_dsymv(PLAINBITS_COL_MAJOR, u, *n, *alpha, A, *lda, x, *incx, *beta, y, *incy);
 }
 
-PLAINBITS_BLAS_NAME void chemv_(const char* uplo, const int* n, const CF* alpha, const void* A, const int* lda, const void* x,
-                            const int* incx, const CF* beta, void* y, const int* incy) {
+PLAINBITS_BLAS_NAME void chemv_(const char* uplo, const int* n, const CF* alpha, const void* A, const int* lda,
+                                const void* x, const int* incx, const CF* beta, void* y, const int* incy) {
   const int u = uplo_of(*uplo);
   if (const int info = symmetric_info(u, *n, nullptr, lda, *incx, *incy)) return fortran_error("CHEMV ", info, CALLER);
   if (*n == 0 || (zero(alpha) && one(beta))) return;
   plainbits_chemv(PLAINBITS_COL_MAJOR, u, *n, alpha, A, *lda, x, *incx, beta, y, *incy);
 }
 
-PLAINBITS_BLAS_NAME void zhemv_(const char* uplo, const int* n, const CD* alpha, const void* A, const int* lda, const void* x,
-                            const int* incx, const CD* beta, void* y, const int* incy) {
+PLAINBITS_BLAS_NAME void zhemv_(const char* uplo, const int* n, const CD* alpha, const void* A, const int* lda,
+                                const void* x, const int* incx, const CD* beta, void* y, const int* incy) {
   const int u = uplo_of(*uplo);
   if (const int info = symmetric_info(u, *n, nullptr, lda, *incx, *incy)) return fortran_error("ZHEMV ", info, CALLER);
   if (*n == 0 || (zero(alpha) && one(beta))) return;
   plainbits_zhemv(PLAINBITS_COL_MAJOR, u, *n, alpha, A, *lda, x, *incx, beta, y, *incy);
 }
 
-PLAINBITS_BLAS_NAME void ssbmv_(const char* uplo, const int* n, const int* k, const float* alpha, const float* A, const int* lda,
-                            const float* x, const int* incx, const float* beta, float* y, const int* incy) {
+PLAINBITS_BLAS_NAME void ssbmv_(const char* uplo, const int* n, const int* k, const float* alpha, const float* A,
+                                const int* lda, const float* x, const int* incx, const float* beta, float* y,
+                                const int* incy) {
   const int u = uplo_of(*uplo);
   if (const int info = symmetric_info(u, *n, k, lda, *incx, *incy)) return fortran_error("SSBMV ", info, CALLER);
   if (*n == 0 || (zero(alpha) && one(beta))) return;
   plainbits_ssbmv(PLAINBITS_COL_MAJOR, u, *n, *k, *alpha, A, *lda, x, *incx, *beta, y, *incy);
 }
 
-PLAINBITS_BLAS_NAME void dsbmv_(const char* uplo, const int* n, const int* k, const double* alpha, const double* A, const int* lda,
-                            const double* x, const int* incx, const double* beta, double* y, const int* incy) {
+PLAINBITS_BLAS_NAME void dsbmv_(const char* uplo, const int* n, const int* k, const double* alpha, const double* A,
+                                const int* lda, const double* x, const int* incx, const double* beta, double* y,
+                                const int* incy) {
   const int u = uplo_of(*uplo);
   if (const int info = symmetric_info(u, *n, k, lda, *incx, *incy)) return fortran_error("DSBMV ", info, CALLER);
   if (*n == 0 || (zero(alpha) && one(beta))) return;
   plainbits_dsbmv(PLAINBITS_COL_MAJOR, u, *n, *k, *alpha, A, *lda, x, *incx, *beta, y, *incy);
 }
 
-PLAINBITS_BLAS_NAME void chbmv_(const char* uplo, const int* n, const int* k, const CF* alpha, const void* A, const int* lda,
-                            const void* x, const int* incx, const CF* beta, void* y, const int* incy) {
+PLAINBITS_BLAS_NAME void chbmv_(const char* uplo, const int* n, const int* k, const CF* alpha, const void* A,
+                                const int* lda, const void* x, const int* incx, const CF* beta, void* y,
+                                const int* incy) {
   const int u = uplo_of(*uplo);
   if (const int info = symmetric_info(u, *n, k, lda, *incx, *incy)) return fortran_error("CHBMV ", info, CALLER);
   if (*n == 0 || (zero(alpha) && one(beta))) return;
   plainbits_chbmv(PLAINBITS_COL_MAJOR, u, *n, *k, alpha, A, *lda, x, *incx, beta, y, *incy);
 }
 
-PLAINBITS_BLAS_NAME void zhbmv_(const char* uplo, const int* n, const int* k, const CD* alpha, const void* A, const int* lda,
-                            const void* x, const int* incx, const CD* beta, void* y, const int* incy) {
+PLAINBITS_BLAS_NAME void zhbmv_(const char* uplo, const int* n, const int* k, const CD* alpha, const void* A,
+                                const int* lda, const void* x, const int* incx, const CD* beta, void* y,
+                                const int* incy) {
   const int u = uplo_of(*uplo);
   if (const int info = symmetric_info(u, *n, k, lda, *incx, *incy)) return fortran_error("ZHBMV ", info, CALLER);
   if (*n == 0 || (zero(alpha) && one(beta))) return;
   plainbits_zhbmv(PLAINBITS_COL_MAJOR, u, *n, *k, alpha, A, *lda, x, *incx, beta, y, *incy);
 }
 
-PLAINBITS_BLAS_NAME void sspmv_(const char* uplo, const int* n, const float* alpha, const float* Ap, const float* x, const int* incx,
-                            const float* beta, float* y, const int* incy) {
+PLAINBITS_BLAS_NAME void sspmv_(const char* uplo, const int* n, const float* alpha, const float* Ap, const float* x,
+                                const int* incx, const float* beta, float* y, const int* incy) {
   const int u = uplo_of(*uplo);
-  if (const int info = symmetric_info(u, *n, nullptr, nullptr, *incx, *incy)) return fortran_error("SSPMV ", info, CALLER);
+  if (const int info = symmetric_info(u, *n, nullptr, nullptr, *incx, *incy))
+    return fortran_error("SSPMV ", info, CALLER);
   if (*n == 0 || (zero(alpha) && one(beta))) return;
   plainbits_sspmv(PLAINBITS_COL_MAJOR, u, *n, *alpha, Ap, x, *incx, *beta, y, *incy);
 }
 
-PLAINBITS_BLAS_NAME void dspmv_(const char* uplo, const int* n, const double* alpha, const double* Ap, const double* x, const int* incx,
-                            const double* beta, double* y, const int* incy) {
+PLAINBITS_BLAS_NAME void dspmv_(const char* uplo, const int* n, const double* alpha, const double* Ap, const double* x,
+                                const int* incx, const double* beta, double* y, const int* incy) {
   const int u = uplo_of(*uplo);
-  if (const int info = symmetric_info(u, *n, nullptr, nullptr, *incx, *incy)) return fortran_error("DSPMV ", info, CALLER);
+  if (const int info = symmetric_info(u, *n, nullptr, nullptr, *incx, *incy))
+    return fortran_error("DSPMV ", info, CALLER);
   if (*n == 0 || (zero(alpha) && one(beta))) return;
   plainbits_dspmv(PLAINBITS_COL_MAJOR, u, *n, *alpha, Ap, x, *incx, *beta, y, *incy);
 }
 
-PLAINBITS_BLAS_NAME void chpmv_(const char* uplo, const int* n, const CF* alpha, const void* Ap, const void* x, const int* incx,
-                            const CF* beta, void* y, const int* incy) {
+PLAINBITS_BLAS_NAME void chpmv_(const char* uplo, const int* n, const CF* alpha, const void* Ap, const void* x,
+                                const int* incx, const CF* beta, void* y, const int* incy) {
   const int u = uplo_of(*uplo);
-  if (const int info = symmetric_info(u, *n, nullptr, nullptr, *incx, *incy)) return fortran_error("CHPMV ", info, CALLER);
+  if (const int info = symmetric_info(u, *n, nullptr, nullptr, *incx, *incy))
+    return fortran_error("CHPMV ", info, CALLER);
   if (*n == 0 || (zero(alpha) && one(beta))) return;
   plainbits_chpmv(PLAINBITS_COL_MAJOR, u, *n, alpha, Ap, x, *incx, beta, y, *incy);
 }
 
-PLAINBITS_BLAS_NAME void zhpmv_(const char* uplo, const int* n, const CD* alpha, const void* Ap, const void* x, const int* incx,
-                            const CD* beta, void* y, const int* incy) {
+PLAINBITS_BLAS_NAME void zhpmv_(const char* uplo, const int* n, const CD* alpha, const void* Ap, const void* x,
+                                const int* incx, const CD* beta, void* y, const int* incy) {
   const int u = uplo_of(*uplo);
-  if (const int info = symmetric_info(u, *n, nullptr, nullptr, *incx, *incy)) return fortran_error("ZHPMV ", info, CALLER);
+  if (const int info = symmetric_info(u, *n, nullptr, nullptr, *incx, *incy))
+    return fortran_error("ZHPMV ", info, CALLER);
   if (*n == 0 || (zero(alpha) && one(beta))) return;
   plainbits_zhpmv(PLAINBITS_COL_MAJOR, u, *n, alpha, Ap, x, *incx, beta, y, *incy);
 }
 
 PLAINBITS_BLAS_NAME void ssyr_(const char* uplo, const int* n, const float* alpha, const float* x, const int* incx,
-                            float* A, const int* lda) {
+                               float* A, const int* lda) {
   const int u = uplo_of(*uplo);
   if (const int info = update_info(u, *n, *incx, nullptr, lda)) {
     return fortran_error("SSYR  ", info, CALLER);
@@ -302,7 +310,7 @@ PLAINBITS_BLAS_NAME void ssyr_(const char* uplo, const int* n, const float* alph
 }
 
 PLAINBITS_BLAS_NAME void dsyr_(const char* uplo, const int* n, const double* alpha, const double* x, const int* incx,
-                            double* A, const int* lda) {
+                               double* A, const int* lda) {
   const int u = uplo_of(*uplo);
   if (const int info = update_info(u, *n, *incx, nullptr, lda)) {
     return fortran_error("DSYR  ", info, CALLER);
@@ -312,7 +320,7 @@ PLAINBITS_BLAS_NAME void dsyr_(const char* uplo, const int* n, const double* alp
 }
 
 PLAINBITS_BLAS_NAME void cher_(const char* uplo, const int* n, const float* alpha, const void* x, const int* incx,
-                            void* A, const int* lda) {
+                               void* A, const int* lda) {
   const int u = uplo_of(*uplo);
   if (const int info = update_info(u, *n, *incx, nullptr, lda)) {
     return fortran_error("CHER  ", info, CALLER);
@@ -322,7 +330,7 @@ PLAINBITS_BLAS_NAME void cher_(const char* uplo, const int* n, const float* alph
 }
 
 PLAINBITS_BLAS_NAME void zher_(const char* uplo, const int* n, const double* alpha, const void* x, const int* incx,
-                            void* A, const int* lda) {
+                               void* A, const int* lda) {
   const int u = uplo_of(*uplo);
   if (const int info = update_info(u, *n, *incx, nullptr, lda)) {
     return fortran_error("ZHER  ", info, CALLER);
@@ -332,7 +340,7 @@ PLAINBITS_BLAS_NAME void zher_(const char* uplo, const int* n, const double* alp
 }
 
 PLAINBITS_BLAS_NAME void sspr_(const char* uplo, const int* n, const float* alpha, const float* x, const int* incx,
-                            float* Ap) {
+                               float* Ap) {
   const int u = uplo_of(*uplo);
   if (const int info = update_info(u, *n, *incx, nullptr, nullptr)) {
     return fortran_error("SSPR  ", info, CALLER);
@@ -342,7 +350,7 @@ PLAINBITS_BLAS_NAME void sspr_(const char* uplo, const int* n, const float* alph
 }
 
 PLAINBITS_BLAS_NAME void dspr_(const char* uplo, const int* n, const double* alpha, const double* x, const int* incx,
-                            double* Ap) {
+                               double* Ap) {
   const int u = uplo_of(*uplo);
   if (const int info = update_info(u, *n, *incx, nullptr, nullptr)) {
     return fortran_error("DSPR  ", info, CALLER);
@@ -352,7 +360,7 @@ PLAINBITS_BLAS_NAME void dspr_(const char* uplo, const int* n, const double* alp
 }
 
 PLAINBITS_BLAS_NAME void chpr_(const char* uplo, const int* n, const float* alpha, const void* x, const int* incx,
-                            void* Ap) {
+                               void* Ap) {
   const int u = uplo_of(*uplo);
   if (const int info = update_info(u, *n, *incx, nullptr, nullptr)) {
     return fortran_error("CHPR  ", info, CALLER);
@@ -362,7 +370,7 @@ PLAINBITS_BLAS_NAME void chpr_(const char* uplo, const int* n, const float* alph
 }
 
 PLAINBITS_BLAS_NAME void zhpr_(const char* uplo, const int* n, const double* alpha, const void* x, const int* incx,
-                            void* Ap) {
+                               void* Ap) {
   const int u = uplo_of(*uplo);
   if (const int info = update_info(u, *n, *incx, nullptr, nullptr)) {
     return fortran_error("ZHPR  ", info, CALLER);
@@ -371,8 +379,8 @@ PLAINBITS_BLAS_NAME void zhpr_(const char* uplo, const int* n, const double* alp
   plainbits_zhpr(PLAINBITS_COL_MAJOR, u, *n, *alpha, x, *incx, Ap);
 }
 
-PLAINBITS_BLAS_NAME void ssyr2_(const char* uplo, const int* n, const float* alpha, const float* x, const int* incx, const float* y, const int* incy,
-                            float* A, const int* lda) {
+PLAINBITS_BLAS_NAME void ssyr2_(const char* uplo, const int* n, const float* alpha, const float* x, const int* incx,
+                                const float* y, const int* incy, float* A, const int* lda) {
   const int u = uplo_of(*uplo);
   if (const int info = update_info(u, *n, *incx, incy, lda)) {
     return fortran_error("SSYR2 ", info, CALLER);
@@ -381,8 +389,8 @@ PLAINBITS_BLAS_NAME void ssyr2_(const char* uplo, const int* n, const float* alp
   plainbits_ssyr2(PLAINBITS_COL_MAJOR, u, *n, *alpha, x, *incx, y, *incy, A, *lda);
 }
 
-PLAINBITS_BLAS_NAME void dsyr2_(const char* uplo, const int* n, const double* alpha, const double* x, const int* incx, const double* y, const int* incy,
-                            double* A, const int* lda) {
+PLAINBITS_BLAS_NAME void dsyr2_(const char* uplo, const int* n, const double* alpha, const double* x, const int* incx,
+                                const double* y, const int* incy, double* A, const int* lda) {
   const int u = uplo_of(*uplo);
   if (const int info = update_info(u, *n, *incx, incy, lda)) {
     return fortran_error("DSYR2 ", info, CALLER);
@@ -391,8 +399,8 @@ PLAINBITS_BLAS_NAME void dsyr2_(const char* uplo, const int* n, const double* al
   plainbits_dsyr2(PLAINBITS_COL_MAJOR, u, *n, *alpha, x, *incx, y, *incy, A, *lda);
 }
 
-PLAINBITS_BLAS_NAME void cher2_(const char* uplo, const int* n, const CF* alpha, const void* x, const int* incx, const void* y, const int* incy,
-                            void* A, const int* lda) {
+PLAINBITS_BLAS_NAME void cher2_(const char* uplo, const int* n, const CF* alpha, const void* x, const int* incx,
+                                const void* y, const int* incy, void* A, const int* lda) {
   const int u = uplo_of(*uplo);
   if (const int info = update_info(u, *n, *incx, incy, lda)) {
     return fortran_error("CHER2 ", info, CALLER);
@@ -401,8 +409,8 @@ PLAINBITS_BLAS_NAME void cher2_(const char* uplo, const int* n, const CF* alpha,
   plainbits_cher2(PLAINBITS_COL_MAJOR, u, *n, alpha, x, *incx, y, *incy, A, *lda);
 }
 
-PLAINBITS_BLAS_NAME void zher2_(const char* uplo, const int* n, const CD* alpha, const void* x, const int* incx, const void* y, const int* incy,
-                            void* A, const int* lda) {
+PLAINBITS_BLAS_NAME void zher2_(const char* uplo, const int* n, const CD* alpha, const void* x, const int* incx,
+                                const void* y, const int* incy, void* A, const int* lda) {
   const int u = uplo_of(*uplo);
   if (const int info = update_info(u, *n, *incx, incy, lda)) {
     return fortran_error("ZHER2 ", info, CALLER);
@@ -411,8 +419,8 @@ PLAINBITS_BLAS_NAME void zher2_(const char* uplo, const int* n, const CD* alpha,
   plainbits_zher2(PLAINBITS_COL_MAJOR, u, *n, alpha, x, *incx, y, *incy, A, *lda);
 }
 
-PLAINBITS_BLAS_NAME void sspr2_(const char* uplo, const int* n, const float* alpha, const float* x, const int* incx, const float* y, const int* incy,
-                            float* Ap) {
+PLAINBITS_BLAS_NAME void sspr2_(const char* uplo, const int* n, const float* alpha, const float* x, const int* incx,
+                                const float* y, const int* incy, float* Ap) {
   const int u = uplo_of(*uplo);
   if (const int info = update_info(u, *n, *incx, incy, nullptr)) {
     return fortran_error("SSPR2 ", info, CALLER);
@@ -421,8 +429,8 @@ PLAINBITS_BLAS_NAME void sspr2_(const char* uplo, const int* n, const float* alp
   plainbits_sspr2(PLAINBITS_COL_MAJOR, u, *n, *alpha, x, *incx, y, *incy, Ap);
 }
 
-PLAINBITS_BLAS_NAME void dspr2_(const char* uplo, const int* n, const double* alpha, const double* x, const int* incx, const double* y, const int* incy,
-                            double* Ap) {
+PLAINBITS_BLAS_NAME void dspr2_(const char* uplo, const int* n, const double* alpha, const double* x, const int* incx,
+                                const double* y, const int* incy, double* Ap) {
   const int u = uplo_of(*uplo);
   if (const int info = update_info(u, *n, *incx, incy, nullptr)) {
     return fortran_error("DSPR2 ", info, CALLER);
@@ -431,8 +439,8 @@ PLAINBITS_BLAS_NAME void dspr2_(const char* uplo, const int* n, const double* al
   plainbits_dspr2(PLAINBITS_COL_MAJOR, u, *n, *alpha, x, *incx, y, *incy, Ap);
 }
 
-PLAINBITS_BLAS_NAME void chpr2_(const char* uplo, const int* n, const CF* alpha, const void* x, const int* incx, const void* y, const int* incy,
-                            void* Ap) {
+PLAINBITS_BLAS_NAME void chpr2_(const char* uplo, const int* n, const CF* alpha, const void* x, const int* incx,
+                                const void* y, const int* incy, void* Ap) {
   const int u = uplo_of(*uplo);
   if (const int info = update_info(u, *n, *incx, incy, nullptr)) {
     return fortran_error("CHPR2 ", info, CALLER);
@@ -441,8 +449,8 @@ PLAINBITS_BLAS_NAME void chpr2_(const char* uplo, const int* n, const CF* alpha,
   plainbits_chpr2(PLAINBITS_COL_MAJOR, u, *n, alpha, x, *incx, y, *incy, Ap);
 }
 
-PLAINBITS_BLAS_NAME void zhpr2_(const char* uplo, const int* n, const CD* alpha, const void* x, const int* incx, const void* y, const int* incy,
-                            void* Ap) {
+PLAINBITS_BLAS_NAME void zhpr2_(const char* uplo, const int* n, const CD* alpha, const void* x, const int* incx,
+                                const void* y, const int* incy, void* Ap) {
   const int u = uplo_of(*uplo);
   if (const int info = update_info(u, *n, *incx, incy, nullptr)) {
     return fortran_error("ZHPR2 ", info, CALLER);
@@ -450,4 +458,3 @@ PLAINBITS_BLAS_NAME void zhpr2_(const char* uplo, const int* n, const CD* alpha,
   if (*n == 0 || zero(alpha)) return;
   plainbits_zhpr2(PLAINBITS_COL_MAJOR, u, *n, alpha, x, *incx, y, *incy, Ap);
 }
-

@@ -339,6 +339,7 @@ void check_general(bool band) {
           std::vector<T> x(static_cast<size_t>(xn)), y0(static_cast<size_t>(yn));
           for (auto& e : x) e = values.next();
           for (auto& e : y0) e = values.next();
+          if (m == 6 && xn > 1) x[1] = make<T>(std::numeric_limits<double>::infinity());
           for (const auto& inc : increments) {
             for (T alpha : alphas<T>()) {
               for (T beta : betas<T>()) {
@@ -509,7 +510,7 @@ TYPED_TEST(Level2, SymmetricProductIsThePlainLoopOnEveryForm) {
   using T = TypeParam;
   Values<T> values;
   for (auto form : {Storage::full, Storage::band, Storage::packed}) {
-    for (int64_t n : {0, 1, 2, 5}) {
+    for (int64_t n : {0, 1, 2, 5, 9}) {  // 9: two blocks of four columns and one more
       for (const Storage& s : storages(n, form)) {
         std::vector<T> stored(static_cast<size_t>(s.size()), nan_value<T>());
         for (int64_t i = 0; i < n; ++i) {
@@ -521,6 +522,7 @@ TYPED_TEST(Level2, SymmetricProductIsThePlainLoopOnEveryForm) {
         std::vector<T> x(static_cast<size_t>(n)), y0(static_cast<size_t>(n));
         for (auto& e : x) e = values.next();
         for (auto& e : y0) e = values.next();
+        if (n == 5) x[3] = make<T>(-std::numeric_limits<double>::infinity());
         for (const auto& inc : increments) {
           for (T alpha : alphas<T>()) {
             for (T beta : betas<T>()) {
@@ -957,6 +959,179 @@ TYPED_TEST(Level2, SymmetricUpdatesAreTheReferenceBlas) {
         }
       }
     }
+  }
+}
+
+// The CBLAS names of the complex routines against the reference CBLAS, in
+// the forms whose reference order is the contract's: row-major calls too
+// (the reference computes them as column-major calls of the transpose, on
+// conjugated copies of x and y for chemv, cher, cher2, cgerc and cgemv's
+// conjugate transpose). Those copies have the increment 1, so that the
+// reference takes a zero incX or incY there as the first element repeated,
+// as libplainbits-blas does.
+template <class R>
+void check_cblas_complex() {
+  using C = Cx<R>;
+  const std::string p = complex_v<C> && std::is_same_v<R, float> ? "c" : "z";
+  using CblasGemv = void (*)(int, int, int, int, const void*, const void*, int, const void*, int, const void*, void*, int);
+  using CblasGer = void (*)(int, int, int, const void*, const void*, int, const void*, int, void*, int);
+  using Hemv = void (*)(int, int, int, const void*, const void*, int, const void*, int, const void*, void*, int);
+  using Her = void (*)(int, int, int, R, const void*, int, void*, int);
+  using Her2 = void (*)(int, int, int, const void*, const void*, int, const void*, int, void*, int);
+  using Hpr2 = void (*)(int, int, int, const void*, const void*, int, const void*, int, void*);
+  Pair<CblasGemv> gemv(("cblas_" + p + "gemv").c_str());
+  if (gemv.reference == nullptr) GTEST_SKIP() << "no reference BLAS";
+  Pair<CblasGer> gerc(("cblas_" + p + "gerc").c_str()), geru(("cblas_" + p + "geru").c_str());
+  Pair<Hemv> hemv(("cblas_" + p + "hemv").c_str());
+  Pair<Her> her(("cblas_" + p + "her").c_str());
+  Pair<Her2> her2(("cblas_" + p + "her2").c_str());
+  Pair<Hpr2> hpr2(("cblas_" + p + "hpr2").c_str());
+  ASSERT_TRUE(gemv.ours && gerc.ours && geru.ours && hemv.ours && her.ours && her2.ours && hpr2.ours);
+  Values<C> values;
+  const C alpha = make<C>(2), beta = make<C>(-0.625, 0.25);
+  const int m = 3, n = 4, lda = 6;
+  const std::vector<C> a = nonzero(values, lda * 6), x = nonzero(values, 6 * 3), y0 = nonzero(values, 6 * 3);
+  for (int layout : {Col, Row}) {
+    for (int incx : {1, -2, 0}) {
+      for (int trans : {NoTrans, Trans, ConjTrans}) {
+        // the reference's order is the contract's where its Fortran call is N
+        if ((layout == Col) != (trans == NoTrans)) continue;
+        if (incx == 0 && !(layout == Row && trans == ConjTrans)) continue;
+        std::vector<C> ours = y0, theirs = y0;
+        gemv.ours(layout, trans, m, n, &alpha, a.data(), lda, x.data(), incx, &beta, ours.data(), 2);
+        gemv.reference(layout, trans, m, n, &alpha, a.data(), lda, x.data(), incx, &beta, theirs.data(), 2);
+        ASSERT_TRUE(all_same(ours, theirs)) << "gemv layout " << layout << " trans " << trans << " incx " << incx;
+      }
+      for (int incy : {1, 0}) {
+        for (auto* ger : {&gerc, &geru}) {
+          if (incx == 0 || (incy == 0 && (ger != &gerc || layout != Row))) continue;
+          std::vector<C> ours = a, theirs = a;
+          ger->ours(layout, m, n, &alpha, x.data(), incx, y0.data(), incy, ours.data(), lda);
+          ger->reference(layout, m, n, &alpha, x.data(), incx, y0.data(), incy, theirs.data(), lda);
+          ASSERT_TRUE(all_same(ours, theirs)) << "ger layout " << layout << " incx " << incx << " incy " << incy;
+        }
+      }
+      if (incx == 0 && layout == Col) continue;
+      for (int uplo : {Upper, Lower}) {
+        // hemv of order 2 whose Fortran call is lower: the reference's order is the contract's
+        if ((layout == Col) == (uplo == Upper)) continue;
+        std::vector<C> ours = y0, theirs = y0;
+        hemv.ours(layout, uplo, 2, &alpha, a.data(), lda, x.data(), incx, &beta, ours.data(), 1);
+        hemv.reference(layout, uplo, 2, &alpha, a.data(), lda, x.data(), incx, &beta, theirs.data(), 1);
+        ASSERT_TRUE(all_same(ours, theirs)) << "hemv layout " << layout << " incx " << incx;
+      }
+      for (int uplo : {Upper, Lower}) {
+        std::vector<C> ours = a, theirs = a;
+        her.ours(layout, uplo, 5, R(0.5), x.data(), incx, ours.data(), lda);
+        her.reference(layout, uplo, 5, R(0.5), x.data(), incx, theirs.data(), lda);
+        ASSERT_TRUE(all_same(ours, theirs)) << "her layout " << layout << " incx " << incx;
+        for (int incy : {-1, 0}) {
+          if (incy == 0 && layout == Col) continue;
+          ours = theirs = a;
+          her2.ours(layout, uplo, 5, &alpha, x.data(), incx, y0.data(), incy, ours.data(), lda);
+          her2.reference(layout, uplo, 5, &alpha, x.data(), incx, y0.data(), incy, theirs.data(), lda);
+          std::vector<C> packed_ours(a.begin(), a.begin() + 15), packed_theirs = packed_ours;
+          hpr2.ours(layout, uplo, 5, &alpha, x.data(), incx, y0.data(), incy, packed_ours.data());
+          hpr2.reference(layout, uplo, 5, &alpha, x.data(), incx, y0.data(), incy, packed_theirs.data());
+          for (int i = 0; i < 5; ++i) {
+            for (int j = 0; j < 5; ++j) {
+              if (i == j) continue;  // the diagonal: the reference adds the terms' sum
+              ASSERT_TRUE(same(ours[static_cast<size_t>(i + j * lda)], theirs[static_cast<size_t>(i + j * lda)]))
+                  << "her2 layout " << layout << " uplo " << uplo << " incx " << incx << " incy " << incy;
+            }
+          }
+          for (size_t e = 0; e < packed_ours.size(); ++e) {
+            // the packed diagonal's places, row by row or column by column
+            bool diagonal = false;
+            for (int j = 0; j < 5; ++j) {
+              const bool upper_columns = (layout == Col) == (uplo == Upper);
+              diagonal |= e == static_cast<size_t>(upper_columns ? j + j * (j + 1) / 2 : j * (2 * 5 - j + 1) / 2);
+            }
+            if (!diagonal) {
+              ASSERT_TRUE(same(packed_ours[e], packed_theirs[e])) << "hpr2 layout " << layout << " at " << e;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(Level2Cblas, ComplexFormsAreTheReferenceCblas) {
+  check_cblas_complex<float>();
+  check_cblas_complex<double>();
+}
+
+// The Fortran names' refusals: the program's own xerbla_ (this one) named
+// with the routine and the reference's position of the first refused
+// argument, and nothing written.
+std::string refused_name;
+int refused_position = 0;
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) void xerbla_(const char* name, const int* info, size_t) {
+  refused_name.assign(name, 6);
+  refused_position = *info;
+}
+
+namespace {
+
+TEST(Level2Fortran, RefusalsNameTheReferencePosition) {
+  using V = const void*;
+  const int one = 1, two = 2, three = 3, zero = 0, minus = -1;
+  const double alpha = 1, beta = 0;
+  std::vector<double> a(64, 0.5), x(16, 0.25);
+  std::vector<double> out(64, -7.0);
+  double* const o = out.data();
+  using Call = std::function<void()>;
+  auto f = [](const char* name) { return plainbits_routine<void*>(name); };
+  struct Case {
+    const char* name;
+    int position;
+    Call call;
+  };
+  using FortranGemv = void (*)(const char*, const int*, const int*, V, V, const int*, V, const int*, V, void*, const int*);
+  using FortranGbmv = void (*)(const char*, const int*, const int*, const int*, const int*, V, V, const int*, V, const int*,
+                        V, void*, const int*);
+  using FortranGer = void (*)(const int*, const int*, V, V, const int*, V, const int*, void*, const int*);
+  using FortranSymv = void (*)(const char*, const int*, V, V, const int*, V, const int*, V, void*, const int*);
+  using FortranSbmv = void (*)(const char*, const int*, const int*, V, V, const int*, V, const int*, V, void*, const int*);
+  using FortranSpmv = void (*)(const char*, const int*, V, V, V, const int*, V, void*, const int*);
+  using FortranSyr = void (*)(const char*, const int*, V, V, const int*, void*, const int*);
+  using FortranSpr = void (*)(const char*, const int*, V, V, const int*, void*);
+  using FortranSyr2 = void (*)(const char*, const int*, V, V, const int*, V, const int*, void*, const int*);
+  using FortranSpr2 = void (*)(const char*, const int*, V, V, const int*, V, const int*, void*);
+  const Case cases[] = {
+      {"SGEMV ", 1, [&] { reinterpret_cast<FortranGemv>(f("sgemv_"))("X", &two, &two, &alpha, a.data(), &two, x.data(), &one, &beta, o, &one); }},
+      {"ZGEMV ", 6, [&] { reinterpret_cast<FortranGemv>(f("zgemv_"))("C", &three, &two, &alpha, a.data(), &two, x.data(), &one, &beta, o, &one); }},
+      {"DGBMV ", 4, [&] { reinterpret_cast<FortranGbmv>(f("dgbmv_"))("N", &two, &two, &minus, &one, &alpha, a.data(), &three, x.data(), &one, &beta, o, &one); }},
+      {"CGBMV ", 8, [&] { reinterpret_cast<FortranGbmv>(f("cgbmv_"))("T", &two, &two, &one, &one, &alpha, a.data(), &two, x.data(), &one, &beta, o, &one); }},
+      {"SGBMV ", 13, [&] { reinterpret_cast<FortranGbmv>(f("sgbmv_"))("N", &two, &two, &zero, &zero, &alpha, a.data(), &one, x.data(), &one, &beta, o, &zero); }},
+      {"DGER  ", 9, [&] { reinterpret_cast<FortranGer>(f("dger_"))(&three, &two, &alpha, x.data(), &one, x.data(), &one, o, &two); }},
+      {"ZGERC ", 5, [&] { reinterpret_cast<FortranGer>(f("zgerc_"))(&two, &two, &alpha, x.data(), &zero, x.data(), &one, o, &two); }},
+      {"CGERU ", 2, [&] { reinterpret_cast<FortranGer>(f("cgeru_"))(&two, &minus, &alpha, x.data(), &one, x.data(), &one, o, &two); }},
+      {"DSYMV ", 1, [&] { reinterpret_cast<FortranSymv>(f("dsymv_"))("A", &two, &alpha, a.data(), &two, x.data(), &one, &beta, o, &one); }},
+      {"CHEMV ", 10, [&] { reinterpret_cast<FortranSymv>(f("chemv_"))("L", &two, &alpha, a.data(), &two, x.data(), &one, &beta, o, &zero); }},
+      {"SSBMV ", 3, [&] { reinterpret_cast<FortranSbmv>(f("ssbmv_"))("U", &two, &minus, &alpha, a.data(), &two, x.data(), &one, &beta, o, &one); }},
+      {"ZHBMV ", 6, [&] { reinterpret_cast<FortranSbmv>(f("zhbmv_"))("U", &three, &two, &alpha, a.data(), &two, x.data(), &one, &beta, o, &one); }},
+      {"DSPMV ", 6, [&] { reinterpret_cast<FortranSpmv>(f("dspmv_"))("U", &two, &alpha, a.data(), x.data(), &zero, &beta, o, &one); }},
+      {"CHPMV ", 2, [&] { reinterpret_cast<FortranSpmv>(f("chpmv_"))("L", &minus, &alpha, a.data(), x.data(), &one, &beta, o, &one); }},
+      {"SSYR  ", 7, [&] { reinterpret_cast<FortranSyr>(f("ssyr_"))("U", &three, &alpha, x.data(), &one, o, &two); }},
+      {"ZHER  ", 5, [&] { reinterpret_cast<FortranSyr>(f("zher_"))("L", &two, &alpha, x.data(), &zero, o, &two); }},
+      {"DSPR  ", 1, [&] { reinterpret_cast<FortranSpr>(f("dspr_"))("Q", &two, &alpha, x.data(), &one, o); }},
+      {"DSYR2 ", 9, [&] { reinterpret_cast<FortranSyr2>(f("dsyr2_"))("U", &three, &alpha, x.data(), &one, x.data(), &one, o, &two); }},
+      {"CHER2 ", 7, [&] { reinterpret_cast<FortranSyr2>(f("cher2_"))("L", &two, &alpha, x.data(), &one, x.data(), &zero, o, &two); }},
+      {"ZHPR2 ", 5, [&] { reinterpret_cast<FortranSpr2>(f("zhpr2_"))("U", &two, &alpha, x.data(), &zero, x.data(), &one, o); }},
+      {"SSPR2 ", 7, [&] { reinterpret_cast<FortranSpr2>(f("sspr2_"))("U", &two, &alpha, x.data(), &one, x.data(), &zero, o); }},
+  };
+  for (const Case& c : cases) {
+    refused_name.clear();
+    refused_position = 0;
+    c.call();
+    EXPECT_EQ(refused_name, c.name);
+    EXPECT_EQ(refused_position, c.position) << c.name;
+    for (double e : out) ASSERT_EQ(e, -7.0) << c.name;
   }
 }
 

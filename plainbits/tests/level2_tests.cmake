@@ -10,6 +10,8 @@ target_compile_definitions(plainbits_level2_general_test PRIVATE
                            PLAINBITS_BLAS_OBJECT="$<TARGET_FILE:plainbits-blas>")
 add_dependencies(plainbits_level2_general_test plainbits-blas)
 gtest_discover_tests(plainbits_level2_general_test PROPERTIES LABELS unit)
+# its own xerbla_, which the library's Fortran names find in the program
+set_target_properties(plainbits_level2_general_test PROPERTIES ENABLE_EXPORTS ON)
 # Triangular: trmv, trsv and their band and packed forms, the C API against
 # the chains' plain loops, and the BLAS names (linked, and this program's own
 # xerbla_ and cblas_xerbla exported to catch their refusals) against the

@@ -1,11 +1,13 @@
 // gemv, gbmv, ger, geru and gerc in s, d, c and z (dgemv is gemv.cpp's):
 // the arguments checked, then the computation on the view of op(A) that the
 // layout and the transpose give.
+#include "routines/level2_general.h"
+
 #include <cstdint>
 
 #include "api/arguments.h"
+#include "fp_rules.h"
 #include "plainbits/plainbits.h"
-#include "routines/level2_general.h"
 
 using namespace plainbits;
 using namespace plainbits::level2;
@@ -45,7 +47,8 @@ int general_product(int layout, int trans, int64_t m, int64_t n, bool band, int6
   const auto ld = static_cast<ptrdiff_t>(lda);
   Affine<T> a{A, 1, ld};
   if (row_major) a = {A, ld, 1};
-  if (band) a = row_major ? Affine<T>{A + kl, ld - 1, 1} : Affine<T>{A + ku, 1, ld - 1};
+  const T* const first = A == nullptr ? A : A + (row_major ? kl : ku);  // A is null only without elements
+  if (band) a = row_major ? Affine<T>{first, ld - 1, 1} : Affine<T>{first, 1, ld - 1};
   int64_t below = band ? kl : (m > 0 ? m - 1 : 0), above = band ? ku : (n > 0 ? n - 1 : 0);
   if (t) {  // op(A)(i, j) = A(j, i)
     a = {a.data, a.cs, a.rs};
@@ -75,8 +78,9 @@ int general_rank_one(int layout, int64_t m, int64_t n, const T* alpha, const T* 
     return PLAINBITS_ERR_NULL_POINTER;
   }
   const auto ld = static_cast<ptrdiff_t>(lda);
-  rank_one<T>(static_cast<size_t>(m), static_cast<size_t>(n), row_major ? AffineOut<T>{A, ld, 1} : AffineOut<T>{A, 1, ld},
-              conj, Scalar<T>(*alpha), ElementsOf<const T>(x, m, incx), ElementsOf<const T>(y, n, incy));
+  rank_one<T>(static_cast<size_t>(m), static_cast<size_t>(n),
+              row_major ? AffineOut<T>{A, ld, 1} : AffineOut<T>{A, 1, ld}, conj, Scalar<T>(*alpha),
+              ElementsOf<const T>(x, m, incx), ElementsOf<const T>(y, n, incy));
   return PLAINBITS_OK;
 }
 
@@ -101,35 +105,32 @@ int plainbits_sgemv(int layout, int trans, int64_t m, int64_t n, float alpha, co
 }
 int plainbits_cgemv(int layout, int trans, int64_t m, int64_t n, const void* alpha, const void* A, int64_t lda,
                     const void* x, int64_t incx, const void* beta, void* y, int64_t incy) {
-  return general_product<C>(layout, trans, m, n, false, 0, 0, in<C>(alpha), in<C>(A), lda, in<C>(x), incx,
-                            in<C>(beta), out<C>(y), incy);
+  return general_product<C>(layout, trans, m, n, false, 0, 0, in<C>(alpha), in<C>(A), lda, in<C>(x), incx, in<C>(beta),
+                            out<C>(y), incy);
 }
 int plainbits_zgemv(int layout, int trans, int64_t m, int64_t n, const void* alpha, const void* A, int64_t lda,
                     const void* x, int64_t incx, const void* beta, void* y, int64_t incy) {
-  return general_product<Z>(layout, trans, m, n, false, 0, 0, in<Z>(alpha), in<Z>(A), lda, in<Z>(x), incx,
-                            in<Z>(beta), out<Z>(y), incy);
+  return general_product<Z>(layout, trans, m, n, false, 0, 0, in<Z>(alpha), in<Z>(A), lda, in<Z>(x), incx, in<Z>(beta),
+                            out<Z>(y), incy);
 }
 
 int plainbits_sgbmv(int layout, int trans, int64_t m, int64_t n, int64_t kl, int64_t ku, float alpha, const float* A,
                     int64_t lda, const float* x, int64_t incx, float beta, float* y, int64_t incy) {
   return general_product<float>(layout, trans, m, n, true, kl, ku, &alpha, A, lda, x, incx, &beta, y, incy);
 }
-int plainbits_dgbmv(int layout, int trans, int64_t m, int64_t n, int64_t kl, int64_t ku, double alpha,
-                    const double* A, int64_t lda, const double* x, int64_t incx, double beta, double* y,
-                    int64_t incy) {
+int plainbits_dgbmv(int layout, int trans, int64_t m, int64_t n, int64_t kl, int64_t ku, double alpha, const double* A,
+                    int64_t lda, const double* x, int64_t incx, double beta, double* y, int64_t incy) {
   return general_product<double>(layout, trans, m, n, true, kl, ku, &alpha, A, lda, x, incx, &beta, y, incy);
 }
 int plainbits_cgbmv(int layout, int trans, int64_t m, int64_t n, int64_t kl, int64_t ku, const void* alpha,
-                    const void* A, int64_t lda, const void* x, int64_t incx, const void* beta, void* y,
-                    int64_t incy) {
-  return general_product<C>(layout, trans, m, n, true, kl, ku, in<C>(alpha), in<C>(A), lda, in<C>(x), incx,
-                            in<C>(beta), out<C>(y), incy);
+                    const void* A, int64_t lda, const void* x, int64_t incx, const void* beta, void* y, int64_t incy) {
+  return general_product<C>(layout, trans, m, n, true, kl, ku, in<C>(alpha), in<C>(A), lda, in<C>(x), incx, in<C>(beta),
+                            out<C>(y), incy);
 }
 int plainbits_zgbmv(int layout, int trans, int64_t m, int64_t n, int64_t kl, int64_t ku, const void* alpha,
-                    const void* A, int64_t lda, const void* x, int64_t incx, const void* beta, void* y,
-                    int64_t incy) {
-  return general_product<Z>(layout, trans, m, n, true, kl, ku, in<Z>(alpha), in<Z>(A), lda, in<Z>(x), incx,
-                            in<Z>(beta), out<Z>(y), incy);
+                    const void* A, int64_t lda, const void* x, int64_t incx, const void* beta, void* y, int64_t incy) {
+  return general_product<Z>(layout, trans, m, n, true, kl, ku, in<Z>(alpha), in<Z>(A), lda, in<Z>(x), incx, in<Z>(beta),
+                            out<Z>(y), incy);
 }
 
 int plainbits_sger(int layout, int64_t m, int64_t n, float alpha, const float* x, int64_t incx, const float* y,

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "api/arguments.h"
+#include "fp_rules.h"
 #include "plainbits/plainbits.h"
 #include "routines/level2_general.h"
 
@@ -43,7 +44,7 @@ Affine<Element> stored(Element* A, int64_t lda, bool row_major, bool upper, Stor
   const auto ld = static_cast<ptrdiff_t>(lda);
   if (storage == Storage::full) return row_major ? Affine<Element>{A, ld, 1} : Affine<Element>{A, 1, ld};
   const bool offset = row_major != upper;
-  Element* const base = offset ? A + k : A;
+  Element* const base = offset && A != nullptr ? A + k : A;  // A is null only without elements
   return row_major ? Affine<Element>{base, ld - 1, 1} : Affine<Element>{base, 1, ld - 1};
 }
 
@@ -61,12 +62,16 @@ int product(int layout, int uplo, int64_t n, Storage storage, int64_t k, const T
   const auto N = static_cast<size_t>(n), K = static_cast<size_t>(k);
   const ElementsOf<const T> xs(x, n, incx);
   const ElementsOf<T> ys(y, n, incy);
+  // A row-major triangle is the column-major one of the other uplo of its
+  // transpose: read so, down contiguous columns, its elements conjugated
+  // where hermitian (the same chains on the same logical elements).
+  const bool stored_upper = row_major != upper;
   if (storage == Storage::packed) {
-    const Packed<const T> a{A, N, row_major != upper, row_major};
-    symmetric_product<T>(N, K, upper, a, Scalar<T>(*alpha), xs, Scalar<T>(*beta), ys);
+    const Packed<const T> a{A, N, stored_upper, false};
+    symmetric_product<T>(N, K, stored_upper, a, row_major, Scalar<T>(*alpha), xs, Scalar<T>(*beta), ys);
   } else {
-    symmetric_product<T>(N, K, upper, stored(A, lda, row_major, upper, storage, k), Scalar<T>(*alpha), xs,
-                         Scalar<T>(*beta), ys);
+    symmetric_product<T>(N, K, stored_upper, stored(A, lda, false, stored_upper, storage, k), row_major,
+                         Scalar<T>(*alpha), xs, Scalar<T>(*beta), ys);
   }
   return PLAINBITS_OK;
 }
@@ -80,11 +85,12 @@ int rank_one_update(int layout, int uplo, int64_t n, Storage storage, const S* a
   const auto N = static_cast<size_t>(n);
   const ElementsOf<const T> xs(x, n, incx);
   if (storage == Storage::packed) {
-    symmetric_rank_one<T>(N, upper, Packed<T>{A, N, row_major != upper, row_major}, Scalar<S>(*alpha), xs);
+    symmetric_rank_one<T>(N, upper, Packed<T>{A, N, row_major != upper, row_major}, row_major, Scalar<S>(*alpha),
+                          xs);
   } else {
     const auto ld = static_cast<ptrdiff_t>(lda);
-    symmetric_rank_one<T>(N, upper, row_major ? AffineOut<T>{A, ld, 1} : AffineOut<T>{A, 1, ld}, Scalar<S>(*alpha),
-                          xs);
+    symmetric_rank_one<T>(N, upper, row_major ? AffineOut<T>{A, ld, 1} : AffineOut<T>{A, 1, ld}, row_major,
+                          Scalar<S>(*alpha), xs);
   }
   return PLAINBITS_OK;
 }
@@ -100,11 +106,12 @@ int rank_two_update(int layout, int uplo, int64_t n, Storage storage, const T* a
   const auto N = static_cast<size_t>(n);
   const ElementsOf<const T> xs(x, n, incx), ys(y, n, incy);
   if (storage == Storage::packed) {
-    symmetric_rank_two<T>(N, upper, Packed<T>{A, N, row_major != upper, row_major}, Scalar<T>(*alpha), xs, ys);
+    symmetric_rank_two<T>(N, upper, Packed<T>{A, N, row_major != upper, row_major}, row_major, Scalar<T>(*alpha),
+                          xs, ys);
   } else {
     const auto ld = static_cast<ptrdiff_t>(lda);
-    symmetric_rank_two<T>(N, upper, row_major ? AffineOut<T>{A, ld, 1} : AffineOut<T>{A, 1, ld}, Scalar<T>(*alpha),
-                          xs, ys);
+    symmetric_rank_two<T>(N, upper, row_major ? AffineOut<T>{A, ld, 1} : AffineOut<T>{A, 1, ld}, row_major,
+                          Scalar<T>(*alpha), xs, ys);
   }
   return PLAINBITS_OK;
 }

@@ -7,6 +7,7 @@
 // gets the same bits; the loops only choose which chains advance together.
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 #include "api/arguments.h"
@@ -97,20 +98,73 @@ void band_product(size_t m, size_t n, size_t kl, size_t ku, Affine<T> a, bool co
   for (size_t i = 0; i < m; ++i) y[i] = start_value(beta, y[i]);
   if (alpha.kind == Scalar<T>::zero || m == 0 || n == 0) return;
   const bool columns_outer = (a.rs < 0 ? -a.rs : a.rs) <= (a.cs < 0 ? -a.cs : a.cs);
-  by_alpha(alpha, [&](auto step) {
+  // every row's band spans all of it: rows may run together
+  const bool whole_rows = kl + 1 >= m && ku + 1 >= n;
+  auto run = [&](auto conjugate, auto step) {
+    auto element = [](T e) { return decltype(conjugate)::value ? conjugated(e) : e; };
     if (columns_outer) {
-      for (size_t j = 0; j < n; ++j) {
+      const bool contiguous = y.inc == 1 && a.rs == 1;
+      size_t j = 0;
+      if (contiguous && whole_rows) {
+        // four columns down together: each y(i) takes their terms j..j+3 in
+        // order, and is loaded and stored once for the four
+        T* const ys = &y[0];
+        for (; j + 4 <= n; j += 4) {
+          const T* const c0 = a.data + static_cast<ptrdiff_t>(j) * a.cs;
+          const T *const c1 = c0 + a.cs, *const c2 = c1 + a.cs, *const c3 = c2 + a.cs;
+          const T x0 = x[j], x1 = x[j + 1], x2 = x[j + 2], x3 = x[j + 3];
+          for (size_t i = 0; i < m; ++i) {
+            T sum = ys[i];
+            sum = step(sum, times(element(c0[i]), x0));
+            sum = step(sum, times(element(c1[i]), x1));
+            sum = step(sum, times(element(c2[i]), x2));
+            sum = step(sum, times(element(c3[i]), x3));
+            ys[i] = sum;
+          }
+        }
+      }
+      for (; j < n; ++j) {
         const T xj = x[j];
         const size_t lo = j > ku ? j - ku : 0, hi = j + kl + 1 < m ? j + kl + 1 : m;
-        for (size_t i = lo; i < hi; ++i) y[i] = step(y[i], times(conjugated_if(conj, a(i, j)), xj));
+        if (contiguous) {  // an axpy down the column, across independent chains
+          T* const ys = &y[0];
+          const T* const column = a.data + static_cast<ptrdiff_t>(j) * a.cs;
+          for (size_t i = lo; i < hi; ++i) ys[i] = step(ys[i], times(element(column[i]), xj));
+        } else {
+          for (size_t i = lo; i < hi; ++i) y[i] = step(y[i], times(element(a(i, j)), xj));
+        }
       }
       return;
     }
-    for (size_t i = 0; i < m; ++i) {
+    size_t i = 0;
+    if (whole_rows && a.cs == 1) {
+      // four rows' chains at once along contiguous rows, each still in order
+      for (; i + 4 <= m; i += 4) {
+        const T* const r0 = a.data + static_cast<ptrdiff_t>(i) * a.rs;
+        const T *const r1 = r0 + a.rs, *const r2 = r1 + a.rs, *const r3 = r2 + a.rs;
+        T s0 = y[i], s1 = y[i + 1], s2 = y[i + 2], s3 = y[i + 3];
+        for (size_t j = 0; j < n; ++j) {
+          const T xj = x[j];
+          s0 = step(s0, times(element(r0[j]), xj));
+          s1 = step(s1, times(element(r1[j]), xj));
+          s2 = step(s2, times(element(r2[j]), xj));
+          s3 = step(s3, times(element(r3[j]), xj));
+        }
+        y[i] = s0, y[i + 1] = s1, y[i + 2] = s2, y[i + 3] = s3;
+      }
+    }
+    for (; i < m; ++i) {
       const size_t lo = i > kl ? i - kl : 0, hi = i + ku + 1 < n ? i + ku + 1 : n;
       T sum = y[i];
-      for (size_t j = lo; j < hi; ++j) sum = step(sum, times(conjugated_if(conj, a(i, j)), x[j]));
+      for (size_t j = lo; j < hi; ++j) sum = step(sum, times(element(a(i, j)), x[j]));
       y[i] = sum;
+    }
+  };
+  by_alpha(alpha, [&](auto step) {
+    if (conj) {
+      run(std::true_type{}, step);
+    } else {
+      run(std::false_type{}, step);
     }
   });
 }
@@ -126,37 +180,81 @@ void band_product(size_t m, size_t n, size_t kl, size_t ku, Affine<T> a, bool co
 // and the column's term j into the other y(i): every chain ascending, A
 // read once.
 template <class T, class At>
-void symmetric_product(size_t n, size_t k, bool upper, At a, const Scalar<T>& alpha, ElementsOf<const T> x,
-                       const Scalar<T>& beta, ElementsOf<T> y) {
+void symmetric_product(size_t n, size_t k, bool upper, At a, bool transposed, const Scalar<T>& alpha,
+                       ElementsOf<const T> x, const Scalar<T>& beta, ElementsOf<T> y) {
   constexpr bool hermitian = is_complex<T>;
   for (size_t i = 0; i < n; ++i) y[i] = start_value(beta, y[i]);
   if (alpha.kind == Scalar<T>::zero || n == 0) return;
-  by_alpha(alpha, [&](auto step) {
-    for (size_t j = 0; j < n; ++j) {
+  // a diagonal's product
+  auto diagonal = [](T d, T xj) {
+    if constexpr (hermitian) {
+      return scaled(d.re, xj);
+    } else {
+      return times(d, xj);
+    }
+  };
+  auto run = [&](auto conjugate_stored, auto step) {
+    // A stored element as its own place (i, j) reads it (direct) and as
+    // (j, i) does (mirrored): where `a` holds the transpose's triangle (a
+    // row-major A, read down its contiguous rows as columns), the stored
+    // B(i, j) is A(j, i), and a hermitian A(i, j) its conjugate.
+    constexpr bool conjugated_view = decltype(conjugate_stored)::value;
+    auto direct = [](T e) { return conjugated_if(hermitian && conjugated_view, e); };
+    auto mirrored = [](T e) { return conjugated_if(hermitian && !conjugated_view, e); };
+    // Column j on its own: y(j)'s terms from the column above the diagonal
+    // (upper), its diagonal, those below (lower); then the column's term j
+    // into the other y(i), rows from..to.
+    auto column = [&](size_t j, size_t from, size_t to) {
       const T xj = x[j];
-      const T d = a(j, j);
       T yj = y[j];
       if (upper) {
-        const size_t lo = j > k ? j - k : 0;
-        for (size_t i = lo; i < j; ++i) yj = step(yj, times(conjugated_if(hermitian, a(i, j)), x[i]));
-        if constexpr (hermitian) {
-          yj = step(yj, scaled(d.re, xj));
-        } else {
-          yj = step(yj, times(d, xj));
-        }
-        y[j] = yj;
-        for (size_t i = lo; i < j; ++i) y[i] = step(y[i], times(a(i, j), xj));
+        for (size_t i = from; i < j; ++i) yj = step(yj, times(mirrored(a(i, j)), x[i]));
+        y[j] = step(yj, diagonal(a(j, j), xj));
+        for (size_t i = from; i < j; ++i) y[i] = step(y[i], times(direct(a(i, j)), xj));
       } else {
-        const size_t hi = j + k + 1 < n ? j + k + 1 : n;
-        if constexpr (hermitian) {
-          yj = step(yj, scaled(d.re, xj));
-        } else {
-          yj = step(yj, times(d, xj));
-        }
-        for (size_t i = j + 1; i < hi; ++i) yj = step(yj, times(conjugated_if(hermitian, a(i, j)), x[i]));
+        yj = step(yj, diagonal(a(j, j), xj));
+        for (size_t i = j + 1; i < to; ++i) yj = step(yj, times(mirrored(a(i, j)), x[i]));
         y[j] = yj;
-        for (size_t i = j + 1; i < hi; ++i) y[i] = step(y[i], times(a(i, j), xj));
+        for (size_t i = j + 1; i < to; ++i) y[i] = step(y[i], times(direct(a(i, j)), xj));
       }
+    };
+    size_t j = 0;
+    if (k + 1 >= n) {
+      // A whole triangle: four columns j..j+3 at once over the rows outside
+      // the block (above it, upper; below it, lower), where each row i takes
+      // the four columns' terms in order and the four y(j) chains advance
+      // together; the block's own triangle column by column, before those
+      // rows (lower) or after them (upper), so that every chain stays
+      // ascending.
+      for (; j + 4 <= n; j += 4) {
+        const size_t from = upper ? 0 : j + 4, to = upper ? j : n;
+        if (!upper) {
+          for (size_t c = j; c < j + 4; ++c) column(c, 0, j + 4);
+        }
+        const T x0 = x[j], x1 = x[j + 1], x2 = x[j + 2], x3 = x[j + 3];
+        T s0 = y[j], s1 = y[j + 1], s2 = y[j + 2], s3 = y[j + 3];
+        for (size_t i = from; i < to; ++i) {
+          const T a0 = a(i, j), a1 = a(i, j + 1), a2 = a(i, j + 2), a3 = a(i, j + 3), xi = x[i];
+          s0 = step(s0, times(mirrored(a0), xi));
+          s1 = step(s1, times(mirrored(a1), xi));
+          s2 = step(s2, times(mirrored(a2), xi));
+          s3 = step(s3, times(mirrored(a3), xi));
+          y[i] = step(step(step(step(y[i], times(direct(a0), x0)), times(direct(a1), x1)), times(direct(a2), x2)),
+                      times(direct(a3), x3));
+        }
+        y[j] = s0, y[j + 1] = s1, y[j + 2] = s2, y[j + 3] = s3;
+        if (upper) {
+          for (size_t c = j; c < j + 4; ++c) column(c, j, 0);
+        }
+      }
+    }
+    for (; j < n; ++j) column(j, upper ? (j > k ? j - k : 0) : 0, j + k + 1 < n ? j + k + 1 : n);
+  };
+  by_alpha(alpha, [&](auto step) {
+    if (transposed) {
+      run(std::true_type{}, step);
+    } else {
+      run(std::false_type{}, step);
     }
   });
 }
@@ -170,9 +268,16 @@ void rank_one(size_t m, size_t n, AffineOut<T> a, bool conj, const Scalar<T>& al
   const bool columns_outer = (a.rs < 0 ? -a.rs : a.rs) <= (a.cs < 0 ? -a.cs : a.cs);
   by_alpha(alpha, [&](auto step) {
     if (columns_outer) {
+      const bool contiguous = a.rs == 1 && x.inc == 1;
       for (size_t j = 0; j < n; ++j) {
         const T yj = conjugated_if(conj, y[j]);
-        for (size_t i = 0; i < m; ++i) a(i, j) = step(a(i, j), times(x[i], yj));
+        if (contiguous) {
+          T* const column = a.data + static_cast<ptrdiff_t>(j) * a.cs;
+          const T* const xs = &x[0];
+          for (size_t i = 0; i < m; ++i) column[i] = step(column[i], times(xs[i], yj));
+        } else {
+          for (size_t i = 0; i < m; ++i) a(i, j) = step(a(i, j), times(x[i], yj));
+        }
       }
     } else {
       for (size_t i = 0; i < m; ++i) {
@@ -183,26 +288,36 @@ void rank_one(size_t m, size_t n, AffineOut<T> a, bool conj, const Scalar<T>& al
   });
 }
 
+// f(i, j) for every stored (i, j) of a triangle of order n, columns outer
+// or rows outer, as the storage runs (each element is its own chain: the
+// order is only the memory's).
+template <class F>
+void each_stored(size_t n, bool upper, bool rows_outer, F&& f) {
+  for (size_t outer = 0; outer < n; ++outer) {
+    // column `outer`'s rows, or row `outer`'s columns
+    const bool from_start = upper != rows_outer;
+    const size_t lo = from_start ? 0 : outer, hi = from_start ? outer + 1 : n;
+    for (size_t inner = lo; inner < hi; ++inner) rows_outer ? f(outer, inner) : f(inner, outer);
+  }
+}
+
 // The stored triangle of A = A + alpha·x·x^T (hermitian: x·x^H, alpha
 // real) at a(i, j): each element one term, fl(x(i)·x(j)) (x(j)
 // conjugated) taken as alpha says; a hermitian diagonal keeps its real
 // part, its imaginary part set to zero.
 template <class T, class S, class At>
-void symmetric_rank_one(size_t n, bool upper, At a, const Scalar<S>& alpha, ElementsOf<const T> x) {
+void symmetric_rank_one(size_t n, bool upper, At a, bool rows_outer, const Scalar<S>& alpha, ElementsOf<const T> x) {
   constexpr bool hermitian = is_complex<T>;
   if (alpha.kind == Scalar<S>::zero || n == 0) return;
   by_alpha(alpha, [&](auto step) {
-    for (size_t j = 0; j < n; ++j) {
-      const T xj = conjugated_if(hermitian, x[j]);
-      const size_t lo = upper ? 0 : j, hi = upper ? j + 1 : n;
-      for (size_t i = lo; i < hi; ++i) {
-        T& element = a(i, j);
-        element = step(element, times(x[i], xj));
-        if constexpr (hermitian) {
-          if (i == j) element.im = 0;
-        }
+    auto update = [&](size_t i, size_t j) {
+      T& element = a(i, j);
+      element = step(element, times(x[i], conjugated_if(hermitian, x[j])));
+      if constexpr (hermitian) {
+        if (i == j) element.im = 0;
       }
-    }
+    };
+    each_stored(n, upper, rows_outer, update);
   });
 }
 
@@ -213,24 +328,22 @@ void symmetric_rank_one(size_t n, bool upper, At a, const Scalar<S>& alpha, Elem
 // hermitian, as the reference adds them; a hermitian diagonal's imaginary
 // part set to zero.
 template <class T, class At>
-void symmetric_rank_two(size_t n, bool upper, At a, const Scalar<T>& alpha, ElementsOf<const T> x,
+void symmetric_rank_two(size_t n, bool upper, At a, bool rows_outer, const Scalar<T>& alpha, ElementsOf<const T> x,
                         ElementsOf<const T> y) {
   constexpr bool hermitian = is_complex<T>;
   if (alpha.kind == Scalar<T>::zero || n == 0) return;
   const Scalar<T> second(conjugated_if(hermitian, alpha.value));
   by_alpha(alpha, [&](auto first_step) {
     by_alpha(second, [&](auto second_step) {
-      for (size_t j = 0; j < n; ++j) {
-        const T yj = conjugated_if(hermitian, y[j]), xj = conjugated_if(hermitian, x[j]);
-        const size_t lo = upper ? 0 : j, hi = upper ? j + 1 : n;
-        for (size_t i = lo; i < hi; ++i) {
-          T& element = a(i, j);
-          element = second_step(first_step(element, times(x[i], yj)), times(y[i], xj));
-          if constexpr (hermitian) {
-            if (i == j) element.im = 0;
-          }
+      auto update = [&](size_t i, size_t j) {
+        T& element = a(i, j);
+        element = second_step(first_step(element, times(x[i], conjugated_if(hermitian, y[j]))),
+                              times(y[i], conjugated_if(hermitian, x[j])));
+        if constexpr (hermitian) {
+          if (i == j) element.im = 0;
         }
-      }
+      };
+      each_stored(n, upper, rows_outer, update);
     });
   });
 }
