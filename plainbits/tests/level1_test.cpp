@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -548,10 +549,15 @@ class Oracle : public ::testing::Test {
     GTEST_SKIP() << "the sanitizers' runtime refuses a library loaded with RTLD_DEEPBIND, as the reference is";
 #endif
     if (reference_blas() == nullptr) GTEST_SKIP() << "no reference BLAS at " << PLAINBITS_REFERENCE_BLAS;
-    // the names looked up are the shim's
+    // the names looked up are plainbits' BLAS object's
     Dl_info info{};
     ASSERT_NE(dladdr(face<void*>("dnrm2_"), &info), 0);
-    ASSERT_NE(std::strstr(info.dli_fname, "plainbits-blas"), nullptr) << info.dli_fname;
+    char* const found = realpath(info.dli_fname, nullptr);
+    char* const built = realpath(PLAINBITS_BLAS_OBJECT, nullptr);
+    const bool same = found != nullptr && built != nullptr && std::strcmp(found, built) == 0;
+    std::free(found);
+    std::free(built);
+    ASSERT_TRUE(same) << info.dli_fname;
   }
 };
 template <class T>

@@ -4,5 +4,6 @@
 add_executable(plainbits_level1_test level1_test.cpp)
 target_link_libraries(plainbits_level1_test PRIVATE build_rules plainbits -Wl,--no-as-needed plainbits-blas
                       -Wl,--as-needed GTest::gtest_main dl)
-target_compile_definitions(plainbits_level1_test PRIVATE PLAINBITS_REFERENCE_BLAS="${PLAINBITS_REFERENCE_BLAS}")
+target_compile_definitions(plainbits_level1_test PRIVATE PLAINBITS_REFERENCE_BLAS="${PLAINBITS_REFERENCE_BLAS}"
+                           PLAINBITS_BLAS_OBJECT="$<TARGET_FILE:plainbits-blas>")
 gtest_discover_tests(plainbits_level1_test PROPERTIES LABELS unit)
