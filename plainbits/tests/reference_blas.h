@@ -2,7 +2,8 @@
 // Debian's reference BLAS (libblas3), loaded on its own beside plainbits, as
 // the oracle of the forms whose reference loops run in the contract's
 // order. Loaded with RTLD_DEEPBIND, so that its own calls (lsame_, xerbla_)
-// stay within it; nullptr where it is not installed.
+// stay within it; nullptr where it is not installed, and under the
+// sanitizers, whose runtime refuses a library loaded so.
 #include <dlfcn.h>
 
 #ifndef PLAINBITS_REFERENCE_BLAS
@@ -10,6 +11,13 @@
 #endif
 
 inline void* reference_blas() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  return nullptr;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  return nullptr;
+#endif
+#endif
   static void* const handle = dlopen(PLAINBITS_REFERENCE_BLAS, RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
   return handle;
 }
