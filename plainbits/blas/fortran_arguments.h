@@ -39,8 +39,16 @@ inline int at_least_one(int value) { return value > 1 ? value : 1; }
 
 // A Fortran COMPLEX and COMPLEX*16, as a function returns one (in the
 // registers of C's float _Complex and double _Complex).
+// (A GNU extension in C++, which both compilers take.)
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wc99-extensions"
+#endif
 using FortranComplexFloat = __complex__ float;
 using FortranComplexDouble = __complex__ double;
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 }  // namespace plainbits_blas
 

@@ -62,7 +62,7 @@ void within_block(const Strided& T, bool solve, bool unit, std::size_t i0, std::
   for (std::size_t step = 0; step < count; ++step) {
     const std::size_t r = ascending ? step : count - 1 - step, i = i0 + r;
     double* x = &rows.at(r, 0);
-    const std::ptrdiff_t jx = rows.column_stride;
+    const auto jx = static_cast<std::size_t>(rows.column_stride);  // positive
     if (solve) {
       for (std::size_t before = 0; before < step; ++before) {
         const std::size_t q = ascending ? before : count - 1 - before;

@@ -16,26 +16,32 @@ namespace {
 // of its own: the micro-kernel apart from the packing, and one loop to find
 // in the disassembly. Its terms are fl(a·b) added (Terms::added), or
 // subtracted, or fl(alpha·fl(a·b)) added; the last needs a register more
-// than a tile of all of them holds.
+// than a tile of all of them holds, so it runs a part of the tile's rows at
+// a time (First, Count), each part reading the packed B again from L1.
 // placement of register_tile: aligned, no-spill
 template <class Vec, std::size_t Rows, std::size_t Vectors, std::size_t Unrolled,
-          plainbits::Terms Taken = plainbits::Terms::added>
+          plainbits::Terms Taken = plainbits::Terms::added, std::size_t First = 0, std::size_t Count = Rows>
 __attribute__((noinline)) void register_tile(const element_of<Vec>* a, const element_of<Vec>* b, std::size_t depth,
-                                             element_of<Vec>* C, std::size_t ldc, std::size_t rows, std::size_t columns,
-                                             bool first, const element_of<Vec>* ahead,
+                                             element_of<Vec>* C, std::size_t ldc, std::size_t tile_rows,
+                                             std::size_t columns, bool first, const element_of<Vec>* ahead,
                                              element_of<Vec> alpha = element_of<Vec>{1}) {
   using T = element_of<Vec>;
   constexpr std::size_t Columns = Vectors * lanes<Vec>, line = 64 / sizeof(T);
-  const bool whole = rows == Rows && columns == Columns;  // its vectors loaded and stored as they are
-  Vec sum[Rows][Vectors];
+  // This part's rows of the tile: First .. First + Count - 1 of its Rows.
+  if (tile_rows <= First) return;
+  const std::size_t rows = tile_rows - First < Count ? tile_rows - First : Count;
+  C += First * ldc;
+  a += First;
+  const bool whole = rows == Count && columns == Columns;  // its vectors loaded and stored as they are
+  Vec sum[Count][Vectors];
   if (first) {
-    unrolled<Rows>([&](std::size_t r) { unrolled<Vectors>([&](std::size_t v) { sum[r][v] = Vec{}; }); });
+    unrolled<Count>([&](std::size_t r) { unrolled<Vectors>([&](std::size_t v) { sum[r][v] = Vec{}; }); });
   } else if (whole) {
-    unrolled<Rows>([&](std::size_t r) {
+    unrolled<Count>([&](std::size_t r) {
       unrolled<Vectors>([&](std::size_t v) { sum[r][v] = load<Vec>(C + r * ldc + v * lanes<Vec>); });
     });
   } else {
-    for (std::size_t r = 0; r < Rows; ++r) {
+    for (std::size_t r = 0; r < Count; ++r) {
       T in[Columns] = {};
       for (std::size_t c = 0; r < rows && c < columns; ++c) in[c] = C[r * ldc + c];
       for (std::size_t v = 0; v < Vectors; ++v) sum[r][v] = load<Vec>(in + v * lanes<Vec>);
@@ -46,7 +52,7 @@ __attribute__((noinline)) void register_tile(const element_of<Vec>* a, const ele
   const auto step = [&](std::size_t k) __attribute__((always_inline)) {
     Vec bk[Vectors];
     unrolled<Vectors>([&](std::size_t v) { bk[v] = load<Vec>(b + k * Columns + v * lanes<Vec>); });
-    unrolled<Rows>([&](std::size_t r) {
+    unrolled<Count>([&](std::size_t r) {
       const Vec ak = splat<Vec>(a[k * Rows + r]);
       unrolled<Vectors>([&](std::size_t v) {
         if constexpr (Taken == plainbits::Terms::added) {
@@ -73,7 +79,7 @@ __attribute__((noinline)) void register_tile(const element_of<Vec>* a, const ele
   }
   for (; k < depth; ++k) step(k);
   if (whole) {
-    unrolled<Rows>([&](std::size_t r) {
+    unrolled<Count>([&](std::size_t r) {
       unrolled<Vectors>([&](std::size_t v) { store(C + r * ldc + v * lanes<Vec>, sum[r][v]); });
     });
     return;
@@ -95,7 +101,18 @@ struct GenericTile {
     register_tile<Vec, Rows, Vectors, Unrolled>(a, b, depth, C, ldc, rows, columns, first, ahead, T{1});
   }
   template <plainbits::Terms Taken>
-  static constexpr auto taken = register_tile<Vec, Rows, Vectors, Unrolled, Taken>;
+  static void taken(const T* a, const T* b, std::size_t depth, T* C, std::size_t ldc, std::size_t rows,
+                    std::size_t columns, bool first, const T* ahead, T alpha) {
+    if constexpr (Taken == plainbits::Terms::scaled && Rows > 1) {  // its rows in two halves
+      constexpr std::size_t Half = (Rows + 1) / 2;
+      register_tile<Vec, Rows, Vectors, Unrolled, Taken, 0, Half>(a, b, depth, C, ldc, rows, columns, first, ahead,
+                                                                  alpha);
+      register_tile<Vec, Rows, Vectors, Unrolled, Taken, Half, Rows - Half>(a, b, depth, C, ldc, rows, columns, first,
+                                                                           ahead, alpha);
+    } else {
+      register_tile<Vec, Rows, Vectors, Unrolled, Taken>(a, b, depth, C, ldc, rows, columns, first, ahead, alpha);
+    }
+  }
 };
 
 // gemm, the next tile's running sums, fetched for writing while this tile
