@@ -1,11 +1,10 @@
-// Blocks of rows of X in the order the chains need them: a solve takes the
-// blocks in the order of substitution, a product the blocks whose rows it
-// reads last first (top down for an upper T, bottom up for a lower one).
-// Each block's chains take the terms of the rows outside the block first
-// or last as their order says, in one product carried on from X (its terms
-// in their order: a run of k backwards is read with negative strides), and
-// the terms within the block in a plain loop across X's columns, in a
-// row-major copy of the block's rows.
+// X's rows halved again and again, in the order the chains need them: a
+// solve takes the halves in the order of substitution, a product first the
+// half whose rows it reads last (top down for an upper T, bottom up for a
+// lower one). The terms of one half's rows in the other's are one product
+// carried on from X (in their order: a run of k backwards is read with
+// negative strides); the terms within a few rows a plain loop across X's
+// columns, in a row-major copy of the rows.
 #include "drivers/triangular.h"
 
 #include "blocking.h"
@@ -20,7 +19,7 @@
 namespace plainbits {
 namespace {
 
-constexpr std::size_t block_rows = tuning::triangular_block_rows;
+constexpr std::size_t least_rows = tuning::triangular_least_rows;
 
 // x(i, :) for i in [i0, i1), carried on by the terms of t(i, k) x(k, :),
 // k = k0, k0 + step, ... (`count` of them), subtracted or added.
@@ -109,36 +108,44 @@ void block_terms(const Strided& T, bool solve, bool unit, std::size_t i0, std::s
   }
 }
 
-}  // namespace
-
-void solve_triangular(const Strided& T, bool lower, bool unit, std::size_t m, std::size_t n, const Mutable& X) {
-  const std::size_t blocks = (m + block_rows - 1) / block_rows;
-  for (std::size_t b = 0; b < blocks; ++b) {
-    if (lower) {  // forward: the rows above first, ascending
-      const std::size_t i0 = b * block_rows, i1 = i0 + block_rows < m ? i0 + block_rows : m;
-      carry_on(T, i0, i1, 0, 1, i0, n, X, Terms::subtracted);
-      block_terms(T, true, unit, i0, i1, true, n, X);
-    } else {  // backward: the rows below first, descending
-      const std::size_t i1 = m - b * block_rows, i0 = i1 > block_rows ? i1 - block_rows : 0;
-      carry_on(T, i0, i1, m - 1, -1, m - i1, n, X, Terms::subtracted);
-      block_terms(T, true, unit, i0, i1, false, n, X);
+// The chains of rows [i0, i1) within the rows: halves, the terms of one
+// half's rows in the other's a product carried on between them, in the
+// order the chains need (a solve's second half takes the solved first
+// half's terms; a product's first half takes the second half's before
+// that is overwritten), down to a few rows done by block_terms.
+// `ascending`: forward solves and upper products, the rows top down.
+void within(const Strided& T, bool solve, bool unit, bool ascending, std::size_t i0, std::size_t i1, std::size_t n,
+            const Mutable& X) {
+  if (i1 - i0 <= least_rows) return block_terms(T, solve, unit, i0, i1, ascending, n, X);
+  const std::size_t middle = i0 + (i1 - i0) / 2;
+  const Terms terms = solve ? Terms::subtracted : Terms::added;
+  if (ascending) {
+    within(T, solve, unit, true, i0, middle, n, X);
+    if (solve) {
+      carry_on(T, middle, i1, i0, 1, middle - i0, n, X, terms);
+    } else {
+      carry_on(T, i0, middle, middle, 1, i1 - middle, n, X, terms);
     }
+    within(T, solve, unit, true, middle, i1, n, X);
+  } else {
+    within(T, solve, unit, false, middle, i1, n, X);
+    if (solve) {
+      carry_on(T, i0, middle, i1 - 1, -1, i1 - middle, n, X, terms);
+    } else {
+      carry_on(T, middle, i1, middle - 1, -1, middle - i0, n, X, terms);
+    }
+    within(T, solve, unit, false, i0, middle, n, X);
   }
 }
 
+}  // namespace
+
+void solve_triangular(const Strided& T, bool lower, bool unit, std::size_t m, std::size_t n, const Mutable& X) {
+  within(T, true, unit, lower, 0, m, n, X);
+}
+
 void multiply_triangular(const Strided& T, bool lower, bool unit, std::size_t m, std::size_t n, const Mutable& X) {
-  const std::size_t blocks = (m + block_rows - 1) / block_rows;
-  for (std::size_t b = 0; b < blocks; ++b) {
-    if (!lower) {  // top down: the block, then the rows below, ascending
-      const std::size_t i0 = b * block_rows, i1 = i0 + block_rows < m ? i0 + block_rows : m;
-      block_terms(T, false, unit, i0, i1, true, n, X);
-      carry_on(T, i0, i1, i1, 1, m - i1, n, X, Terms::added);
-    } else {  // bottom up: the block, then the rows above, descending
-      const std::size_t i1 = m - b * block_rows, i0 = i1 > block_rows ? i1 - block_rows : 0;
-      block_terms(T, false, unit, i0, i1, false, n, X);
-      if (i0 > 0) carry_on(T, i0, i1, i0 - 1, -1, i0, n, X, Terms::added);
-    }
-  }
+  within(T, false, unit, !lower, 0, m, n, X);
 }
 
 }  // namespace plainbits
