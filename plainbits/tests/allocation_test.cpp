@@ -106,6 +106,20 @@ const Case cases[] = {
     {"syrk_upper_column_major_transposed", 300 * 300,
      [](const Vector& in, double* C) { return plainbits_dsyrk(Col, PLAINBITS_UPPER, T, 300, 140, 0.5, in.data(), 140, 2.0, C, 300); },
      [](const Vector& in, double* C) { reference::dsyrk(Col, PLAINBITS_UPPER, T, 300, 140, 0.5, in.data(), 140, 2.0, C, 300); return 0; }},
+    // Level 3 through gemm's kernels: their bits where every allocation is
+    // made (tested against the plain loops elsewhere) whatever fails.
+    {"trsm_left_lower_column_major", 150 * 200,
+     [](const Vector& in, double* B) { return plainbits_dtrsm(Col, PLAINBITS_LEFT, PLAINBITS_LOWER, N, PLAINBITS_NON_UNIT, 150, 200, 0.5, in.data(), 150, B, 150); },
+     [](const Vector& in, double* B) { return plainbits_dtrsm(Col, PLAINBITS_LEFT, PLAINBITS_LOWER, N, PLAINBITS_NON_UNIT, 150, 200, 0.5, in.data(), 150, B, 150); }},
+    {"trmm_right_upper_transposed", 150 * 200,
+     [](const Vector& in, double* B) { return plainbits_dtrmm(R, PLAINBITS_RIGHT, PLAINBITS_UPPER, T, PLAINBITS_UNIT, 150, 200, -1.0, in.data(), 200, B, 200); },
+     [](const Vector& in, double* B) { return plainbits_dtrmm(R, PLAINBITS_RIGHT, PLAINBITS_UPPER, T, PLAINBITS_UNIT, 150, 200, -1.0, in.data(), 200, B, 200); }},
+    {"symm_left_upper", 150 * 200,
+     [](const Vector& in, double* C) { return plainbits_dsymm(Col, PLAINBITS_LEFT, PLAINBITS_UPPER, 150, 200, 1.0, in.data(), 150, in.data() + 70000, 150, 0.5, C, 150); },
+     [](const Vector& in, double* C) { return plainbits_dsymm(Col, PLAINBITS_LEFT, PLAINBITS_UPPER, 150, 200, 1.0, in.data(), 150, in.data() + 70000, 150, 0.5, C, 150); }},
+    {"syr2k_lower_transposed", 150 * 150,
+     [](const Vector& in, double* C) { return plainbits_dsyr2k(Col, PLAINBITS_LOWER, T, 150, 300, -1.0, in.data(), 300, in.data() + 70000, 300, 1.0, C, 150); },
+     [](const Vector& in, double* C) { return plainbits_dsyr2k(Col, PLAINBITS_LOWER, T, 150, 300, -1.0, in.data(), 300, in.data() + 70000, 300, 1.0, C, 150); }},
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }

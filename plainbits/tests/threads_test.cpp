@@ -80,6 +80,19 @@ struct Calls {
       EXPECT_EQ(plainbits_dsyrk(layout, PLAINBITS_LOWER, PLAINBITS_NO_TRANS, m, k, 1.0, A.data(),
                                 layout == PLAINBITS_ROW_MAJOR ? k : m, 0.5, S.data(), m), PLAINBITS_OK);
       append(S);
+      // trsm, trmm and syr2k through the same products: S's lower triangle
+      // (a dominant diagonal) solved for and multiplied into C's columns.
+      for (std::int64_t i = 0; i < m; ++i) S[static_cast<std::size_t>(i * m + i)] += 4.0 * static_cast<double>(k);
+      EXPECT_EQ(plainbits_dtrsm(layout, PLAINBITS_LEFT, PLAINBITS_LOWER, PLAINBITS_NO_TRANS, PLAINBITS_NON_UNIT, m, n,
+                                0.5, S.data(), m, C.data(), ldc), PLAINBITS_OK);
+      append(C);
+      EXPECT_EQ(plainbits_dtrmm(layout, PLAINBITS_LEFT, PLAINBITS_LOWER, PLAINBITS_TRANS, PLAINBITS_UNIT, m, n, -1.0,
+                                S.data(), m, C.data(), ldc), PLAINBITS_OK);
+      append(C);
+      EXPECT_EQ(plainbits_dsyr2k(layout, PLAINBITS_UPPER, PLAINBITS_NO_TRANS, m, k, 1.0, A.data(),
+                                 layout == PLAINBITS_ROW_MAJOR ? k : m, A.data(), layout == PLAINBITS_ROW_MAJOR ? k : m,
+                                 0.5, S.data(), m), PLAINBITS_OK);
+      append(S);
     }
     Vector y(points.size());
     EXPECT_EQ(plainbits_dhorner(9, coeff.data(), static_cast<std::int64_t>(points.size()), points.data(), 1, y.data(), 1),
