@@ -32,7 +32,9 @@
  * 2. Complex elements: a * b = (fl(fl(ar * br) - fl(ai * bi)), fl(fl(ar * bi)
  *    + fl(ai * br))); conjugation is exact; a chain adds its real and its
  *    imaginary parts, each in its order. A real scalar (herk's alpha and
- *    beta, zdscal's, her's alpha) scales each part: (fl(s * ar), fl(s * ai)).
+ *    beta, zdscal's, her's alpha) scales each part: (fl(s * ar), fl(s * ai));
+ *    csrot's and zdrot's c and s multiply as the complex (c, 0) and (s, 0),
+ *    as the reference's compiled loop does (level1.h).
  *    A complex quotient is Smith's, as gfortran compiles one: with |br| >=
  *    |bi|, r = bi / br, d = fl(bi * r) + br, a / b = ((fl(ai * r) + ar) / d,
  *    (ai - fl(ar * r)) / d), and the parts' roles exchanged otherwise.
