@@ -20,26 +20,15 @@
 
 #include "plainbits/plainbits.h"
 #include "reference_blas.h"
+#include "test_elements.h"
 
 namespace {
 
 // A complex element, and the contract's operations on elements.
-template <class R>
-struct Cx {
-  R re, im;
-};
-template <class T>
-struct RealOf {
-  using type = T;
-};
-template <class R>
-struct RealOf<Cx<R>> {
-  using type = R;
-};
-template <class T>
-using real_t = typename RealOf<T>::type;
-template <class T>
-constexpr bool complex_v = !std::is_floating_point_v<T>;
+using test_elements::complex_v;
+using test_elements::Cx;
+using test_elements::real_t;
+using test_elements::RealOf;
 
 template <class R>
 R mul(R a, R b) {

@@ -22,6 +22,7 @@
 
 #include "plainbits/plainbits.h"
 #include "reference_blas.h"
+#include "test_elements.h"
 
 namespace {
 
@@ -30,20 +31,9 @@ constexpr int NoTrans = PLAINBITS_NO_TRANS, Trans = PLAINBITS_TRANS, ConjTrans =
 constexpr int Upper = PLAINBITS_UPPER, Lower = PLAINBITS_LOWER;
 
 // The test's own complex element and arithmetic, each operation rounded.
-template <class R>
-struct Cx {
-  R re, im;
-};
-template <class T>
-struct RealOf {
-  using type = T;
-};
-template <class R>
-struct RealOf<Cx<R>> {
-  using type = R;
-};
-template <class T>
-constexpr bool complex_v = !std::is_same_v<T, typename RealOf<T>::type>;
+using test_elements::complex_v;
+using test_elements::Cx;
+using test_elements::RealOf;
 
 float mul(float a, float b) { return a * b; }
 double mul(double a, double b) { return a * b; }
