@@ -13,6 +13,7 @@
 
 #include "cblas_arguments.h"
 #include "fortran_arguments.h"  // PLAINBITS_BLAS_NAME
+#include "face_scalars.h"
 #include "fp_rules.h"
 #include "plainbits/plainbits.h"
 
@@ -24,35 +25,14 @@ using plainbits_blas::valid_side;
 using plainbits_blas::valid_transpose;
 using plainbits_blas::valid_uplo;
 using plainbits_blas::width;
+using plainbits_blas::is_one;
+using plainbits_blas::is_zero;
+using plainbits_blas::scalar;
 using CF = plainbits_complex_float;
 using CD = plainbits_complex_double;
 
 namespace {
 
-template <class T>
-auto scalar(const T* s) {
-  if constexpr (std::is_floating_point_v<T>) {
-    return *s;
-  } else {
-    return static_cast<const void*>(s);
-  }
-}
-template <class T>
-bool is_zero(const T* s) {
-  if constexpr (std::is_floating_point_v<T>) {
-    return *s == 0;
-  } else {
-    return s->re == 0 && s->im == 0;
-  }
-}
-template <class T>
-bool is_one(const T* s) {
-  if constexpr (std::is_floating_point_v<T>) {
-    return *s == 1;
-  } else {
-    return s->re == 1 && s->im == 0;
-  }
-}
 
 // The reference prints nothing more for a refusal its Fortran routine finds.
 constexpr const char* found_by_fortran = "";

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "fortran_arguments.h"
+#include "face_scalars.h"
 #include "fp_rules.h"
 #include "plainbits/plainbits.h"
 
@@ -14,36 +15,14 @@ using plainbits_blas::fortran_error;
 using plainbits_blas::side_of;
 using plainbits_blas::transpose_of;
 using plainbits_blas::uplo_of;
+using plainbits_blas::is_one;
+using plainbits_blas::is_zero;
+using plainbits_blas::scalar;
 using CF = plainbits_complex_float;
 using CD = plainbits_complex_double;
 
 namespace {
 
-// A scalar as the C API takes it: real by value, complex by its address.
-template <class T>
-auto scalar(const T* s) {
-  if constexpr (std::is_floating_point_v<T>) {
-    return *s;
-  } else {
-    return static_cast<const void*>(s);
-  }
-}
-template <class T>
-bool is_zero(const T* s) {
-  if constexpr (std::is_floating_point_v<T>) {
-    return *s == 0;
-  } else {
-    return s->re == 0 && s->im == 0;
-  }
-}
-template <class T>
-bool is_one(const T* s) {
-  if constexpr (std::is_floating_point_v<T>) {
-    return *s == 1;
-  } else {
-    return s->re == 1 && s->im == 0;
-  }
-}
 
 // The transposes a rank-k update takes: real N, T, C; complex symmetric
 // N, T; hermitian N, C.
