@@ -80,6 +80,13 @@ struct Kernels {
   // derives it from them where it does).
   Blocking default_blocking;
 
+  // y[i] = fl(y[i] + fl(s * x[i])), i < n, x and y contiguous, the same
+  // array or apart: axpy, and ger's columns.
+  void (*scaled_sum)(std::size_t n, T s, const T* x, T* y);
+  // (x[i], y[i]) = (fl(fl(c x[i]) + fl(s y[i])), fl(fl(c y[i]) - fl(s x[i]))),
+  // the same conditions: rot.
+  void (*rotation)(std::size_t n, T c, T s, T* x, T* y);
+
   // y[i] = the Horner evaluation at x[i] of `count` coefficients, count >= 1,
   // x and y contiguous.
   void (*horner)(const T* coeff, std::size_t count, const T* x, T* y, std::size_t N);

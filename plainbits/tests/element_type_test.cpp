@@ -36,6 +36,7 @@ struct FloatConfig {
   static constexpr std::size_t depth_block = 512, column_block = 96, row_block = 2048;
   static constexpr std::size_t horner_vectors = 6;
   static constexpr bool horner_points_reread = false;
+  static constexpr std::size_t axpy_vectors = 4;
 };
 
 constexpr plainbits::Kernels<float> float_kernels = make_kernels<Floats4, FloatConfig>();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "dispatch.h"
 #include "fp_rules.h"
 #include "plainbits/plainbits.h"
 
@@ -47,10 +48,27 @@ int scal_parts(int64_t n, R alpha, void* x, int64_t incx) {
   return PLAINBITS_OK;
 }
 
+// Real elements, contiguous, the same array or apart: the path's vectors
+// run axpy and rot, each element alone as in the loop.
+template <class T>
+bool on_the_path(int64_t n, const T* x, int64_t incx, const T* y, int64_t incy) {
+  if constexpr (is_complex<T>) {
+    return false;
+  } else {
+    return incx == 1 && incy == 1 && level1::same_or_apart(x, y, static_cast<size_t>(n));
+  }
+}
+
 template <class T>
 int axpy(int64_t n, T alpha, const T* x, int64_t incx, T* y, int64_t incy) {
   if (const int status = vectors_status(n, {{x, incx}, {y, incy}})) return status;
   if (is_zero(alpha)) return PLAINBITS_OK;
+  if constexpr (!is_complex<T>) {
+    if (on_the_path(n, x, incx, y, incy)) {
+      active_path().kernels<T>().scaled_sum(static_cast<size_t>(n), alpha, x, y);
+      return PLAINBITS_OK;
+    }
+  }
   level1::axpy(static_cast<size_t>(n), alpha, x, incx, y, incy);
   return PLAINBITS_OK;
 }
@@ -66,6 +84,12 @@ int dot(int64_t n, const T* x, int64_t incx, const T* y, int64_t incy, T* result
 template <class T>
 int rot(int64_t n, T* x, int64_t incx, T* y, int64_t incy, real_of<T> c, real_of<T> s) {
   if (const int status = vectors_status(n, {{x, incx}, {y, incy}})) return status;
+  if constexpr (!is_complex<T>) {
+    if (on_the_path(n, x, incx, y, incy)) {
+      active_path().kernels<T>().rotation(static_cast<size_t>(n), c, s, x, y);
+      return PLAINBITS_OK;
+    }
+  }
   level1::rot(static_cast<size_t>(n), x, incx, y, incy, c, s);
   return PLAINBITS_OK;
 }

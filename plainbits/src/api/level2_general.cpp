@@ -5,7 +5,11 @@
 
 #include <cstdint>
 
+#include <type_traits>
+
 #include "api/arguments.h"
+#include "dispatch.h"
+#include "scratch.h"
 #include "fp_rules.h"
 #include "plainbits/plainbits.h"
 
@@ -61,6 +65,33 @@ int general_product(int layout, int trans, int64_t m, int64_t n, bool band, int6
   return PLAINBITS_OK;
 }
 
+// ger of doubles for alpha = +-1 on the path's vectors: each term fl(x(i) *
+// y(j)) added (or subtracted: fl(x(i) * -y(j))), along A's contiguous
+// lines, the vector along them contiguous (copied where it is strided).
+// False, with nothing written, where its copy cannot be had.
+bool rank_one_on_the_path(bool row_major, int64_t m, int64_t n, double alpha, const double* x, int64_t incx,
+                          const double* y, int64_t incy, double* A, int64_t lda) {
+  // Along a column (column-major) x runs with A, y(j) the scalar; along a row, the other way round.
+  const int64_t along = row_major ? n : m, lines = row_major ? m : n;
+  const double* const run = row_major ? y : x;
+  const int64_t run_inc = row_major ? incy : incx;
+  const ElementsOf<const double> scalars(row_major ? x : y, lines, row_major ? incx : incy);
+  ScratchOf<double> copy(run_inc == 1 ? 0 : static_cast<size_t>(along));
+  if (run_inc != 1 && copy.get() == nullptr) return false;
+  const double* contiguous = run;
+  if (run_inc != 1) {
+    const ElementsOf<const double> from(run, along, run_inc);
+    for (int64_t i = 0; i < along; ++i) copy.get()[i] = from[static_cast<size_t>(i)];
+    contiguous = copy.get();
+  }
+  const Kernels<double>& kernels = active_path().f64;
+  for (int64_t line = 0; line < lines; ++line) {
+    const double s = scalars[static_cast<size_t>(line)];
+    kernels.scaled_sum(static_cast<size_t>(along), alpha == 1.0 ? s : -s, contiguous, A + line * lda);
+  }
+  return true;
+}
+
 template <class T>
 int general_rank_one(int layout, int64_t m, int64_t n, const T* alpha, const T* x, int64_t incx, const T* y,
                      int64_t incy, T* A, int64_t lda, bool conj) {
@@ -76,6 +107,11 @@ int general_rank_one(int layout, int64_t m, int64_t n, const T* alpha, const T* 
   }
   if (alpha == nullptr || (A == nullptr && m > 0 && n > 0) || (x == nullptr && m > 0) || (y == nullptr && n > 0)) {
     return PLAINBITS_ERR_NULL_POINTER;
+  }
+  if constexpr (std::is_same_v<T, double>) {
+    if (*alpha == 1.0 || *alpha == -1.0) {
+      if (rank_one_on_the_path(row_major, m, n, *alpha, x, incx, y, incy, A, lda)) return PLAINBITS_OK;
+    }
   }
   const auto ld = static_cast<ptrdiff_t>(lda);
   rank_one<T>(static_cast<size_t>(m), static_cast<size_t>(n),

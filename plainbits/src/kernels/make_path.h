@@ -1,5 +1,6 @@
 #pragma once
 // A path made of the kernels, from a unit's vector type and configuration.
+#include "axpy.h"
 #include "gemv.h"
 #include "horner.h"
 #include "macro.h"
@@ -41,6 +42,8 @@ constexpr plainbits::Kernels<element_of<Vec>> make_kernels() {
   kernels.tile_columns = Config::tile_vectors * lanes<Vec>;
   kernels.default_blocking = {Config::depth_block, Config::column_block, Config::row_block};
   kernels.horner = horner<Vec, Config::horner_vectors, Config::horner_points_reread>;
+  kernels.scaled_sum = scaled_sum<Vec, Config::axpy_vectors>;
+  kernels.rotation = rotation<Vec, Config::axpy_vectors>;
   return kernels;
 }
 

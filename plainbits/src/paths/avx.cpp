@@ -32,6 +32,8 @@ struct AvxConfig {
   static constexpr std::size_t row_block = 2040;
   // Horner: 12 x 4 points at once, the points read from L1 at each step.
   static constexpr std::size_t horner_vectors = 12;
+  // axpy: 4 vectors a step.
+  static constexpr std::size_t axpy_vectors = 4;
   static constexpr bool horner_points_reread = true;
 };
 

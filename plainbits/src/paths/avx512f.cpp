@@ -37,6 +37,8 @@ struct Avx512Config {
   // Horner: 12 x 8 points at once (25 registers), the points in registers of
   // their own.
   static constexpr std::size_t horner_vectors = 12;
+  // axpy: 4 vectors a step.
+  static constexpr std::size_t axpy_vectors = 4;
   static constexpr bool horner_points_reread = false;
 };
 

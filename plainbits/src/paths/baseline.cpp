@@ -30,6 +30,8 @@ struct BaselineConfig {
   static constexpr std::size_t row_block = 2048;
   // Horner: 6 x 2 points at once.
   static constexpr std::size_t horner_vectors = 6;
+  // axpy: 4 vectors a step.
+  static constexpr std::size_t axpy_vectors = 4;
   static constexpr bool horner_points_reread = false;
 };
 
