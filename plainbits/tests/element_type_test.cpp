@@ -148,16 +148,16 @@ TEST_P(FloatGemm, ThePlainFloatChains) {
             const std::int64_t ldb = (row_major != (tb != PLAINBITS_NO_TRANS)) ? n : k, ldc = row_major ? n : m;
             const auto a = [&](std::int64_t i, std::int64_t l) {
               const bool rows = row_major != (ta != PLAINBITS_NO_TRANS);
-              return rows ? A[i * lda + l] : A[i + l * lda];
+              return A[static_cast<std::size_t>(rows ? i * lda + l : i + l * lda)];
             };
             const auto b = [&](std::int64_t l, std::int64_t j) {
               const bool rows = row_major != (tb != PLAINBITS_NO_TRANS);
-              return rows ? B[l * ldb + j] : B[l + j * ldb];
+              return B[static_cast<std::size_t>(rows ? l * ldb + j : l + j * ldb)];
             };
             std::vector<float> expected = C;
             for (std::int64_t i = 0; i < m; ++i) {
               for (std::int64_t j = 0; j < n; ++j) {
-                float& c = expected[row_major ? i * ldc + j : i + j * ldc];
+                float& c = expected[static_cast<std::size_t>(row_major ? i * ldc + j : i + j * ldc)];
                 float s = beta == 0.0f ? 0.0f : beta == 1.0f ? c : beta * c;
                 for (std::int64_t l = 0; l < k && alpha != 0.0f; ++l) {
                   const float p = a(i, l) * b(l, j);
