@@ -5,7 +5,9 @@
 #include <cstdint>
 
 #include "api/arguments.h"
+#include "dispatch.h"
 #include "fp_rules.h"
+#include "scratch.h"
 #include "plainbits/plainbits.h"
 #include "routines/level2_general.h"
 
@@ -76,6 +78,44 @@ int product(int layout, int uplo, int64_t n, Storage storage, int64_t k, const T
   return PLAINBITS_OK;
 }
 
+// syr and syr2 of real elements in full storage, alpha = +-1, on the path's
+// vectors: each stored line of A (a column's part, column-major; a row's,
+// row-major) carried on by its terms along it, fl(u(r) * v(line)) with u
+// contiguous (copied where it is strided), subtracted as fl(u(r) * -v(line))
+// for -1; syr2's two terms one pass after the other, in their order. False,
+// with nothing written, where a copy cannot be had.
+template <class T>
+bool updates_on_the_path(bool row_major, bool upper, int64_t n, T alpha, const T* x, int64_t incx, const T* y,
+                         int64_t incy, T* A, int64_t lda) {
+  const auto N = static_cast<size_t>(n);
+  ScratchOf<T> copies(checked_count(2, N));
+  if (copies.get() == nullptr) return false;
+  const auto contiguous = [&](const T* v, int64_t inc, T* into) {
+    const ElementsOf<const T> from(v, n, inc);
+    for (size_t i = 0; i < N; ++i) into[i] = from[i];
+    return static_cast<const T*>(into);
+  };
+  const T* xs = contiguous(x, incx, copies.get());
+  const T* ys = y != nullptr ? contiguous(y, incy, copies.get() + N) : nullptr;
+  // syr2's passes: column-major, x along the line times y(line), then y times
+  // x(line); row-major, y times x(line), then x times y(line).
+  const T* first_along = ys == nullptr ? xs : row_major ? ys : xs;
+  const T* first_scalars = ys == nullptr ? xs : row_major ? xs : ys;
+  const Kernels<T>& kernels = active_path().kernels<T>();
+  const bool leading = upper != row_major;  // the line's stored part ends at the diagonal
+  for (size_t line = 0; line < N; ++line) {
+    const size_t r0 = leading ? 0 : line, count = leading ? line + 1 : N - line;
+    T* const to = A + static_cast<ptrdiff_t>(line) * lda + static_cast<ptrdiff_t>(r0);
+    const T s = first_scalars[line];
+    kernels.scaled_sum(count, alpha == T{1} ? s : -s, first_along + r0, to);
+    if (ys != nullptr) {
+      const T t = first_along[line];
+      kernels.scaled_sum(count, alpha == T{1} ? t : -t, first_scalars + r0, to);
+    }
+  }
+  return true;
+}
+
 template <class T, class S>
 int rank_one_update(int layout, int uplo, int64_t n, Storage storage, const S* alpha, const T* x, int64_t incx,
                     T* A, int64_t lda) {
@@ -83,6 +123,12 @@ int rank_one_update(int layout, int uplo, int64_t n, Storage storage, const S* a
   if (alpha == nullptr || (n > 0 && (A == nullptr || x == nullptr))) return PLAINBITS_ERR_NULL_POINTER;
   const bool row_major = layout == PLAINBITS_ROW_MAJOR, upper = uplo == PLAINBITS_UPPER;
   const auto N = static_cast<size_t>(n);
+  if constexpr (!is_complex<T>) {
+    if (storage == Storage::full && (*alpha == S{1} || *alpha == S{-1}) &&
+        updates_on_the_path<T>(row_major, upper, n, *alpha, x, incx, nullptr, 0, A, lda)) {
+      return PLAINBITS_OK;
+    }
+  }
   const ElementsOf<const T> xs(x, n, incx);
   if (storage == Storage::packed) {
     symmetric_rank_one<T>(N, upper, Packed<T>{A, N, row_major != upper, row_major}, row_major, Scalar<S>(*alpha),
@@ -104,6 +150,12 @@ int rank_two_update(int layout, int uplo, int64_t n, Storage storage, const T* a
   }
   const bool row_major = layout == PLAINBITS_ROW_MAJOR, upper = uplo == PLAINBITS_UPPER;
   const auto N = static_cast<size_t>(n);
+  if constexpr (!is_complex<T>) {
+    if (storage == Storage::full && (*alpha == T{1} || *alpha == T{-1}) &&
+        updates_on_the_path<T>(row_major, upper, n, *alpha, x, incx, y, incy, A, lda)) {
+      return PLAINBITS_OK;
+    }
+  }
   const ElementsOf<const T> xs(x, n, incx), ys(y, n, incy);
   if (storage == Storage::packed) {
     symmetric_rank_two<T>(N, upper, Packed<T>{A, N, row_major != upper, row_major}, row_major, Scalar<T>(*alpha),
