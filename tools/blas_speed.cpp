@@ -183,7 +183,7 @@ Case make_case(const std::string& title, const std::string& symbol, std::shared_
   return c;
 }
 
-struct Spec {
+struct Shape {
   std::string routine, form;
   std::vector<int> size;
   double alpha_re = 1.0, alpha_im = 0.0, beta_re = 1.0, beta_im = 0.0;
@@ -191,7 +191,7 @@ struct Spec {
   std::string title;
 };
 
-int dim(const Spec& s, std::size_t i) { return s.size[std::min(i, s.size.size() - 1)]; }
+int dim(const Shape& s, std::size_t i) { return s.size[std::min(i, s.size.size() - 1)]; }
 
 bool form_is(const std::string& form, const std::vector<std::string>& letters) {
   if (form.size() != letters.size()) return false;
@@ -202,7 +202,7 @@ bool form_is(const std::string& form, const std::vector<std::string>& letters) {
 
 // ---- level 3 -------------------------------------------------------------
 
-template <class T> Case gemm(const Spec& s) {
+template <class T> Case gemm(const Shape& s) {
   using F = void (*)(const char*, const char*, const int*, const int*, const int*, const T*, const T*, const int*,
                      const T*, const int*, const T*, T*, const int*, Length, Length);
   if (!form_is(s.form, {"NTC", "NTC"}) || s.size.size() == 2) usage("gemm's form is transa transb (N T C), its size N or MxNxK: " + s.title);
@@ -222,7 +222,7 @@ template <class T> Case gemm(const Spec& s) {
 }
 
 // trsm and trmm: B (m x n) from A (m x m on the left, n x n on the right).
-template <class T> Case triangular_product(const Spec& s, const char* name) {
+template <class T> Case triangular_product(const Shape& s, const char* name) {
   using F = void (*)(const char*, const char*, const char*, const char*, const int*, const int*, const T*, const T*,
                      const int*, T*, const int*, Length, Length, Length, Length);
   if (!form_is(s.form, {"LR", "UL", "NTC", "NU"}) || s.size.size() > 2) usage(std::string(name) + "'s form is side uplo transa diag, its size N or MxN: " + s.title);
@@ -241,7 +241,7 @@ template <class T> Case triangular_product(const Spec& s, const char* name) {
 }
 
 // symm and hemm: C (m x n) from A (m x m or n x n) and B.
-template <class T> Case symmetric_product(const Spec& s, const char* name) {
+template <class T> Case symmetric_product(const Shape& s, const char* name) {
   using F = void (*)(const char*, const char*, const int*, const int*, const T*, const T*, const int*, const T*,
                      const int*, const T*, T*, const int*, Length, Length);
   if (!form_is(s.form, {"LR", "UL"}) || s.size.size() > 2) usage(std::string(name) + "'s form is side uplo, its size N or MxN: " + s.title);
@@ -262,7 +262,7 @@ template <class T> Case symmetric_product(const Spec& s, const char* name) {
 
 // syrk and herk (A n x k, or k x n transposed), syr2k and her2k (A and B so):
 // herk's alpha and beta and her2k's beta are real.
-template <class T, class Alpha, class Beta> Case rank_update(const Spec& s, const char* name, bool two) {
+template <class T, class Alpha, class Beta> Case rank_update(const Shape& s, const char* name, bool two) {
   // A complex syrk transposes (T), a herk conjugates (C); a real one takes either.
   const char* transposes = !is_complex<T> ? "NTC" : std::is_same_v<Alpha, T> && std::is_same_v<Beta, T> ? "NT" : "NC";
   if (!form_is(s.form, {"UL", transposes}) || s.size.size() > 2)
@@ -295,7 +295,7 @@ template <class T, class Alpha, class Beta> Case rank_update(const Spec& s, cons
 
 // ---- level 2 -------------------------------------------------------------
 
-template <class T> Case gemv(const Spec& s) {
+template <class T> Case gemv(const Shape& s) {
   using F = void (*)(const char*, const int*, const int*, const T*, const T*, const int*, const T*, const int*,
                      const T*, T*, const int*, Length);
   if (!form_is(s.form, {"NTC"}) || s.size.size() > 2) usage("gemv's form is trans, its size N or MxN: " + s.title);
@@ -313,7 +313,7 @@ template <class T> Case gemv(const Spec& s) {
   });
 }
 
-template <class T> Case ger(const Spec& s, const char* name) {
+template <class T> Case ger(const Shape& s, const char* name) {
   using F = void (*)(const int*, const int*, const T*, const T*, const int*, const T*, const int*, T*, const int*);
   if (!s.form.empty() || s.size.size() > 2) usage(std::string(name) + " has no form, its size N or MxN: " + s.title);
   const int m = dim(s, 0), n = dim(s, 1), one = 1;
@@ -330,7 +330,7 @@ template <class T> Case ger(const Spec& s, const char* name) {
 }
 
 // symv and hemv: y from the triangle uplo of A.
-template <class T> Case symmetric_vector(const Spec& s, const char* name) {
+template <class T> Case symmetric_vector(const Shape& s, const char* name) {
   using F = void (*)(const char*, const int*, const T*, const T*, const int*, const T*, const int*, const T*, T*,
                      const int*, Length);
   if (!form_is(s.form, {"UL"}) || s.size.size() != 1) usage(std::string(name) + "'s form is uplo, its size N: " + s.title);
@@ -349,7 +349,7 @@ template <class T> Case symmetric_vector(const Spec& s, const char* name) {
 }
 
 // trsv and trmv: x in place.
-template <class T> Case triangular_vector(const Spec& s, const char* name) {
+template <class T> Case triangular_vector(const Shape& s, const char* name) {
   using F = void (*)(const char*, const char*, const char*, const int*, const T*, const int*, T*, const int*, Length,
                      Length, Length);
   if (!form_is(s.form, {"UL", "NTC", "NU"}) || s.size.size() != 1) usage(std::string(name) + "'s form is uplo trans diag, its size N: " + s.title);
@@ -366,7 +366,7 @@ template <class T> Case triangular_vector(const Spec& s, const char* name) {
 }
 
 // syr and her (alpha real), syr2 and her2: the triangle uplo of A.
-template <class T, class Alpha> Case symmetric_update(const Spec& s, const char* name, bool two) {
+template <class T, class Alpha> Case symmetric_update(const Shape& s, const char* name, bool two) {
   if (!form_is(s.form, {"UL"}) || s.size.size() != 1) usage(std::string(name) + "'s form is uplo, its size N: " + s.title);
   const int n = dim(s, 0), one = 1;
   const char uplo = s.form[0];
@@ -394,7 +394,7 @@ template <class T, class Alpha> Case symmetric_update(const Spec& s, const char*
 // ---- level 1 -------------------------------------------------------------
 
 // x and y of n each.
-template <class T> Case vector_case(const Spec& s, const std::string& name) {
+template <class T> Case vector_case(const Shape& s, const std::string& name) {
   if (!s.form.empty() || s.size.size() != 1) usage(name + " has no form, its size is N: " + s.title);
   const int n = dim(s, 0), one = 1;
   const std::size_t count = static_cast<std::size_t>(n);
@@ -459,8 +459,8 @@ bool number_pair(const std::string& text, double& re, double& im) {
   return true;
 }
 
-Spec parse(const std::string& text) {
-  Spec s;
+Shape parse(const std::string& text) {
+  Shape s;
   s.title = text;
   const std::vector<std::string> fields = split(text, ':');
   s.routine = fields[0];
@@ -490,7 +490,7 @@ Spec parse(const std::string& text) {
   return s;
 }
 
-template <class T> bool typed_case(const Spec& s, const std::string& name, std::vector<Case>& cases) {
+template <class T> bool typed_case(const Shape& s, const std::string& name, std::vector<Case>& cases) {
   using R = RealOf<T>;
   if (name == "gemm") cases.push_back(gemm<T>(s));
   else if (name == "trsm" || name == "trmm") cases.push_back(triangular_product<T>(s, name.c_str()));
@@ -536,7 +536,7 @@ void add_cases(const std::string& text, std::vector<Case>& cases) {
                  "dtrsv:UNN", "dtrsv:UTN", "dtrsv:LNN", "dtrsv:LTN", "dtrmv:UNN", "dtrmv:UTN", "dtrmv:LNN", "dtrmv:LTN"});
   if (head == "all-level1-d")
     return each({"daxpy", "dscal", "dcopy", "dswap", "drot", "ddot", "dnrm2", "dasum", "idamax"});
-  const Spec s = parse(text);
+  const Shape s = parse(text);
   std::string name = s.routine;
   char type = name.empty() ? '?' : name[0];
   if (name.size() > 1 && name[0] == 'i') type = name[1], name = "i" + name.substr(2);  // idamax
