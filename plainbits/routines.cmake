@@ -11,10 +11,14 @@
 #   plainbits_routine(C_FUNCTION UNIT [BLAS NAME ...])
 #   plainbits_blas_names(NAME ...)
 #   plainbits_face_units(UNIT ...)     units of blas/, the BLAS names' wrappers
+#   plainbits_later_names(NAME ...)    BLAS names of the table that a later
+#                                      reference release brought (the tests
+#                                      allow them beyond an older reference's)
 set(PLAINBITS_ROUTINES "")
 set(PLAINBITS_API_UNITS "")
 set(PLAINBITS_BLAS_NAMES "")
 set(PLAINBITS_FACE_UNITS "")
+set(PLAINBITS_LATER_NAMES "")
 macro(plainbits_routine function unit)
   cmake_parse_arguments(routine "" "" "BLAS" ${ARGN})
   list(APPEND PLAINBITS_ROUTINES ${function})
@@ -26,6 +30,9 @@ macro(plainbits_blas_names)
 endmacro()
 macro(plainbits_face_units)
   list(APPEND PLAINBITS_FACE_UNITS ${ARGN})
+endmacro()
+macro(plainbits_later_names)
+  list(APPEND PLAINBITS_LATER_NAMES ${ARGN})
 endmacro()
 
 # Their BLAS names are in routines/level1.cmake, level2.cmake and level3.cmake.

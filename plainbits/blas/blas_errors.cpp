@@ -114,6 +114,8 @@ int row_major_swap(const char* routine, int position) {
   };
   // The reference's cblas_xerbla's table, in its order: the names it
   // matches by a part of them (cblas_zgerc is a "ger", cblas_cher2k no "her2").
+  // gemmtr swaps A and B, not its sizes.
+  if (names(routine, "gemmtr")) return swapped({{9, 11}});
   if (names(routine, "gemm")) return swapped({{4, 5}, {9, 11}});
   if (names(routine, "symm") || names(routine, "hemm")) return swapped({{4, 5}});
   if (names(routine, "trmm") || names(routine, "trsm")) return swapped({{6, 7}});
@@ -142,8 +144,9 @@ void fortran_error(const char* name, std::size_t length, int position, const voi
 }
 
 void fortran_error(const char (&name)[7], int position, const void* caller) { fortran_error(name, 6, position, caller); }
+void fortran_error(const char (&name)[8], int position, const void* caller) { fortran_error(name, 7, position, caller); }
 
-void cblas_error(Refused refused, bool row_major, const char* routine, const char (&fortran_name)[7],
+void cblas_error(Refused refused, bool row_major, const char* routine, const char* fortran_name,
                  const char* form, int value, const void* caller) {
   // A refused layout (the first argument) is no row-major call: the
   // reference has not set its flag yet.
@@ -154,7 +157,7 @@ void cblas_error(Refused refused, bool row_major, const char* routine, const cha
     return handler(handed, routine, form, value);
   }
   if (auto handler = reinterpret_cast<FortranHandler>(own_handler("xerbla_", caller)))
-    return handler(fortran_name, &refused.fortran_position, 6);
+    return handler(fortran_name, &refused.fortran_position, std::strlen(fortran_name));
   print_cblas(refused.position, routine, form, value);
 }
 

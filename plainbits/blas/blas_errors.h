@@ -23,8 +23,10 @@ extern __attribute__((visibility("default"))) int RowMajorStrg;
 namespace plainbits_blas {
 
 // The Fortran routine `name` (six characters, blank-padded, as BLAS names
-// it) refused argument `position` of a call from the code at `caller`.
+// it, or seven for the later names: GEMMTR's) refused argument `position`
+// of a call from the code at `caller`.
 void fortran_error(const char (&name)[7], int position, const void* caller);
+void fortran_error(const char (&name)[8], int position, const void* caller);
 // The same for a name of `length` characters (xerbla_array_'s 32).
 void fortran_error(const char* name, std::size_t length, int position, const void* caller);
 
@@ -41,14 +43,14 @@ struct Refused {
 // `form` prints it. CBLAS_CallFromC is 1 and RowMajorStrg says the layout
 // (0 for a refused layout) while the handler runs, both 0 after, as the
 // reference sets them.
-void cblas_error(Refused refused, bool row_major, const char* routine, const char (&fortran_name)[7],
+void cblas_error(Refused refused, bool row_major, const char* routine, const char* fortran_name,
                  const char* form, int value, const void* caller);
 
 // One CBLAS call's refusals: its routine's names, its layout, and the
 // code that called it (the exported routine's return address).
 struct CblasCall {
   const char* routine;
-  const char (&fortran_name)[7];
+  const char* fortran_name;  // blank-padded, as fortran_error takes it
   bool row_major;
   const void* caller;
   void refuse(Refused refused, const char* form, int value = 0) const {

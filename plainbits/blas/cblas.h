@@ -1,8 +1,9 @@
 /* cblas.h: the C interface of the BLAS, as plainbits' libblas.so.3 answers it.
  *
  * The CBLAS names and types a program compiled against the reference CBLAS
- * (3.11) uses: the same functions, argument for argument, the same enum values,
- * sizes, increments and leading dimensions as int, an index as size_t.
+ * (3.11, and the gemmtr of 3.12) uses: the same functions, argument for
+ * argument, the same enum values, sizes, increments and leading dimensions
+ * as int, an index as size_t.
  * Complex scalars and arrays are passed as pointers to interleaved (real,
  * imaginary) pairs; a complex dot product comes back through its last
  * argument. Installed as the system's cblas.h (the cblas.h-<triplet>
@@ -247,6 +248,9 @@ void cblas_zhpr2(CBLAS_LAYOUT layout, CBLAS_UPLO uplo, const int n, const void *
 void cblas_sgemm(CBLAS_LAYOUT layout, CBLAS_TRANSPOSE transa, CBLAS_TRANSPOSE transb, const int m,
                  const int n, const int k, const float alpha, const float *a, const int lda, const float *b,
                  const int ldb, const float beta, float *c, const int ldc);
+void cblas_sgemmtr(CBLAS_LAYOUT layout, CBLAS_UPLO uplo, CBLAS_TRANSPOSE transa, CBLAS_TRANSPOSE transb,
+                   const int n, const int k, const float alpha, const float *a, const int lda, const float *b,
+                   const int ldb, const float beta, float *c, const int ldc);
 void cblas_ssymm(CBLAS_LAYOUT layout, CBLAS_SIDE side, CBLAS_UPLO uplo, const int m, const int n,
                  const float alpha, const float *a, const int lda, const float *b, const int ldb, const float beta,
                  float *c, const int ldc);
@@ -266,6 +270,9 @@ void cblas_strsm(CBLAS_LAYOUT layout, CBLAS_SIDE side, CBLAS_UPLO uplo,
 void cblas_dgemm(CBLAS_LAYOUT layout, CBLAS_TRANSPOSE transa, CBLAS_TRANSPOSE transb, const int m,
                  const int n, const int k, const double alpha, const double *a, const int lda, const double *b,
                  const int ldb, const double beta, double *c, const int ldc);
+void cblas_dgemmtr(CBLAS_LAYOUT layout, CBLAS_UPLO uplo, CBLAS_TRANSPOSE transa, CBLAS_TRANSPOSE transb,
+                   const int n, const int k, const double alpha, const double *a, const int lda, const double *b,
+                   const int ldb, const double beta, double *c, const int ldc);
 void cblas_dsymm(CBLAS_LAYOUT layout, CBLAS_SIDE side, CBLAS_UPLO uplo, const int m, const int n,
                  const double alpha, const double *a, const int lda, const double *b, const int ldb,
                  const double beta, double *c, const int ldc);
@@ -285,6 +292,9 @@ void cblas_dtrsm(CBLAS_LAYOUT layout, CBLAS_SIDE side, CBLAS_UPLO uplo,
 void cblas_cgemm(CBLAS_LAYOUT layout, CBLAS_TRANSPOSE transa, CBLAS_TRANSPOSE transb, const int m,
                  const int n, const int k, const void *alpha, const void *a, const int lda, const void *b,
                  const int ldb, const void *beta, void *c, const int ldc);
+void cblas_cgemmtr(CBLAS_LAYOUT layout, CBLAS_UPLO uplo, CBLAS_TRANSPOSE transa, CBLAS_TRANSPOSE transb,
+                   const int n, const int k, const void *alpha, const void *a, const int lda, const void *b,
+                   const int ldb, const void *beta, void *c, const int ldc);
 void cblas_csymm(CBLAS_LAYOUT layout, CBLAS_SIDE side, CBLAS_UPLO uplo, const int m, const int n,
                  const void *alpha, const void *a, const int lda, const void *b, const int ldb, const void *beta,
                  void *c, const int ldc);
@@ -304,6 +314,9 @@ void cblas_ctrsm(CBLAS_LAYOUT layout, CBLAS_SIDE side, CBLAS_UPLO uplo,
 void cblas_zgemm(CBLAS_LAYOUT layout, CBLAS_TRANSPOSE transa, CBLAS_TRANSPOSE transb, const int m,
                  const int n, const int k, const void *alpha, const void *a, const int lda, const void *b,
                  const int ldb, const void *beta, void *c, const int ldc);
+void cblas_zgemmtr(CBLAS_LAYOUT layout, CBLAS_UPLO uplo, CBLAS_TRANSPOSE transa, CBLAS_TRANSPOSE transb,
+                   const int n, const int k, const void *alpha, const void *a, const int lda, const void *b,
+                   const int ldb, const void *beta, void *c, const int ldc);
 void cblas_zsymm(CBLAS_LAYOUT layout, CBLAS_SIDE side, CBLAS_UPLO uplo, const int m, const int n,
                  const void *alpha, const void *a, const int lda, const void *b, const int ldb, const void *beta,
                  void *c, const int ldc);

@@ -62,6 +62,30 @@ void gemm(F compute, const CblasCall& call, int layout, int transa, int transb, 
   compute(layout, transa, transb, m, n, k, scalar(alpha), A, lda, B, ldb, scalar(beta), C, ldc);
 }
 
+// gemmtr: the reference checks uplo, TransA and TransB itself (the same
+// positions in either layout), and a row-major call's Fortran routine
+// takes B for A: ldb is checked before lda.
+template <class T, class F>
+void gemmtr(F compute, const CblasCall& call, int layout, int uplo, int transa, int transb, int n, int k,
+            const T* alpha, const T* A, int lda, const T* B, int ldb, const T* beta, T* C, int ldc) {
+  const bool row_major = call.row_major;
+  if (!valid_layout(layout)) return call.refuse({1, 0}, "Illegal layout setting, %d\n", layout);
+  if (!valid_uplo(uplo)) return call.refuse({2, 1}, "Illegal Uplo setting, %d\n", uplo);
+  if (!valid_transpose(transa)) return call.refuse({3, row_major ? 3 : 2}, "Illegal TransA setting, %d\n", transa);
+  if (!valid_transpose(transb)) return call.refuse({4, row_major ? 2 : 3}, "Illegal TransB setting, %d\n", transb);
+  if (n < 0) return call.refuse({5, 4}, found_by_fortran);
+  if (k < 0) return call.refuse({6, 5}, found_by_fortran);
+  const bool ta = transa != PLAINBITS_NO_TRANS, tb = transb != PLAINBITS_NO_TRANS;
+  const bool lda_fits = lda >= width(layout, ta ? k : n, ta ? n : k);
+  const bool ldb_fits = ldb >= width(layout, tb ? n : k, tb ? k : n);
+  if (row_major && !ldb_fits) return call.refuse({11, 8}, found_by_fortran);
+  if (!lda_fits) return call.refuse({9, row_major ? 10 : 8}, found_by_fortran);
+  if (!ldb_fits) return call.refuse({11, 10}, found_by_fortran);
+  if (ldc < cblas_at_least_one(n)) return call.refuse({14, 13}, found_by_fortran);
+  if (n == 0 || ((is_zero(alpha) || k == 0) && is_one(beta))) return;
+  compute(layout, uplo, transa, transb, n, k, scalar(alpha), A, lda, B, ldb, scalar(beta), C, ldc);
+}
+
 template <class T, class F>
 void symm(F compute, const CblasCall& call, int layout, int side, int uplo, int m, int n, const T* alpha, const T* A,
           int lda, const T* B, int ldb, const T* beta, T* C, int ldc) {
@@ -185,6 +209,25 @@ REAL_GEMM(sgemm, "SGEMM ", float)
 REAL_GEMM(dgemm, "DGEMM ", double)
 COMPLEX_GEMM(cgemm, "CGEMM ", CF)
 COMPLEX_GEMM(zgemm, "ZGEMM ", CD)
+
+#define REAL_GEMMTR(name, NAME, T)                                                                               \
+  PLAINBITS_BLAS_NAME void cblas_##name(int layout, int uplo, int transa, int transb, int n, int k, T alpha,       \
+                                        const T* A, int lda, const T* B, int ldb, T beta, T* C, int ldc) {          \
+    gemmtr(plainbits_##name, CALL(cblas_##name, NAME, layout), layout, uplo, transa, transb, n, k, &alpha, A, lda, \
+           B, ldb, &beta, C, ldc);                                                                                  \
+  }
+#define COMPLEX_GEMMTR(name, NAME, T)                                                                                \
+  PLAINBITS_BLAS_NAME void cblas_##name(int layout, int uplo, int transa, int transb, int n, int k,                \
+                                        const void* alpha, const void* A, int lda, const void* B, int ldb,         \
+                                        const void* beta, void* C, int ldc) {                                      \
+    gemmtr(plainbits_##name, CALL(cblas_##name, NAME, layout), layout, uplo, transa, transb, n, k,                 \
+           static_cast<const T*>(alpha), static_cast<const T*>(A), lda, static_cast<const T*>(B), ldb,             \
+           static_cast<const T*>(beta), static_cast<T*>(C), ldc);                                                  \
+  }
+REAL_GEMMTR(sgemmtr, "SGEMMTR", float)
+REAL_GEMMTR(dgemmtr, "DGEMMTR", double)
+COMPLEX_GEMMTR(cgemmtr, "CGEMMTR", CF)
+COMPLEX_GEMMTR(zgemmtr, "ZGEMMTR", CD)
 
 #define REAL_SYMM(name, NAME, T)                                                                                   \
   PLAINBITS_BLAS_NAME void cblas_##name(int layout, int side, int uplo, int m, int n, T alpha, const T* A, int lda, \

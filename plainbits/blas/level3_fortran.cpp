@@ -1,7 +1,7 @@
 // The Level 3 Fortran BLAS names (column-major, arguments by reference,
-// 32-bit integers), each checked as the reference BLAS 3.11 checks it, in
-// its order and with its argument positions, quick returns included, and
-// then computed by plainbits.
+// 32-bit integers), each checked as the reference BLAS 3.11 checks it
+// (gemmtr, of 3.12, as 3.12 does), in its order and with its argument
+// positions, quick returns included, and then computed by plainbits.
 #include <type_traits>
 
 #include "fortran_arguments.h"
@@ -50,6 +50,25 @@ void gemm(F compute, const char (&name)[7], const char* transa, const char* tran
   if (info != 0) return fortran_error(name, info, caller);
   if (*m == 0 || *n == 0 || ((is_zero(alpha) || *k == 0) && is_one(beta))) return;
   compute(PLAINBITS_COL_MAJOR, ta, tb, *m, *n, *k, scalar(alpha), A, *lda, B, *ldb, scalar(beta), C, *ldc);
+}
+
+template <class T, class F>
+void gemmtr(F compute, const char (&name)[8], const char* uplo, const char* transa, const char* transb, const int* n,
+            const int* k, const T* alpha, const T* A, const int* lda, const T* B, const int* ldb, const T* beta, T* C,
+            const int* ldc, const void* caller) {
+  const int u = uplo_of(*uplo), ta = transpose_of(*transa), tb = transpose_of(*transb);
+  int info = 0;
+  if (u == 0) info = 1;
+  else if (ta == 0) info = 2;
+  else if (tb == 0) info = 3;
+  else if (*n < 0) info = 4;
+  else if (*k < 0) info = 5;
+  else if (*lda < at_least_one(ta == PLAINBITS_NO_TRANS ? *n : *k)) info = 8;
+  else if (*ldb < at_least_one(tb == PLAINBITS_NO_TRANS ? *k : *n)) info = 10;
+  else if (*ldc < at_least_one(*n)) info = 13;
+  if (info != 0) return fortran_error(name, info, caller);
+  if (*n == 0 || ((is_zero(alpha) || *k == 0) && is_one(beta))) return;
+  compute(PLAINBITS_COL_MAJOR, u, ta, tb, *n, *k, scalar(alpha), A, *lda, B, *ldb, scalar(beta), C, *ldc);
 }
 
 template <class T, class F>
@@ -142,6 +161,17 @@ GEMM(sgemm, "SGEMM ", float)
 GEMM(dgemm, "DGEMM ", double)
 GEMM(cgemm, "CGEMM ", CF)
 GEMM(zgemm, "ZGEMM ", CD)
+
+#define GEMMTR(name, NAME, T)                                                                                      \
+  PLAINBITS_BLAS_NAME void name##_(const char* uplo, const char* transa, const char* transb, const int* n,          \
+                                   const int* k, const T* alpha, const T* A, const int* lda, const T* B,            \
+                                   const int* ldb, const T* beta, T* C, const int* ldc) {                          \
+    gemmtr(plainbits_##name, NAME, uplo, transa, transb, n, k, alpha, A, lda, B, ldb, beta, C, ldc, HERE);          \
+  }
+GEMMTR(sgemmtr, "SGEMMTR", float)
+GEMMTR(dgemmtr, "DGEMMTR", double)
+GEMMTR(cgemmtr, "CGEMMTR", CF)
+GEMMTR(zgemmtr, "ZGEMMTR", CD)
 
 #define SYMM(name, NAME, T)                                                                                     \
   PLAINBITS_BLAS_NAME void name##_(const char* side, const char* uplo, const int* m, const int* n, const T* alpha, \

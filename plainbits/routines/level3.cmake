@@ -1,10 +1,16 @@
 # The Level 3 rows of the routine table (see routines.cmake): gemm in s, c
 # and z (dgemm's C function is a row of routines.cmake; its BLAS names are
-# here), symm, hemm, syrk (dsyrk's alike), herk, syr2k, her2k, trmm and trsm.
+# here), gemmtr (the reference's since its release 3.12), symm, hemm, syrk
+# (dsyrk's alike), herk, syr2k, her2k, trmm and trsm.
 plainbits_blas_names(cblas_dgemm dgemm_ cblas_dsyrk dsyrk_)
 plainbits_routine(plainbits_sgemm api/level3_products.cpp BLAS cblas_sgemm sgemm_)
 plainbits_routine(plainbits_cgemm api/level3_products.cpp BLAS cblas_cgemm cgemm_)
 plainbits_routine(plainbits_zgemm api/level3_products.cpp BLAS cblas_zgemm zgemm_)
+plainbits_routine(plainbits_sgemmtr api/level3_products.cpp BLAS cblas_sgemmtr sgemmtr_)
+plainbits_routine(plainbits_dgemmtr api/level3_products.cpp BLAS cblas_dgemmtr dgemmtr_)
+plainbits_routine(plainbits_cgemmtr api/level3_products.cpp BLAS cblas_cgemmtr cgemmtr_)
+plainbits_routine(plainbits_zgemmtr api/level3_products.cpp BLAS cblas_zgemmtr zgemmtr_)
+plainbits_later_names(cblas_sgemmtr sgemmtr_ cblas_dgemmtr dgemmtr_ cblas_cgemmtr cgemmtr_ cblas_zgemmtr zgemmtr_)
 plainbits_routine(plainbits_ssymm api/level3_products.cpp BLAS cblas_ssymm ssymm_)
 plainbits_routine(plainbits_dsymm api/level3_products.cpp BLAS cblas_dsymm dsymm_)
 plainbits_routine(plainbits_csymm api/level3_products.cpp BLAS cblas_csymm csymm_)

@@ -4,13 +4,16 @@
 # reads them (gcc -aux-info), the reference's CBLAS_INT taken as int and an
 # enum's top-level const, which is no part of a function's type, left aside. Skipped
 # (77) where the reference's header (libblas-dev's cblas-netlib.h) is missing.
+# The functions of a later reference release (LATER_NAMES: the cblas_ ones
+# are declared) are declared beside an older header's, each as the later
+# header declares it where that is the one installed.
 # The header also compiles as C++ and as strict C89, without a warning.
 #
-#   cblas_header_test.sh CC CBLAS_H [REFERENCE_H]
+#   cblas_header_test.sh CC CBLAS_H "LATER_NAMES" [REFERENCE_H]
 set -euo pipefail
-[ $# -ge 2 ] && [ $# -le 3 ] || { echo "usage: $0 CC CBLAS_H [REFERENCE_H]" >&2; exit 2; }
-cc=$1 ours=$(realpath "$2")
-reference=${3:-/usr/include/$("$cc" -print-multiarch)/cblas-netlib.h}
+[ $# -ge 3 ] && [ $# -le 4 ] || { echo "usage: $0 CC CBLAS_H LATER_NAMES [REFERENCE_H]" >&2; exit 2; }
+cc=$1 ours=$(realpath "$2") later=$3
+reference=${4:-/usr/include/$("$cc" -print-multiarch)/cblas-netlib.h}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
@@ -37,6 +40,13 @@ if [ ! -f "$reference" ]; then
 fi
 ours_declared=$(declarations "$ours")
 reference_declared=$(declarations "$reference")
+# A later function the reference's header lacks: ours declares it, and it is set aside.
+for name in $later; do
+  [[ $name == cblas_* ]] || continue
+  grep -q " $name (" <<< "$reference_declared" && continue
+  grep -q " $name (" <<< "$ours_declared" || { echo "FAIL: $ours does not declare $name" >&2; failed=1; }
+  ours_declared=$(grep -v " $name (" <<< "$ours_declared")
+done
 if [ "$ours_declared" != "$reference_declared" ]; then
   echo "FAIL: $ours and $reference declare differently:" >&2
   diff <(echo "$reference_declared") <(echo "$ours_declared") >&2 || true

@@ -1,9 +1,11 @@
 # The tests of the error handlers and of the names that are no routine.
 
 # The gate: plainbits' libblas.so.3 exports the reference's dynamic symbols,
-# name for name and kind for kind, and nothing else (skipped without it).
+# name for name and kind for kind, with those of its later releases, and
+# nothing else (skipped without it).
 add_test(NAME plainbits_blas_symbols COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/blas_symbols_test.sh ${TARGET_NM}
-                                             $<TARGET_FILE:plainbits-blas> ${PLAINBITS_REFERENCE_BLAS})
+                                             $<TARGET_FILE:plainbits-blas> ${PLAINBITS_REFERENCE_BLAS}
+                                             "$<JOIN:$<TARGET_PROPERTY:plainbits,LATER_NAMES>, >")
 set_tests_properties(plainbits_blas_symbols PROPERTIES LABELS unit SKIP_RETURN_CODE 77)
 
 # A refused argument reaches the program's own handler, or is printed, and

@@ -237,6 +237,10 @@ struct Api;
                     Index ldb, T be, T* C, Index ldc) {                                                               \
       return plainbits_##p##gemm(l, ta, tb, m, n, k, al, A, lda, B, ldb, be, C, ldc);                                 \
     }                                                                                                                 \
+    static int gemmtr(int l, int u, int ta, int tb, Index n, Index k, T al, const T* A, Index lda, const T* B,     \
+                      Index ldb, T be, T* C, Index ldc) {                                                             \
+      return plainbits_##p##gemmtr(l, u, ta, tb, n, k, al, A, lda, B, ldb, be, C, ldc);                               \
+    }                                                                                                                 \
     static int symm(int l, int s, int u, Index m, Index n, T al, const T* A, Index lda, const T* B, Index ldb, T be,  \
                     T* C, Index ldc) {                                                                                \
       return plainbits_##p##symm(l, s, u, m, n, al, A, lda, B, ldb, be, C, ldc);                                      \
@@ -266,6 +270,10 @@ REAL_API(d, double)
     static int gemm(int l, int ta, int tb, Index m, Index n, Index k, T al, const T* A, Index lda, const T* B,        \
                     Index ldb, T be, T* C, Index ldc) {                                                               \
       return plainbits_##p##gemm(l, ta, tb, m, n, k, &al, A, lda, B, ldb, &be, C, ldc);                               \
+    }                                                                                                                 \
+    static int gemmtr(int l, int u, int ta, int tb, Index n, Index k, T al, const T* A, Index lda, const T* B,     \
+                      Index ldb, T be, T* C, Index ldc) {                                                             \
+      return plainbits_##p##gemmtr(l, u, ta, tb, n, k, &al, A, lda, B, ldb, &be, C, ldc);                             \
     }                                                                                                                 \
     static int symm(int l, int s, int u, Index m, Index n, T al, const T* A, Index lda, const T* B, Index ldb, T be,  \
                     T* C, Index ldc) {                                                                                \
@@ -393,6 +401,55 @@ TYPED_TEST(Level3, GemmIsThePlainLoop) {
           }
         }
         check_gemm(layout, ta, tb, large, from<T>(0.7, -0.4), from<T>(0.3, 0.6), 3, random);
+      }
+    }
+  }
+}
+
+// gemmtr: the uplo triangle of gemm's C, each element gemm's chain; the
+// other triangle (NaN where beta = 0) untouched.
+template <class T>
+void check_gemmtr(int layout, int uplo, int ta, int tb, Index n, Index k, T alpha, T beta, Index pad,
+                  std::mt19937_64& random) {
+  const bool at = ta != N, bt = tb != N;
+  const Matrix<T> A = matrix<T>(layout, at ? k : n, at ? n : k, pad, random);
+  const Matrix<T> B = matrix<T>(layout, bt ? n : k, bt ? k : n, pad, random);
+  Matrix<T> C = output<T>(layout, n, n, pad, beta, random), expected = C;
+  for (Index i = 0; i < n; ++i) {
+    for (Index j = 0; j < n; ++j) {
+      if (uplo == upper ? i > j : i < j) continue;
+      T sum = start(beta, expected.at(i, j));
+      if (!equals(alpha, 0)) {
+        for (Index l = 0; l < k; ++l) sum = with(sum, alpha, mul(op_at(A, ta, i, l), op_at(B, tb, l, j)));
+      }
+      expected.at(i, j) = sum;
+    }
+  }
+  ASSERT_EQ(Api<T>::gemmtr(layout, uplo, ta, tb, n, k, alpha, A.data.data(), A.ld, B.data.data(), B.ld, beta,
+                           C.data.data(), C.ld),
+            PLAINBITS_OK);
+  EXPECT_TRUE(same(C, expected)) << "layout " << layout << " uplo " << uplo << " " << ta << tb << " n " << n << " k "
+                                 << k;
+}
+
+TYPED_TEST(Level3, GemmtrIsThePlainLoop) {
+  using T = TypeParam;
+  std::mt19937_64 random(14);
+  for (int layout : layouts) {
+    for (int uplo : uplos) {
+      for (int ta : transposes<T>()) {
+        for (int tb : transposes<T>()) {
+          for (const Sizes& s : sizes) {
+            for (T alpha : alphas<T>()) {
+              for (T beta : betas<T>()) check_gemmtr(layout, uplo, ta, tb, s.m, s.k, alpha, beta, s.m % 2 + 1, random);
+            }
+          }
+          // Past the triangle's blocks of rows, for the kernels' path.
+          for (Index n : {Index{large.m}, Index{70}}) {
+            check_gemmtr(layout, uplo, ta, tb, n, large.k, from<T>(0.7, -0.4), from<T>(0.3, 0.6), 3, random);
+            check_gemmtr(layout, uplo, ta, tb, n, large.k, from<T>(-1), from<T>(0), 1, random);
+          }
+        }
       }
     }
   }
@@ -788,6 +845,17 @@ TYPED_TEST(Level3, RefusedCallsWriteNothing) {
        PLAINBITS_ERR_NULL_POINTER},
       {"gemm overflow", Api<T>::gemm(col_major, N, N, 4, 4, 4, one, a, INT64_MAX, a, 4, half, c, 4),
        PLAINBITS_ERR_OVERFLOW},
+      {"gemmtr uplo", Api<T>::gemmtr(col_major, 0, N, N, 4, 4, one, a, 4, a, 4, half, c, 4), PLAINBITS_ERR_UPLO},
+      {"gemmtr transb", Api<T>::gemmtr(row_major, lower, N, 0, 4, 4, one, a, 4, a, 4, half, c, 4),
+       PLAINBITS_ERR_TRANSPOSE},
+      {"gemmtr k < 0", Api<T>::gemmtr(col_major, upper, N, N, 4, -1, one, a, 4, a, 4, half, c, 4),
+       PLAINBITS_ERR_DIMENSION},
+      {"gemmtr trans lda", Api<T>::gemmtr(col_major, upper, T_, N, 4, 2, one, a, 1, a, 4, half, c, 4),
+       PLAINBITS_ERR_LEADING_DIMENSION},
+      {"gemmtr ldc", Api<T>::gemmtr(row_major, upper, N, N, 4, 4, one, a, 4, a, 4, half, c, 3),
+       PLAINBITS_ERR_LEADING_DIMENSION},
+      {"gemmtr null B", Api<T>::gemmtr(col_major, upper, N, N, 4, 4, one, a, 4, nullptr, 4, half, c, 4),
+       PLAINBITS_ERR_NULL_POINTER},
       {"symm side", Api<T>::symm(col_major, 0, upper, 4, 4, one, a, 4, a, 4, half, c, 4), PLAINBITS_ERR_SIDE},
       {"symm uplo", Api<T>::symm(col_major, left, 0, 4, 4, one, a, 4, a, 4, half, c, 4), PLAINBITS_ERR_UPLO},
       {"symm right lda", Api<T>::symm(col_major, right, upper, 2, 4, one, a, 3, a, 4, half, c, 4),
@@ -857,6 +925,8 @@ template <class T, class S = T, class R = S>
 struct Reference {
   using Gemm = void (*)(const char*, const char*, const int*, const int*, const int*, const T*, const T*, const int*,
                         const T*, const int*, const T*, T*, const int*, L, L);
+  using Gemmtr = void (*)(const char*, const char*, const char*, const int*, const int*, const T*, const T*, const int*,
+                          const T*, const int*, const T*, T*, const int*, L, L, L);
   using Syrk = void (*)(const char*, const char*, const int*, const int*, const S*, const T*, const int*, const R*, T*,
                         const int*, L, L);
   using Syr2k = void (*)(const char*, const char*, const int*, const int*, const T*, const T*, const int*, const T*,
@@ -942,6 +1012,32 @@ template <class T>
   return ::testing::AssertionSuccess();
 }
 
+// gemmtr, where the reference has it (its release 3.12).
+template <class T>
+::testing::AssertionResult gemmtr_oracle(int uplo, int tb) {
+  const auto reference = reference_routine<typename Reference<T>::Gemmtr>(prefixed<T>("gemmtr").c_str());
+  if (reference == nullptr) return ::testing::AssertionSuccess() << "no reference";
+  std::mt19937_64 random(15);
+  for (const Sizes& s : oracle_sizes) {
+    for (T alpha : oracle_alphas<T>()) {
+      for (T beta : oracle_betas<T>()) {
+        const bool bt = tb != N;
+        const Matrix<T> A = matrix<T>(col_major, s.m, s.k, 1, random);
+        const Matrix<T> B = matrix<T>(col_major, bt ? s.m : s.k, bt ? s.k : s.m, 1, random);
+        Matrix<T> ours = matrix<T>(col_major, s.m, s.m, 1, random), theirs = ours;
+        Api<T>::gemmtr(col_major, uplo, N, tb, s.m, s.k, alpha, A.data.data(), A.ld, B.data.data(), B.ld, beta,
+                       ours.data.data(), ours.ld);
+        const char u = letter(uplo), a = 'N', b = letter(tb);
+        const int n = s.m, k = s.k, lda = A.ld, ldb = B.ld, ldc = ours.ld;
+        reference(&u, &a, &b, &n, &k, &alpha, A.data.data(), &lda, B.data.data(), &ldb, &beta, theirs.data.data(), &ldc,
+                  1, 1, 1);
+        if (auto r = agree(ours, theirs, false); !r) return r << " (n " << n << " k " << k << ")";
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
 // syrk, herk, syr2k, her2k (S alpha's type, R beta's).
 template <class T, class S, class R>
 ::testing::AssertionResult update_oracle(bool two, bool hermitian, int uplo, int trans, bool off_diagonal) {
@@ -1011,7 +1107,8 @@ template <class T>
 }
 
 // The forms whose reference loops run in the contract's order, bit for bit
-// for alpha = +-1 and powers of two (beta any): gemm with op(A) = A; syrk,
+// for alpha = +-1 and powers of two (beta any): gemm and gemmtr (where the
+// reference has it) with op(A) = A; syrk,
 // syr2k and herk N; her2k N off its diagonal (the reference adds a
 // diagonal's two products together first); trmm where its loop moves away
 // from the diagonal (left: LUN, LLN, LLT, LLC; right: RUT, RUC and every
@@ -1024,6 +1121,7 @@ TYPED_TEST(Level3, TheReferenceGivesTheSameBitsInItsOrdersForms) {
   if (reference_blas() == nullptr) GTEST_SKIP() << "the reference BLAS is not installed";
   for (int tb : transposes<T>()) EXPECT_TRUE(gemm_oracle<T>(N, tb)) << "gemm N" << letter(tb);
   for (int uplo : uplos) {
+    for (int tb : transposes<T>()) EXPECT_TRUE(gemmtr_oracle<T>(uplo, tb)) << "gemmtr " << letter(uplo) << "N" << letter(tb);
     EXPECT_TRUE((update_oracle<T, T, T>(false, false, uplo, N, false))) << "syrk " << letter(uplo);
     EXPECT_TRUE((update_oracle<T, T, T>(true, false, uplo, N, false))) << "syr2k " << letter(uplo);
     if constexpr (complex_v<T>) {
@@ -1069,7 +1167,7 @@ Handled last_refusal;
 extern "C" {
 // The program's own handlers (exported), as the netlib tests define them.
 __attribute__((visibility("default"))) void xerbla_(const char* name, const int* info, std::size_t length) {
-  std::size_t n = length < 6 ? length : 6;
+  std::size_t n = length < 7 ? length : 7;  // six letters, seven for gemmtr
   while (n > 0 && name[n - 1] == ' ') --n;
   last_refusal = {std::string(name, n), *info};
 }
@@ -1092,6 +1190,11 @@ void ssyr2k_(const char*, const char*, const int*, const int*, const float*, con
              const int*, const float*, float*, const int*);
 void cblas_zgemm(int, int, int, int, int, int, const void*, const void*, int, const void*, int, const void*, void*,
                  int);
+void dgemmtr_(const char*, const char*, const char*, const int*, const int*, const double*, const double*, const int*,
+              const double*, const int*, const double*, double*, const int*);
+void cblas_zgemmtr(int, int, int, int, int, int, const void*, const void*, int, const void*, int, const void*, void*,
+                   int);
+void cblas_sgemmtr(int, int, int, int, int, int, float, const float*, int, const float*, int, float, float*, int);
 void cblas_csyrk(int, int, int, int, int, const void*, const void*, int, const void*, void*, int);
 void cblas_zherk(int, int, int, int, int, double, const void*, int, double, void*, int);
 void cblas_strsm(int, int, int, int, int, int, int, float, const float*, int, float*, int);
@@ -1146,6 +1249,16 @@ TEST(Level3Faces, TheFortranNamesComputeTheColumnMajorCall) {
     EXPECT_TRUE(same(ours, api)) << "dtrmm_";
   }
   {
+    const Matrix<double> A = matrix<double>(col_major, k, m, 1, random), B = matrix<double>(col_major, m, k, 1, random);
+    Matrix<double> ours = matrix<double>(col_major, m, m, 1, random), api = ours;
+    const double alpha = 0.7, beta = -0.3;
+    const int lda = A.ld, ldb = B.ld, ldc = ours.ld;
+    dgemmtr_("L", "T", "C", &m, &k, &alpha, A.data.data(), &lda, B.data.data(), &ldb, &beta, ours.data.data(), &ldc);
+    plainbits_dgemmtr(col_major, lower, T_, T_, m, k, alpha, A.data.data(), lda, B.data.data(), ldb, beta,
+                      api.data.data(), ldc);
+    EXPECT_TRUE(same(ours, api)) << "dgemmtr_";
+  }
+  {
     using Z = Cx<double>;
     const Matrix<Z> A = symmetric<Z>(col_major, n, lower, false, 1, random), B = matrix<Z>(col_major, m, n, 1, random);
     Matrix<Z> ours = matrix<Z>(col_major, m, n, 1, random), api = ours;
@@ -1171,6 +1284,17 @@ TEST(Level3Faces, TheCblasNamesComputeTheirLayoutsCall) {
     plainbits_zgemm(row_major, C_, N, m, n, k, &alpha, A.data.data(), A.ld, B.data.data(), B.ld, &beta, api.data.data(),
                     api.ld);
     EXPECT_TRUE(same(ours, api)) << "cblas_zgemm";
+  }
+  {
+    using Z = Cx<double>;
+    const Matrix<Z> A = matrix<Z>(row_major, m, k, 1, random), B = matrix<Z>(row_major, m, k, 1, random);
+    Matrix<Z> ours = matrix<Z>(row_major, m, m, 1, random), api = ours;
+    const Z alpha = from<Z>(-1), beta = from<Z>(0.3, 0.6);
+    cblas_zgemmtr(row_major, upper, N, C_, m, k, &alpha, A.data.data(), A.ld, B.data.data(), B.ld, &beta,
+                  ours.data.data(), ours.ld);
+    plainbits_zgemmtr(row_major, upper, N, C_, m, k, &alpha, A.data.data(), A.ld, B.data.data(), B.ld, &beta,
+                      api.data.data(), api.ld);
+    EXPECT_TRUE(same(ours, api)) << "cblas_zgemmtr";
   }
   {
     // as the reference CBLAS does, a row-major csyrk takes ConjTrans as Trans
@@ -1285,6 +1409,18 @@ TEST(Level3Faces, RefusalsReachTheProgramsHandlersAtTheReferencesPositions) {
   check("cblas_zgemm ldc", "cblas_zgemm", 14);
   cblas_chemm(col_major, 0, upper, 2, 2, &alpha, a.data(), 2, a.data(), 2, &alpha, c.data(), 2);
   check("cblas_chemm side", "cblas_chemm", 2);
+  dgemmtr_("X", "N", "N", &two, &two, &alpha_d, ad.data(), &two, ad.data(), &two, &alpha_d, cd.data(), &two);
+  check("dgemmtr_ uplo", "DGEMMTR", 1);
+  dgemmtr_("U", "N", "T", &two, &two, &alpha_d, ad.data(), &two, ad.data(), &one, &alpha_d, cd.data(), &two);
+  check("dgemmtr_ ldb", "DGEMMTR", 10);
+  cblas_sgemmtr(row_major, 0, N, N, 2, 2, 1, a.data(), 2, a.data(), 2, 1, c.data(), 2);
+  check("cblas_sgemmtr uplo", "cblas_sgemmtr", 2);
+  cblas_sgemmtr(col_major, lower, N, 0, 2, 2, 1, a.data(), 2, a.data(), 2, 1, c.data(), 2);
+  check("cblas_sgemmtr transb", "cblas_sgemmtr", 4);
+  cblas_sgemmtr(col_major, lower, N, N, 2, -1, 1, a.data(), 2, a.data(), 2, 1, c.data(), 2);
+  check("cblas_sgemmtr k", "cblas_sgemmtr", 6);
+  cblas_sgemmtr(col_major, lower, N, N, 2, 2, 1, a.data(), 2, a.data(), 2, 1, c.data(), 1);
+  check("cblas_sgemmtr ldc", "cblas_sgemmtr", 14);
   EXPECT_EQ(c, c_before);
   EXPECT_EQ(cd, cd_before);
 }

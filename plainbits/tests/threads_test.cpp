@@ -93,6 +93,11 @@ struct Calls {
                                  layout == PLAINBITS_ROW_MAJOR ? k : m, A.data(), layout == PLAINBITS_ROW_MAJOR ? k : m,
                                  0.5, S.data(), m), PLAINBITS_OK);
       append(S);
+      // gemmtr: the upper triangle of A A^T, carried on from it
+      EXPECT_EQ(plainbits_dgemmtr(layout, PLAINBITS_UPPER, PLAINBITS_NO_TRANS, PLAINBITS_TRANS, m, k, -1.0, A.data(),
+                                  layout == PLAINBITS_ROW_MAJOR ? k : m, A.data(),
+                                  layout == PLAINBITS_ROW_MAJOR ? k : m, 1.0, S.data(), m), PLAINBITS_OK);
+      append(S);
     }
     Vector y(points.size());
     EXPECT_EQ(plainbits_dhorner(9, coeff.data(), static_cast<std::int64_t>(points.size()), points.data(), 1, y.data(), 1),

@@ -31,6 +31,24 @@ PLAINBITS_API int plainbits_zgemm(int layout, int transa, int transb, int64_t m,
                                   const void* alpha, const void* A, int64_t lda, const void* B, int64_t ldb,
                                   const void* beta, void* C, int64_t ldc);
 
+/* gemmtr: the uplo triangle of C (n x n) = alpha * op(A) * op(B) + beta *
+ * C, op(A) n x k, op(B) k x n; the other triangle is neither read nor
+ * written. C(i, j) in the triangle: gemm's chain, its start value (beta),
+ * then alpha * (op(A)(i, l) * op(B)(l, j)) for l ascending. Transposes N, T
+ * and C for A and B alike (C as T for real elements). */
+PLAINBITS_API int plainbits_sgemmtr(int layout, int uplo, int transa, int transb, int64_t n, int64_t k, float alpha,
+                                    const float* A, int64_t lda, const float* B, int64_t ldb, float beta, float* C,
+                                    int64_t ldc);
+PLAINBITS_API int plainbits_dgemmtr(int layout, int uplo, int transa, int transb, int64_t n, int64_t k, double alpha,
+                                    const double* A, int64_t lda, const double* B, int64_t ldb, double beta,
+                                    double* C, int64_t ldc);
+PLAINBITS_API int plainbits_cgemmtr(int layout, int uplo, int transa, int transb, int64_t n, int64_t k,
+                                    const void* alpha, const void* A, int64_t lda, const void* B, int64_t ldb,
+                                    const void* beta, void* C, int64_t ldc);
+PLAINBITS_API int plainbits_zgemmtr(int layout, int uplo, int transa, int transb, int64_t n, int64_t k,
+                                    const void* alpha, const void* A, int64_t lda, const void* B, int64_t ldb,
+                                    const void* beta, void* C, int64_t ldc);
+
 /* symm and hemm: C = alpha * A * B + beta * C (side left, A m x m) or
  * alpha * B * A + beta * C (right, A n x n), A symmetric (hemm: hermitian)
  * and read from its uplo triangle alone: the other triangle is its

@@ -1,6 +1,6 @@
-// The Level 3 products over the element type (gemm in s, c and z; symm,
-// hemm, syrk, herk, syr2k, her2k): every argument checked before anything
-// is written, then each element of C its chain (routines/level3.h).
+// The Level 3 products over the element type (gemm in s, c and z; gemmtr;
+// symm, hemm, syrk, herk, syr2k, her2k): every argument checked before
+// anything is written, then each element of C its chain (routines/level3.h).
 #include <cstdint>
 #include <type_traits>
 
@@ -39,6 +39,36 @@ int gemm(int layout, int transa, int transb, Index m, Index n, Index k, const T*
   if (m == 0 || n == 0) return PLAINBITS_OK;
   const Scalar<T> a(*alpha);
   products(output(C, ldc, row_major), m, n, a.kind == Scalar<T>::zero ? 0 : k, Written::all, Scalar<T>(*beta), false,
+           term(*alpha, op(stored(A, lda, row_major), transa), op(stored(B, ldb, row_major), transb)));
+  return PLAINBITS_OK;
+}
+
+// gemmtr: the uplo triangle of gemm's C (n x n), each element gemm's chain.
+template <class T>
+int gemmtr(int layout, int uplo, int transa, int transb, Index n, Index k, const T* alpha, const T* A, Index lda,
+           const T* B, Index ldb, const T* beta, T* C, Index ldc) {
+  if (!valid_layout(layout)) return PLAINBITS_ERR_LAYOUT;
+  if (!valid_uplo(uplo)) return PLAINBITS_ERR_UPLO;
+  if (!valid_transpose(transa) || !valid_transpose(transb)) return PLAINBITS_ERR_TRANSPOSE;
+  if (n < 0 || k < 0) return PLAINBITS_ERR_DIMENSION;
+  const bool row_major = layout == PLAINBITS_ROW_MAJOR;
+  const bool ta = transa != PLAINBITS_NO_TRANS, tb = transb != PLAINBITS_NO_TRANS;
+  if (const int status = check_stored(row_major, {{A, ta ? k : n, ta ? n : k, lda},
+                                                  {B, tb ? n : k, tb ? k : n, ldb},
+                                                  {C, n, n, ldc}})) {
+    return status;
+  }
+  if (alpha == nullptr || beta == nullptr) return PLAINBITS_ERR_NULL_POINTER;
+  if (n == 0) return PLAINBITS_OK;
+  if constexpr (std::is_same_v<T, double>) {  // through gemm's kernels
+    if (!is_zero(*alpha)) {
+      fast_dgemmtr(layout, uplo, transa, transb, n, k, *alpha, A, lda, B, ldb, *beta, C, ldc);
+      return PLAINBITS_OK;
+    }
+  }
+  const Scalar<T> a(*alpha);
+  products(output(C, ldc, row_major), n, n, a.kind == Scalar<T>::zero ? 0 : k,
+           uplo == PLAINBITS_UPPER ? Written::upper : Written::lower, Scalar<T>(*beta), false,
            term(*alpha, op(stored(A, lda, row_major), transa), op(stored(B, ldb, row_major), transb)));
   return PLAINBITS_OK;
 }
@@ -167,6 +197,28 @@ int plainbits_zgemm(int layout, int transa, int transb, int64_t m, int64_t n, in
                     const void* A, int64_t lda, const void* B, int64_t ldb, const void* beta, void* C, int64_t ldc) {
   return level3::gemm(layout, transa, transb, m, n, k, as<CD>(alpha), as<CD>(A), lda, as<CD>(B), ldb, as<CD>(beta),
                       as<CD>(C), ldc);
+}
+
+int plainbits_sgemmtr(int layout, int uplo, int transa, int transb, int64_t n, int64_t k, float alpha,
+                      const float* A, int64_t lda, const float* B, int64_t ldb, float beta, float* C, int64_t ldc) {
+  return level3::gemmtr(layout, uplo, transa, transb, n, k, &alpha, A, lda, B, ldb, &beta, C, ldc);
+}
+int plainbits_dgemmtr(int layout, int uplo, int transa, int transb, int64_t n, int64_t k, double alpha,
+                      const double* A, int64_t lda, const double* B, int64_t ldb, double beta, double* C,
+                      int64_t ldc) {
+  return level3::gemmtr(layout, uplo, transa, transb, n, k, &alpha, A, lda, B, ldb, &beta, C, ldc);
+}
+int plainbits_cgemmtr(int layout, int uplo, int transa, int transb, int64_t n, int64_t k, const void* alpha,
+                      const void* A, int64_t lda, const void* B, int64_t ldb, const void* beta, void* C,
+                      int64_t ldc) {
+  return level3::gemmtr(layout, uplo, transa, transb, n, k, as<CF>(alpha), as<CF>(A), lda, as<CF>(B), ldb,
+                        as<CF>(beta), as<CF>(C), ldc);
+}
+int plainbits_zgemmtr(int layout, int uplo, int transa, int transb, int64_t n, int64_t k, const void* alpha,
+                      const void* A, int64_t lda, const void* B, int64_t ldb, const void* beta, void* C,
+                      int64_t ldc) {
+  return level3::gemmtr(layout, uplo, transa, transb, n, k, as<CD>(alpha), as<CD>(A), lda, as<CD>(B), ldb,
+                        as<CD>(beta), as<CD>(C), ldc);
 }
 
 int plainbits_ssymm(int layout, int side, int uplo, int64_t m, int64_t n, float alpha, const float* A, int64_t lda,

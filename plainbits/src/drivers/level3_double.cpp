@@ -1,5 +1,5 @@
 // symm as gemm of the whole symmetric matrix, made from its triangle;
-// syr2k as the triangle of P Q^T, P and Q op(A) and op(B) interleaved a
+// gemmtr as the triangle of op(A) op(B), as syrk computes its own; syr2k as the triangle of P Q^T, P and Q op(A) and op(B) interleaved a
 // block of the inner index at a time; trmm and trsm as the blocked
 // triangular drivers on the views their side and transpose make.
 #include "drivers/level3_double.h"
@@ -54,6 +54,28 @@ bool fast_dsymm(int layout, int side, int uplo, int64_t m, int64_t n, double alp
           : real_gemm<double>(layout, PLAINBITS_NO_TRANS, PLAINBITS_NO_TRANS, m, n, n, alpha, B, ldb, full.get(), n,
                               beta, C, ldc);
   return status == PLAINBITS_OK;
+}
+
+bool fast_dgemmtr(int layout, int uplo, int transa, int transb, int64_t n, int64_t k, double alpha, const double* A,
+                  int64_t lda, const double* B, int64_t ldb, double beta, double* C, int64_t ldc) {
+  const auto N = static_cast<std::size_t>(n);
+  const bool lower = uplo == PLAINBITS_LOWER;
+  const Strided p = view(layout, A, lda, transa != PLAINBITS_NO_TRANS);  // op(A): n x k
+  const Strided b = view(layout, B, ldb, transb != PLAINBITS_NO_TRANS);  // op(B): k x n
+  const Output c = layout == PLAINBITS_ROW_MAJOR ? Output{C, static_cast<std::ptrdiff_t>(ldc), 1}
+                                                 : Output{C, 1, static_cast<std::ptrdiff_t>(ldc)};
+  const Scalar<double> start(beta);
+  if (start.kind != Scalar<double>::one) {
+    for (std::size_t i = 0; i < N; ++i) {
+      for (std::size_t j = lower ? 0 : i; j <= (lower ? i : N - 1); ++j) c.at(i, j) = start_value(start, c.at(i, j));
+    }
+  }
+  // The triangle of P Q^T with Q = op(B)^T.
+  if (k > 0) {
+    triangle_product(p, {b.data, b.column_stride, b.row_stride}, lower, N, static_cast<std::size_t>(k), alpha, true,
+                     c);
+  }
+  return true;
 }
 
 bool fast_dsyr2k(int layout, int uplo, int trans, int64_t n, int64_t k, double alpha, const double* A, int64_t lda,
