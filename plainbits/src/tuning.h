@@ -63,7 +63,7 @@ inline constexpr std::size_t gemv_strip_rows = 64;
 inline constexpr std::size_t syrk_least_triangle_rows = 24;
 // trsm and trmm halve X's rows again and again, the terms between halves one
 // product, down to this many rows, whose own terms a plain loop adds.
-inline constexpr std::size_t triangular_least_rows = 32;
+inline constexpr std::size_t triangular_least_rows = 16;
 // Horner's threads take runs of whole chunks of points; strided points go
 // a chunk at a time through buffers that stay in L1 (plainbits.hpp's
 // horner appends its result in chunks of the same size).
