@@ -7,9 +7,11 @@
 # `make deb` builds the Debian packages into build/<preset>/packages/ and checks
 # them with lintian. `make test-debian13` runs `make test` and `make deb` in a
 # fresh Debian 13 root (debootstrap), then installs, uses and removes those
-# packages in a second fresh root. `make test-reproducible` runs `make deb
-# LAB=OFF` in two clean clones of HEAD in different folders and compares the
-# packages byte for byte.
+# packages in a second fresh root. `make test-installed` installs, uses and
+# removes the packages `make deb` makes in a fresh root of this machine's own
+# release. `make test-reproducible` runs `make deb LAB=OFF` in two clean
+# clones of HEAD in different folders and compares the packages byte for
+# byte.
 # PRESET picks another configuration of CMakePresets.json, e.g. PRESET=clang.
 # LAB=OFF leaves bench-lab and its tests out, and with them Google Benchmark
 # and matplotlib.
@@ -41,7 +43,7 @@ LAB_PACKAGES :=
 TEST_PACKAGES := @tests
 endif
 
-.PHONY: run test lab compare ab deb placement-effect test-arm64 test-debian13 test-reproducible build deps test-deps chart-deps clean
+.PHONY: run test lab compare ab deb placement-effect test-arm64 test-debian13 test-installed test-reproducible build deps test-deps chart-deps clean
 
 run: build
 	$(BUILD_DIR)/bench
@@ -96,6 +98,9 @@ deb: build
 
 test-debian13:
 	scripts/test-debian-release trixie
+
+test-installed: deb
+	scripts/test-installed-packages $(BUILD_DIR)/packages
 
 test-reproducible:
 	scripts/test-reproducible-debs
