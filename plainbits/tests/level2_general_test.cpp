@@ -376,15 +376,7 @@ void check_general(bool band) {
   }
 }
 
-TYPED_TEST(Level2, GemvIsThePlainLoopOnEveryForm) {
-  if (std::is_same_v<TypeParam, double>) {
-    GTEST_SKIP() << "plainbits_dgemv is gemv.cpp's (the lead's), tested with it";
-  }
-  check_general<TypeParam>(false);
-}
-// dgemv's chain with alpha and beta, as the others': it holds once
-// plainbits_dgemv takes version 2's chain.
-TEST(Level2Double, DgemvIsThePlainLoopOnEveryForm) { check_general<double>(false); }
+TYPED_TEST(Level2, GemvIsThePlainLoopOnEveryForm) { check_general<TypeParam>(false); }
 TYPED_TEST(Level2, GbmvIsThePlainLoopOnEveryForm) { check_general<TypeParam>(true); }
 
 // ger, geru, gerc: A(i, j) from itself, one term x(i)·y(j) (gerc: conj(y(j))).
@@ -849,12 +841,7 @@ void check_general_against_reference(bool band) {
   }
 }
 
-TYPED_TEST(Level2, GemvNoTransposeIsTheReferenceBlas) {
-  if (std::is_same_v<TypeParam, double>) GTEST_SKIP() << "dgemv_: in Level2Double";
-  check_general_against_reference<TypeParam>(false);
-}
-// dgemv_ calls plainbits_dgemv: it holds once that takes version 2's chain.
-TEST(Level2Double, DgemvNoTransposeIsTheReferenceBlas) { check_general_against_reference<double>(false); }
+TYPED_TEST(Level2, GemvNoTransposeIsTheReferenceBlas) { check_general_against_reference<TypeParam>(false); }
 TYPED_TEST(Level2, GbmvNoTransposeIsTheReferenceBlas) { check_general_against_reference<TypeParam>(true); }
 
 using Ger = void (*)(const int*, const int*, const void*, const void*, const int*, const void*, const int*, void*,
