@@ -76,6 +76,13 @@ struct Kernels {
                         std::size_t k0, std::size_t depth, T* C, std::size_t ldc, std::size_t j_first,
                         std::size_t j_last, std::size_t column_block, T* b_panels, bool first, Terms terms, T alpha);
   std::size_t tile_rows, tile_columns;
+  // The same product for operands that already fit in cache, read where
+  // they lie (no packing, no scratch): C (M x N, row-major, rows `ldc`
+  // apart) = A times B, K at most tuning::direct_product_depth, each
+  // element started at +0.0 (`first`) or from C, its terms added or
+  // subtracted (not scaled).
+  void (*direct_product)(const StridedOf<T>& A, const StridedOf<T>& B, T* C, std::size_t ldc, std::size_t M,
+                         std::size_t N, std::size_t K, bool first, Terms terms);
   // The blocking where the processor names no cache sizes (blocking.h
   // derives it from them where it does).
   Blocking default_blocking;

@@ -29,6 +29,17 @@ inline constexpr long spin_before_blocking_us = 100;
 // spinning, 97 ms yielding, against 92 ms on two threads).
 inline constexpr unsigned spins_before_yielding = 4096;
 
+// --- Products small enough to skip packing ---
+// A product whose A and B take at most this many bytes together and whose
+// depth is at most direct_product_depth runs on one thread with its
+// operands read in place (kernels/direct.h), where the path's tile allows:
+// packing and scratch cost more than they save while both stay in L1
+// (dgemm on the Zen 3 guest: 16 x 16 in 0.59 of the packed time, 32 in
+// 0.80, 48 in 0.92; 64, whose operands take 64 KiB, in 1.19 read in place,
+// so packed). The depth also bounds the strip of B packed on the stack
+// (64 x a tile's columns).
+inline constexpr std::size_t direct_product_depth = 64, direct_product_bytes = 40 * 1024;
+
 // --- How gemm's blocks are split ---
 // A double of B packed, read from memory at one core's 31 GB/s, takes
 // about as long as 13 pairs (the split's cost of a group of columns).

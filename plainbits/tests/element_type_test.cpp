@@ -37,6 +37,7 @@ struct FloatConfig {
   static constexpr std::size_t horner_vectors = 6;
   static constexpr bool horner_points_reread = false;
   static constexpr std::size_t axpy_vectors = 4;
+  static constexpr bool direct_product = false;
 };
 
 constexpr plainbits::Kernels<float> float_kernels = make_kernels<Floats4, FloatConfig>();

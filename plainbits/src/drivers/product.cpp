@@ -149,6 +149,12 @@ int product(const Kernels<T>& kernels, const Blocking& blocking, const StridedOf
             std::size_t ldc, std::size_t M, std::size_t N, std::size_t K, const ChainOf<T>& chain) {
   const double work_ns = static_cast<double>(M) * static_cast<double>(N) * static_cast<double>(K) / gemm_pairs_per_ns;
   const std::size_t threads = work_ns >= minimum_parallel_work_ns() ? thread_count() : 1;
+  // Operands that fit in cache: read in place, on this thread.
+  if (threads == 1 && K <= tuning::direct_product_depth && chain.terms != Terms::scaled &&
+      (M + N) * K * sizeof(T) <= tuning::direct_product_bytes && kernels.direct_product != nullptr) {
+    kernels.direct_product(A, B, C, ldc, M, N, K, !chain.from_c, chain.terms);
+    return PLAINBITS_OK;
+  }
   const Plan plan(kernels, blocking, M, N, K);
   if (threads > 1) {
     const ProductSplit split = product_split(threads, plan.block_panels, plan.tiles, kernels.tile_rows,

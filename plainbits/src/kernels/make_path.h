@@ -1,9 +1,11 @@
 #pragma once
 // A path made of the kernels, from a unit's vector type and configuration.
 #include "axpy.h"
+#include "direct.h"
 #include "gemv.h"
 #include "horner.h"
 #include "macro.h"
+#include "tuning.h"
 
 namespace {
 
@@ -38,6 +40,10 @@ constexpr plainbits::Kernels<element_of<Vec>> make_kernels() {
   kernels.block_product =
       block_product<Vec, Config::tile_rows, Config::tile_vectors, typename TileOf<Vec, Config>::type,
                     GenericTileOf<Vec, Config>>;
+  if constexpr (Config::direct_product) {  // where its tile keeps every sum and pointer in registers
+    kernels.direct_product =
+        direct_product<Vec, Config::tile_rows, Config::tile_vectors, plainbits::tuning::direct_product_depth>;
+  }
   kernels.tile_rows = Config::tile_rows;
   kernels.tile_columns = Config::tile_vectors * lanes<Vec>;
   kernels.default_blocking = {Config::depth_block, Config::column_block, Config::row_block};

@@ -26,6 +26,9 @@ struct AvxConfig {
   // Four steps of k a turn, so that one step's loads and broadcasts overlap
   // the last one's adds.
   static constexpr std::size_t tile_steps_a_turn = 4;
+  // Small products read their operands in place with the same tile
+  // (kernels/direct.h): its six rows' pointers and twelve sums fit.
+  static constexpr bool direct_product = true;
   // gemm's blocks where the caches are not named (32 KiB L1d, 512 KiB L2).
   static constexpr std::size_t depth_block = 336;
   static constexpr std::size_t column_block = 64;

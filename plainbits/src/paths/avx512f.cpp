@@ -25,6 +25,9 @@ struct Avx512Config {
   // broadcast; per step of k 3 loads, 8 broadcasts, 24 multiplies and 24 adds.
   static constexpr std::size_t tile_rows = 8;
   static constexpr std::size_t tile_vectors = 3;
+  // Small products are packed too: read in place, this tile's rows take
+  // more registers than there are (its sums or pointers spill).
+  static constexpr bool direct_product = false;
   // A step of k a turn: with four, GCC 12 hoists the next steps' loads and
   // spills the sums.
   static constexpr std::size_t tile_steps_a_turn = 1;

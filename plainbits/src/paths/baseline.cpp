@@ -22,6 +22,9 @@ struct BaselineConfig {
   // broadcast (16 registers on x86-64).
   static constexpr std::size_t tile_rows = 4;
   static constexpr std::size_t tile_vectors = 2;
+  // Small products are packed too: read in place, this tile's rows take
+  // more registers than there are (its sums or pointers spill).
+  static constexpr bool direct_product = false;
   // A step of k a turn: with four, GCC 12 spills the sums of the 16 registers.
   static constexpr std::size_t tile_steps_a_turn = 1;
   // gemm's blocks where the caches are not named (32 KiB L1d, 512 KiB L2).
