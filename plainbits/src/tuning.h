@@ -56,6 +56,13 @@ inline constexpr std::size_t least_depth = 32, most_depth = 2048;
 // --- The other routines' parts ---
 // gemv's threads take strips of y's elements, whole runs of this many rows.
 inline constexpr std::size_t gemv_strip_rows = 64;
+// symv reads its triangle a panel of this many columns at a time (a
+// multiple of each path's groups of 4, 8 or 16 columns), each panel's
+// diagonal block made whole in a square of scratch and the rest read once
+// for both products. On the Zen 3 guest, n = 2000, one core, 24 and 16
+// columns took the same time, 48 1.05 and 96 1.15 times as long: the
+// squares cost n * panel elements, and their loop is gemv's.
+inline constexpr std::size_t symv_panel_columns = 24;
 // syrk halves its triangle into two triangles and the rectangle between
 // them, one gemm, down to triangles of at most twice this many rows, each a
 // gemm of its square (only the square's other half is computed beyond the

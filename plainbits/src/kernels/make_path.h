@@ -4,6 +4,7 @@
 #include "gemv.h"
 #include "horner.h"
 #include "macro.h"
+#include "symv.h"
 
 namespace {
 
@@ -21,6 +22,17 @@ struct TileOf<Vec, Config, std::void_t<typename Config::Tile>> {
   using type = typename Config::Tile;
 };
 
+// The column groups of a configuration's symv block: its own
+// symmetric_panel_groups where it names one, else none (no symv kernel).
+template <class Config, class = void>
+struct SymmetricPanelGroups {
+  static constexpr std::size_t value = 0;
+};
+template <class Config>
+struct SymmetricPanelGroups<Config, std::void_t<decltype(Config::symmetric_panel_groups)>> {
+  static constexpr std::size_t value = Config::symmetric_panel_groups;
+};
+
 // The kernels of one element type: those of the vector type Vec, with the
 // sizes and blocks that Config (a struct of the form of Avx512Config in
 // paths/avx512f.cpp) names.
@@ -33,6 +45,9 @@ constexpr plainbits::Kernels<element_of<Vec>> make_kernels() {
         matrix_vector_rows<Vec, Config::matrix_vector_groups, Config::matrix_vector_prefetch_ahead>;
     kernels.matrix_vector_columns =
         matrix_vector_columns<Vec, Config::column_block_columns, Config::column_block_vectors>;
+  }
+  if constexpr (SymmetricPanelGroups<Config>::value > 0) {
+    kernels.symmetric_panel = symmetric_panel<Vec, SymmetricPanelGroups<Config>::value>;
   }
   kernels.pack_row_block = pack_row_block<Vec, Config::tile_rows>;
   kernels.block_product =
@@ -72,6 +87,7 @@ struct FloatsOf : Config {
   static constexpr std::size_t depth_block = Config::depth_block * 2;
   static constexpr std::size_t column_block = Config::column_block * 2;
   static constexpr std::size_t matrix_vector_groups = 0;
+  static constexpr std::size_t symmetric_panel_groups = 0;
 };
 
 // A path: its name, how it knows the processor runs it, and its rows of
