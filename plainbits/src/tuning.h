@@ -63,6 +63,10 @@ inline constexpr std::size_t gemv_strip_rows = 64;
 // columns took the same time, 48 1.05 and 96 1.15 times as long: the
 // squares cost n * panel elements, and their loop is gemv's.
 inline constexpr std::size_t symv_panel_columns = 24;
+// Ahead of each panel of an upper triangle, the first elements of the next
+// one's columns, this many, are asked of memory (2-3 % less time at n =
+// 1700 and 2000 than without; of a lower one, its diagonal block).
+inline constexpr std::size_t symv_run_start = 32;
 // syrk halves its triangle into two triangles and the rectangle between
 // them, one gemm, down to triangles of at most twice this many rows, each a
 // gemm of its square (only the square's other half is computed beyond the

@@ -19,14 +19,30 @@ std::size_t least(std::size_t a, std::size_t b) { return a < b ? a : b; }
 template <class T>
 void diagonal_block(const Kernels<T>& kernels, bool lower, const T* A, std::size_t ld, const T* x, T* s,
                     std::size_t p, std::size_t w, T* square) {
+  const T* block = A + p + p * ld;
   for (std::size_t j = 0; j < w; ++j) {
-    const T* column = A + p + (p + j) * ld;
-    for (std::size_t i = lower ? j : 0; i < (lower ? w : j + 1); ++i) {
-      square[i + j * w] = column[i];
-      square[j + i * w] = column[i];
-    }
+    // column j: its stored part from the block's column j, the rest from its row j
+    const std::size_t from = lower ? j : 0, to = lower ? w : j + 1;
+    T* const column = square + j * w;
+    for (std::size_t i = 0; i < from; ++i) column[i] = block[j + i * ld];
+    for (std::size_t i = from; i < to; ++i) column[i] = block[i + j * ld];
+    for (std::size_t i = to; i < w; ++i) column[i] = block[j + i * ld];
   }
   kernels.matrix_vector_columns(square, w, x + p, s + p, w, w, true);
+}
+
+// Rows r .. r + count - 1 of columns p .. p + w - 1 asked of memory ahead,
+// while the panel before them is read: the next panel's diagonal block
+// (lower), whose columns' few lines each come on their own where no stream
+// of the processor's prefetcher runs, or the first lines of its columns'
+// runs (upper), which the prefetcher has not seen yet.
+template <class T>
+void prefetch_lines(const T* A, std::size_t ld, std::size_t r, std::size_t count, std::size_t p, std::size_t w) {
+  constexpr std::size_t line = 64 / sizeof(T);
+  for (std::size_t j = p; j < p + w; ++j) {
+    const T* column = A + r + j * ld;
+    for (std::size_t i = 0; i < count + line; i += line) __builtin_prefetch(column + i);
+  }
 }
 
 // Lower triangle: the outputs a .. b - 1, a strip. Their terms j < a lie
@@ -43,6 +59,7 @@ void lower_strip(const Kernels<T>& kernels, const T* A, std::size_t ld, const T*
   for (std::size_t p = a; p < b; p += panel) {
     const std::size_t q = least(p + panel, b), w = q - p;
     diagonal_block(kernels, true, A, ld, x, s, p, w, square);
+    if (q < b) prefetch_lines(A, ld, q, least(q + panel, b) - q, q, least(q + panel, b) - q);
     const T* below = A + q + p * ld;  // A(q .., p .. q - 1)
     kernels.symmetric_panel(below, ld, b - q, w, x + q, x + p, s + p, s + q);
     if (b < n) kernels.matrix_vector_rows(below + (b - q), ld, x + b, s + p, w, n - b, true);
@@ -63,6 +80,7 @@ void upper_strip(const Kernels<T>& kernels, const T* A, std::size_t ld, const T*
   const std::size_t first = (b - a) % panel == 0 ? panel : (b - a) % panel;
   for (std::size_t p = a, q = a + first; p < b; p = q, q += panel) {
     const std::size_t w = q - p;
+    if (q < b) prefetch_lines(A, ld, a, least(tuning::symv_run_start, q - a), q, panel);
     const T* above = A + p * ld;  // A(0 .. p - 1, p .. q - 1)
     if (a > 0) kernels.matrix_vector_rows(above, ld, x, s + p, w, a, true);
     kernels.symmetric_panel(above + a, ld, p - a, w, x + a, x + p, s + p, s + a);
