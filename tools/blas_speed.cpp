@@ -11,6 +11,7 @@
 //            gemm:NN:2000 (transa transb; SIZE N or MxNxK)      trsm, trmm:LUNN:2000 (side uplo transa diag; N or MxN)
 //            symm, hemm:LU:2000 (side uplo; N or MxN)            syrk, herk, syr2k, her2k:UN:2000 (uplo trans; N or NxK)
 //            gemv:N:1700 (trans; N or MxN)   ger, geru, gerc:1700 (N or MxN)   symv, hemv, syr, her, syr2, her2:U:1700
+//            symv, hemv:UR:1700 (uplo, then R: row-major, by the CBLAS name)
 //            trsv, trmv:LNN:1700 (uplo trans diag)
 //            axpy scal copy swap rot dot nrm2 asum iamax:1000000 (scal's alpha defaults to 0.5, rot's c, s to 0.6, 0.8)
 //          each with its type's letter (s d c z) in front, as the library names it; and the sets
@@ -329,11 +330,13 @@ template <class T> Case ger(const Shape& s, const char* name) {
   });
 }
 
-// symv and hemv: y from the triangle uplo of A.
+// symv and hemv: y from the triangle uplo of A; with a second letter R,
+// row-major through the CBLAS name (the same memory as column-major of the
+// other uplo).
 template <class T> Case symmetric_vector(const Shape& s, const char* name) {
-  using F = void (*)(const char*, const int*, const T*, const T*, const int*, const T*, const int*, const T*, T*,
-                     const int*, Length);
-  if (!form_is(s.form, {"UL"}) || s.size.size() != 1) usage(std::string(name) + "'s form is uplo, its size N: " + s.title);
+  const bool row_major = s.form.size() == 2;
+  if (!(form_is(s.form, {"UL"}) || form_is(s.form, {"UL", "R"})) || s.size.size() != 1)
+    usage(std::string(name) + "'s form is uplo, then R for row-major, its size N: " + s.title);
   const int n = dim(s, 0), one = 1;
   const char uplo = s.form[0];
   auto o = std::make_shared<Operands<T>>();
@@ -343,6 +346,25 @@ template <class T> Case symmetric_vector(const Shape& s, const char* name) {
     p.fresh = p.out = random_values<T>(static_cast<std::size_t>(n));
   };
   const T alpha = make<T>(s.alpha_re, s.alpha_im), beta = make<T>(s.beta_re, s.beta_im);
+  if (row_major) {
+    // cblas_dsymv passes its scalars by value, cblas_zhemv by address
+    constexpr int RowMajor = 101, Upper = 121, Lower = 122;
+    const int cblas_uplo = uplo == 'U' ? Upper : Lower;
+    const std::string symbol = std::string("cblas_") + letter<T> + name;
+    if constexpr (is_complex<T>) {
+      using F = void (*)(int, int, int, const void*, const void*, int, const void*, int, const void*, void*, int);
+      return make_case<T, F>(s.title, symbol, o, [=](F f, Operands<T>& p) {
+        f(RowMajor, cblas_uplo, n, &alpha, p.a.data(), n, p.x.data(), 1, &beta, p.out.data(), 1);
+      });
+    } else {
+      using F = void (*)(int, int, int, T, const T*, int, const T*, int, T, T*, int);
+      return make_case<T, F>(s.title, symbol, o, [=](F f, Operands<T>& p) {
+        f(RowMajor, cblas_uplo, n, alpha, p.a.data(), n, p.x.data(), 1, beta, p.out.data(), 1);
+      });
+    }
+  }
+  using F = void (*)(const char*, const int*, const T*, const T*, const int*, const T*, const int*, const T*, T*,
+                     const int*, Length);
   return make_case<T, F>(s.title, std::string(1, letter<T>) + name + "_", o, [=](F f, Operands<T>& p) {
     f(&uplo, &n, &alpha, p.a.data(), &n, p.x.data(), &one, &beta, p.out.data(), &one, 1);
   });

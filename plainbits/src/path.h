@@ -60,6 +60,14 @@ struct Kernels {
   void (*matrix_vector_columns)(const T* A, std::size_t lda, const T* x, T* y, std::size_t M, std::size_t N,
                                 bool from_y);
 
+  // symv's block of R x W off the diagonal, B(r, c) at B[r * 1 + c * ldb]
+  // (columns contiguous), read once for both products: sc[c] carried on by
+  // the chain over r ascending of B(r, c) * xr[r], and sr[r] by the chain
+  // over c ascending of B(r, c) * xc[c]; all contiguous, sc and sr apart.
+  // Null where the path has none (floats).
+  void (*symmetric_panel)(const T* B, std::size_t ldb, std::size_t R, std::size_t W, const T* xr, const T* xc,
+                          T* sc, T* sr);
+
   // gemm's two steps (product.cpp runs them over the blocks of a product):
   // a block of A's rows, i0 .. i0 + rows - 1 of A (M x K), at k0 .. k0 +
   // depth - 1, packed into panels of tile_rows rows, `depth` elements a row;

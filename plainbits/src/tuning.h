@@ -67,6 +67,18 @@ inline constexpr std::size_t least_depth = 32, most_depth = 2048;
 // --- The other routines' parts ---
 // gemv's threads take strips of y's elements, whole runs of this many rows.
 inline constexpr std::size_t gemv_strip_rows = 64;
+// symv reads its triangle a panel of this many columns at a time (a
+// multiple of each path's blocks of 8 or 16 columns), each panel's
+// diagonal block made whole in a square of scratch and the rest read once
+// for both products. On the Zen 3 guest, n = 1700 and 2000, one core, 8,
+// 16 and 24 columns took the same time within its noise (5 %), 48 about
+// 1.08 times as long (in ratios to OpenBLAS within a run): the squares cost
+// n * panel elements, and their loop is gemv's.
+inline constexpr std::size_t symv_panel_columns = 16;
+// Ahead of each panel of an upper triangle, the first elements of the next
+// one's columns, this many, are asked of memory (2-3 % less time at n =
+// 1700 and 2000 than without; of a lower one, its diagonal block).
+inline constexpr std::size_t symv_run_start = 32;
 // syrk halves its triangle into two triangles and the rectangle between
 // them, one gemm, down to triangles of at most twice this many rows, each a
 // gemm of its square (only the square's other half is computed beyond the

@@ -84,6 +84,24 @@ int gemm_loops(int layout, int ta, int tb, std::int64_t m, std::int64_t n, std::
   return PLAINBITS_OK;
 }
 
+// symv's plain loop: y(i) from beta, then A(i, j) * x(j), j ascending, A(i,
+// j) from the stored triangle (uplo of the layout's storage).
+int symv_loops(int layout, int uplo, std::int64_t n, double alpha, const double* A, std::int64_t lda, const double* x,
+               std::int64_t incx, double beta, double* y, std::int64_t incy) {
+  for (std::int64_t i = 0; i < n; ++i) {
+    double& yi = reference::entry(y, n, incy, i);
+    double sum = reference::start(beta, yi);
+    for (std::int64_t j = 0; j < n; ++j) {
+      const bool stored = uplo == PLAINBITS_UPPER ? i <= j : i >= j;
+      const std::int64_t r = stored ? i : j, c = stored ? j : i;
+      const double a = layout == Col ? A[r + c * lda] : A[r * lda + c];
+      sum = reference::term(sum, alpha, a * reference::entry(const_cast<double*>(x), n, incx, j));
+    }
+    yi = sum;
+  }
+  return PLAINBITS_OK;
+}
+
 const Case cases[] = {
     {"gemm", 300 * 200,
      [](const Vector& in, double* C) { return plainbits_dgemm(R, N, N, 300, 200, 150, 1.0, in.data(), 150, in.data() + 70000, 200, 0.0, C, 200); },
@@ -100,6 +118,12 @@ const Case cases[] = {
     {"gemv_alpha_beta_backwards", 300,
      [](const Vector& in, double* y) { return plainbits_dgemv(Col, T, 200, 300, 2.0, in.data(), 200, in.data() + 70000, -1, -1.0, y, -1); },
      [](const Vector& in, double* y) { reference::dgemv(Col, T, 200, 300, 2.0, in.data(), 200, in.data() + 70000, -1, -1.0, y, -1); return 0; }},
+    {"symv_strided_upper", 300,
+     [](const Vector& in, double* y) { return plainbits_dsymv(Col, PLAINBITS_UPPER, 300, -1.0, in.data(), 300, in.data() + 100000, -2, 0.5, y, 1); },
+     [](const Vector& in, double* y) { return symv_loops(Col, PLAINBITS_UPPER, 300, -1.0, in.data(), 300, in.data() + 100000, -2, 0.5, y, 1); }},
+    {"symv_row_major_upper_strided_y", 900,
+     [](const Vector& in, double* y) { return plainbits_dsymv(R, PLAINBITS_UPPER, 300, 1.0, in.data(), 301, in.data() + 100000, 1, 0.0, y, 3); },
+     [](const Vector& in, double* y) { return symv_loops(R, PLAINBITS_UPPER, 300, 1.0, in.data(), 301, in.data() + 100000, 1, 0.0, y, 3); }},
     {"syrk_lower", 300 * 300,
      [](const Vector& in, double* C) { return plainbits_dsyrk(R, PLAINBITS_LOWER, N, 300, 8, 1.0, in.data(), 8, 0.0, C, 300); },
      [](const Vector& in, double* C) { reference::dsyrk(R, PLAINBITS_LOWER, N, 300, 8, 1.0, in.data(), 8, 0.0, C, 300); return 0; }},

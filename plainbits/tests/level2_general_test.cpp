@@ -554,6 +554,67 @@ TYPED_TEST(Level2, SymmetricProductIsThePlainLoopOnEveryForm) {
   }
 }
 
+// dsymv's fast path (alpha = 1 or -1) reads its triangle in panels of
+// columns, each panel's diagonal block made whole, and the panel's blocks off
+// the diagonal in groups of 4 or 8 columns and steps of 2 to 8 rows: sizes
+// around those (and a few hundred), every form, padded, against the plain
+// loop.
+TEST(Level2Double, DsymvIsThePlainLoopAcrossItsBlocks) {
+  Values<double> values;
+  const int64_t sizes[] = {1, 3, 7, 8, 9, 15, 16, 17, 23, 24, 25, 47, 48, 49, 95, 97, 130, 301};
+  const int64_t increments_used[][2] = {{1, 1}, {2, -1}, {-1, 2}};
+  for (int64_t n : sizes) {
+    for (int layout : {Col, Row}) {
+      for (int uplo : {Upper, Lower}) {
+        const Storage s{Storage::full, layout, uplo, n, n - 1, n + 3};
+        std::vector<double> stored(static_cast<size_t>(s.size()), nan_value<double>());
+        for (int64_t i = 0; i < n; ++i) {
+          for (int64_t j = 0; j < n; ++j) {
+            if (s.at(i, j) >= 0) stored[static_cast<size_t>(s.at(i, j))] = values.next();
+          }
+        }
+        std::vector<double> x(static_cast<size_t>(n)), y0(static_cast<size_t>(n));
+        for (auto& e : x) e = values.next();
+        for (auto& e : y0) e = values.next();
+        if (n > 20) x[static_cast<size_t>(n / 2)] = -0.0;
+        for (const auto& inc : increments_used) {
+          for (double alpha : {0.0, 1.0, -1.0, 2.0}) {
+            for (double beta : {0.0, 1.0, -0.625}) {
+              std::vector<double> y = y0;
+              if (beta == 0.0) y[static_cast<size_t>(n - 1)] = nan_value<double>();
+              std::vector<double> expected(y.size());
+              for (int64_t i = 0; i < n; ++i) {
+                double sum = start(beta, y[static_cast<size_t>(i)]);
+                for (int64_t j = 0; j < n && alpha != 0.0; ++j) {
+                  double element = 0;
+                  symmetric_element(s, stored, i, j, element);
+                  sum = term(sum, alpha, mul(element, x[static_cast<size_t>(j)]));
+                }
+                expected[static_cast<size_t>(i)] = sum;
+              }
+              const std::vector<double> before = stored;
+              Vector<double> xs(x, inc[0], nan_value<double>()), ys(y, inc[1], sentinel<double>());
+              ASSERT_EQ(plainbits_dsymv(layout, uplo, n, alpha, stored.data(), s.lda, xs.data.data(), xs.inc, beta,
+                                        ys.data.data(), ys.inc),
+                        PLAINBITS_OK);
+              const std::string where = "n " + std::to_string(n) + " layout " + std::to_string(layout) + " uplo " +
+                                        std::to_string(uplo) + " inc " + std::to_string(inc[0]) + "," +
+                                        std::to_string(inc[1]) + " alpha " + std::to_string(alpha) + " beta " +
+                                        std::to_string(beta);
+              for (int64_t i = 0; i < n; ++i) {
+                ASSERT_TRUE(same(ys.at(i), expected[static_cast<size_t>(i)])) << where << " element " << i;
+                ys.at(i) = sentinel<double>();
+              }
+              for (const double& e : ys.data) ASSERT_TRUE(identical(e, sentinel<double>())) << where;
+              ASSERT_EQ(std::memcmp(before.data(), stored.data(), before.size() * sizeof(double)), 0) << where;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 // syr, her, spr, hpr (one term) and syr2, her2, spr2, hpr2 (two): each
 // stored element from itself; the other triangle and the padding untouched.
 TYPED_TEST(Level2, SymmetricUpdatesAreThePlainLoopOnEveryForm) {

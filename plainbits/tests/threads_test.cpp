@@ -1,5 +1,5 @@
 // The same bits for any thread count and from any caller: every count on
-// every path for gemm, gemv, syrk and Horner, on shapes that do not split
+// every path for gemm, gemv, symv, syrk and Horner, on shapes that do not split
 // evenly; eight user threads at once; a child of fork() after the parent
 // used the pool; the count from the environment and the affinity mask;
 // counts far above the CPUs; a caller pinned to one CPU, or with another
@@ -76,6 +76,17 @@ struct Calls {
       EXPECT_EQ(plainbits_dgemv(layout, PLAINBITS_NO_TRANS, m, k, 1.0, A.data(), layout == PLAINBITS_ROW_MAJOR ? k : m,
                                 x.data(), 1, 0.0, y.data(), 1), PLAINBITS_OK);
       append(y);
+      // symv on an m x m matrix of A's values, each triangle, x forwards and backwards
+      Vector M(static_cast<std::size_t>(m * m));
+      for (std::size_t i = 0; i < M.size(); ++i) M[i] = A[i % A.size()];
+      for (const int uplo : {PLAINBITS_UPPER, PLAINBITS_LOWER}) {
+        for (const double alpha : {1.0, -1.0}) {
+          Vector ys(static_cast<std::size_t>(m), 0.75);
+          EXPECT_EQ(plainbits_dsymv(layout, uplo, m, alpha, M.data(), m, points.data(), alpha == 1.0 ? 1 : -1, 0.5,
+                                    ys.data(), 1), PLAINBITS_OK);
+          append(ys);
+        }
+      }
       Vector S(static_cast<std::size_t>(m * m), 1.5);
       EXPECT_EQ(plainbits_dsyrk(layout, PLAINBITS_LOWER, PLAINBITS_NO_TRANS, m, k, 1.0, A.data(),
                                 layout == PLAINBITS_ROW_MAJOR ? k : m, 0.5, S.data(), m), PLAINBITS_OK);
@@ -147,6 +158,33 @@ TEST_P(Threads, TheSameBitsForEveryThreadCount) {
       ASSERT_EQ(plainbits_threads(), static_cast<std::int64_t>(threads));
       ASSERT_TRUE(same_elements(calls.run(), alone)) << threads << " threads, " << shape[0] << " x " << shape[1]
                                                      << " x " << shape[2];
+    }
+  }
+}
+
+// symv's strips on every path and count: each y(i) the plain loop's chain,
+// from its start, of A(i, j) * x(j), j ascending, from the stored triangle.
+TEST_P(Threads, SymvStripsAreThePlainLoop) {
+  const std::int64_t n = 203;
+  const Vector A = mixed(static_cast<std::size_t>(n * n), random), x = mixed(static_cast<std::size_t>(n), random),
+               y0 = mixed(static_cast<std::size_t>(n), random);
+  for (const int uplo : {PLAINBITS_UPPER, PLAINBITS_LOWER}) {
+    Vector expected(y0.size());
+    for (std::int64_t i = 0; i < n; ++i) {
+      double sum = y0[static_cast<std::size_t>(i)];
+      for (std::int64_t j = 0; j < n; ++j) {
+        const bool stored = uplo == PLAINBITS_UPPER ? i <= j : i >= j;
+        const double a = A[static_cast<std::size_t>(stored ? i + j * n : j + i * n)];
+        sum = sum + a * x[static_cast<std::size_t>(j)];
+      }
+      expected[static_cast<std::size_t>(i)] = sum;
+    }
+    for (const std::int64_t threads : {1, 2, 3, 7}) {
+      plainbits_set_threads(threads);
+      Vector y = y0;
+      ASSERT_EQ(plainbits_dsymv(PLAINBITS_COL_MAJOR, uplo, n, 1.0, A.data(), n, x.data(), 1, 1.0, y.data(), 1),
+                PLAINBITS_OK);
+      ASSERT_TRUE(same_elements(y, expected)) << threads << " threads, uplo " << uplo;
     }
   }
 }

@@ -3,11 +3,14 @@
 // the computation on the logical elements of the stored triangle, whatever
 // the layout.
 #include <cstdint>
+#include <type_traits>
 
 #include "api/arguments.h"
 #include "dispatch.h"
+#include "drivers/symmetric_vector.h"
 #include "fp_rules.h"
 #include "scratch.h"
+#include "threads.h"
 #include "plainbits/plainbits.h"
 #include "routines/level2_general.h"
 
@@ -50,6 +53,37 @@ Affine<Element> stored(Element* A, int64_t lda, bool row_major, bool upper, Stor
   return row_major ? Affine<Element>{base, ld - 1, 1} : Affine<Element>{base, 1, ld - 1};
 }
 
+// dsymv with alpha = +-1 on the path's gemv loops (drivers/symmetric_vector):
+// x contiguous (negated for -1, whose terms are then fl(a * -x), -fl(a * x)
+// exactly), the chains carried on in y itself where it is contiguous. False,
+// with nothing written, where the scratch cannot be had.
+bool symmetric_product_on_the_path(bool stored_upper, int64_t n, double alpha, const double* A, int64_t lda,
+                                   const double* x, int64_t incx, double beta, double* y, int64_t incy) {
+  const auto N = static_cast<size_t>(n);
+  const size_t threads = thread_count();
+  const bool copied = incx != 1 || alpha == -1.0;
+  const size_t squares = symmetric_vector_scratch(threads);
+  const size_t x_at = whole_lines<double>(squares), y_at = x_at + (copied ? whole_lines<double>(N) : 0);
+  Scratch scratch(squares == SIZE_MAX ? SIZE_MAX : checked_count(1, y_at, incy != 1 ? N : 0));
+  if (scratch.get() == nullptr) return false;
+  const Elements xs(x, n, incx), ys(y, n, incy);
+  const double* x_used = x;
+  if (copied) {
+    double* const to = scratch.get() + x_at;
+    for (size_t j = 0; j < N; ++j) to[j] = alpha == -1.0 ? -xs[j] : xs[j];
+    x_used = to;
+  }
+  double* const s = incy == 1 ? y : scratch.get() + y_at;
+  const Scalar<double> start(beta);
+  for (size_t i = 0; i < N; ++i) s[i] = start_value(start, ys[i]);
+  symmetric_vector(active_path().f64, !stored_upper, A, static_cast<size_t>(lda), x_used, s, N, threads,
+                   scratch.get());
+  if (incy != 1) {
+    for (size_t i = 0; i < N; ++i) ys[i] = s[i];
+  }
+  return true;
+}
+
 template <class T>
 int product(int layout, int uplo, int64_t n, Storage storage, int64_t k, const T* alpha, const T* A, int64_t lda,
             const T* x, int64_t incx, const T* beta, T* y, int64_t incy) {
@@ -68,6 +102,13 @@ int product(int layout, int uplo, int64_t n, Storage storage, int64_t k, const T
   // transpose: read so, down contiguous columns, its elements conjugated
   // where hermitian (the same chains on the same logical elements).
   const bool stored_upper = row_major != upper;
+  if constexpr (std::is_same_v<T, double>) {
+    if (storage == Storage::full && n > 0 && (*alpha == 1.0 || *alpha == -1.0) &&
+        active_path().f64.symmetric_panel != nullptr &&
+        symmetric_product_on_the_path(stored_upper, n, *alpha, A, lda, x, incx, *beta, y, incy)) {
+      return PLAINBITS_OK;
+    }
+  }
   if (storage == Storage::packed) {
     const Packed<const T> a{A, N, stored_upper, false};
     symmetric_product<T>(N, K, stored_upper, a, row_major, Scalar<T>(*alpha), xs, Scalar<T>(*beta), ys);

@@ -5,6 +5,7 @@
 #include "gemv.h"
 #include "horner.h"
 #include "macro.h"
+#include "symv.h"
 #include "tuning.h"
 
 namespace {
@@ -23,6 +24,18 @@ struct TileOf<Vec, Config, std::void_t<typename Config::Tile>> {
   using type = typename Config::Tile;
 };
 
+// The column groups and row vectors of a configuration's symv block: its
+// own symmetric_panel_groups and _vectors where it names them, else none
+// (no symv kernel).
+template <class Config, class = void>
+struct SymmetricPanel {
+  static constexpr std::size_t groups = 0, vectors = 0;
+};
+template <class Config>
+struct SymmetricPanel<Config, std::void_t<decltype(Config::symmetric_panel_groups)>> {
+  static constexpr std::size_t groups = Config::symmetric_panel_groups, vectors = Config::symmetric_panel_vectors;
+};
+
 // The kernels of one element type: those of the vector type Vec, with the
 // sizes and blocks that Config (a struct of the form of Avx512Config in
 // paths/avx512f.cpp) names.
@@ -35,6 +48,9 @@ constexpr plainbits::Kernels<element_of<Vec>> make_kernels() {
         matrix_vector_rows<Vec, Config::matrix_vector_groups, Config::matrix_vector_prefetch_ahead>;
     kernels.matrix_vector_columns =
         matrix_vector_columns<Vec, Config::column_block_columns, Config::column_block_vectors>;
+  }
+  if constexpr (SymmetricPanel<Config>::groups > 0) {
+    kernels.symmetric_panel = symmetric_panel<Vec, SymmetricPanel<Config>::groups, SymmetricPanel<Config>::vectors>;
   }
   kernels.pack_row_block = pack_row_block<Vec, Config::tile_rows>;
   kernels.block_product =
@@ -78,6 +94,7 @@ struct FloatsOf : Config {
   static constexpr std::size_t depth_block = Config::depth_block * 2;
   static constexpr std::size_t column_block = Config::column_block * 2;
   static constexpr std::size_t matrix_vector_groups = 0;
+  static constexpr std::size_t symmetric_panel_groups = 0, symmetric_panel_vectors = 0;
 };
 
 // A path: its name, how it knows the processor runs it, and its rows of

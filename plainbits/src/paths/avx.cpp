@@ -19,6 +19,11 @@ struct AvxConfig {
   // gemv, columns: blocks of 8 columns read down together, 2 vectors of rows a step.
   static constexpr std::size_t column_block_columns = 8;
   static constexpr std::size_t column_block_vectors = 2;
+  // symv: blocks of 2 x 4 columns read down together, 2 vectors of rows a
+  // step: per step 16 loads, 32 multiplies, 32 shuffles and 32 adds, each
+  // sum's chain 8 adds a step (the sums spill less than with 3 x 3).
+  static constexpr std::size_t symmetric_panel_groups = 2;
+  static constexpr std::size_t symmetric_panel_vectors = 2;
   // gemm: a tile of 6 x 8 elements of C, all 16 registers: 12 sums, 2
   // vectors of B, 1 broadcast of A and 1 product.
   static constexpr std::size_t tile_rows = 6;

@@ -21,6 +21,10 @@ struct Avx512Config {
   // gemv, columns: blocks of 8 columns read down together, 4 vectors of rows a step.
   static constexpr std::size_t column_block_columns = 8;
   static constexpr std::size_t column_block_vectors = 4;
+  // symv: blocks of 2 x 8 columns read down together, 2 vectors of rows a
+  // step: per step 32 loads, 64 multiplies, 96 shuffles and 64 adds.
+  static constexpr std::size_t symmetric_panel_groups = 2;
+  static constexpr std::size_t symmetric_panel_vectors = 2;
   // gemm: a tile of 8 x 24 elements of C: 24 sums, 3 vectors of B, 1
   // broadcast; per step of k 3 loads, 8 broadcasts, 24 multiplies and 24 adds.
   static constexpr std::size_t tile_rows = 8;

@@ -18,6 +18,10 @@ struct BaselineConfig {
   // gemv, columns: blocks of 8 columns read down together, 2 vectors of rows a step.
   static constexpr std::size_t column_block_columns = 8;
   static constexpr std::size_t column_block_vectors = 2;
+  // symv: blocks of 4 x 2 columns read down together, 2 vectors of rows a
+  // step: per step 16 loads, 32 multiplies, 16 shuffles and 32 adds.
+  static constexpr std::size_t symmetric_panel_groups = 4;
+  static constexpr std::size_t symmetric_panel_vectors = 2;
   // gemm: a tile of 4 x 4 elements of C: 8 sums, 2 vectors of B, 1
   // broadcast (16 registers on x86-64).
   static constexpr std::size_t tile_rows = 4;
