@@ -2,6 +2,7 @@
 // A path made of the kernels, from a unit's vector type and configuration.
 #include "axpy.h"
 #include "gemv.h"
+#include "gemv_descending.h"
 #include "horner.h"
 #include "macro.h"
 
@@ -33,6 +34,10 @@ constexpr plainbits::Kernels<element_of<Vec>> make_kernels() {
         matrix_vector_rows<Vec, Config::matrix_vector_groups, Config::matrix_vector_prefetch_ahead>;
     kernels.matrix_vector_columns =
         matrix_vector_columns<Vec, Config::column_block_columns, Config::column_block_vectors>;
+    kernels.matrix_vector_rows_descending =
+        matrix_vector_rows_descending<Vec, Config::matrix_vector_groups, Config::matrix_vector_prefetch_ahead>;
+    kernels.matrix_vector_columns_descending =
+        matrix_vector_columns_descending<Vec, Config::column_block_columns, Config::column_block_vectors>;
   }
   kernels.pack_row_block = pack_row_block<Vec, Config::tile_rows>;
   kernels.block_product =

@@ -1,0 +1,135 @@
+#include "drivers/triangular_vector.h"
+
+#include "dispatch.h"
+#include "fp_rules.h"
+#include "routines/level2_triangular.h"
+#include "scratch.h"
+#include "threads.h"
+#include "tuning.h"
+
+namespace plainbits {
+
+namespace {
+
+using triangular::Index;
+using Kernel = void (*)(const double*, std::size_t, const double*, double*, std::size_t, std::size_t, bool);
+
+// The block of rows i0 .. i0 + rows - 1's own triangle of S, in the chains'
+// order, on x[0 .. rows - 1] as it holds them: the generic loop on it.
+template <bool Solve>
+void diagonal_block(const double* S, std::size_t lda, std::size_t i0, std::size_t rows, bool upper, bool transposed,
+                    bool unit, double* x) {
+  const triangular::Full<double> block{S + i0 * lda + i0, static_cast<Index>(lda), static_cast<Index>(rows), upper};
+  triangular::run<Solve>(block, triangular::Form{transposed, false, unit}, x, 1);
+}
+
+// y[i] carried on with the terms of A's columns (contiguous, lda apart) times
+// x, i < M, as `kernel` takes them: strips of rows over the threads.
+void down_columns(Kernel kernel, const double* A, std::size_t lda, const double* x, double* y, std::size_t M,
+                  std::size_t N) {
+  constexpr std::size_t strip = tuning::gemv_strip_rows;
+  const std::size_t strips = (M + strip - 1) / strip, threads = thread_count();
+  const std::size_t parts = strips < threads ? strips : threads;
+  auto part = [&](std::size_t p, std::size_t) {
+    const std::size_t first = part_start(p, parts, M, strip), last = part_start(p + 1, parts, M, strip);
+    if (first < last) kernel(A + first, lda, x, y + first, last - first, N, true);
+  };
+  run_parts(threads, parts, static_cast<double>(M) * static_cast<double>(N) / tuning::gemv_pairs_per_ns, part);
+}
+
+void negate(double* x, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) x[i] = -x[i];
+}
+
+// x := op(S)^-1 x, x contiguous, a block of rows at a time in the order of
+// substitution. The x solved are held negated until the end (negation is
+// exact, and fl(a * -x) = -fl(a * x), y + -p = y - p), so that the terms
+// they subtract are products the gemv kernels add. Without a transpose the
+// block's solved x, once solved, subtract their terms from every x after
+// it down S's columns (a column sweep); with one, each block's x subtract
+// those of all the x solved before it along op(S)'s rows first. Either way
+// each x(i) takes its terms in the order of substitution (ascending k
+// forward, descending backward), the diagonal block's its generic loop's.
+void solve(const Kernels<double>& kernels, const double* S, std::size_t lda, std::size_t n, bool upper,
+           bool transposed, bool unit, double* x) {
+  constexpr std::size_t block = tuning::triangular_vector_rows;
+  const bool forward = upper == transposed;  // op(S) lower
+  for (std::size_t b = 0; b * block < n; ++b) {
+    // The blocks in the order of substitution: from the first row forward,
+    // from the last backward.
+    const std::size_t rows = n - b * block < block ? n - b * block : block;
+    const std::size_t i0 = forward ? b * block : n - b * block - rows, i1 = i0 + rows;
+    if (transposed) {  // op(S)(i, k) = S(k, i): row i of op(S) down S's column i
+      if (forward && i0 > 0) kernels.matrix_vector_rows(S + i0 * lda, lda, x, x + i0, rows, i0, true);
+      if (!forward && i1 < n) {
+        kernels.matrix_vector_rows_descending(S + i0 * lda + i1, lda, x + i1, x + i0, rows, n - i1, true);
+      }
+    }
+    diagonal_block<true>(S, lda, i0, rows, upper, transposed, unit, x + i0);
+    negate(x + i0, rows);
+    if (!transposed) {  // the block's columns below it (forward) or above it (backward)
+      if (forward && i1 < n) down_columns(kernels.matrix_vector_columns, S + i0 * lda + i1, lda, x + i0, x + i1, n - i1, rows);
+      if (!forward && i0 > 0) down_columns(kernels.matrix_vector_columns_descending, S + i0 * lda, lda, x + i0, x, i0, rows);
+    }
+  }
+  negate(x, n);
+}
+
+// x := op(S) x, x contiguous, in place. Without a transpose a column sweep:
+// each block of columns, every x(i) beyond the diagonal block having taken
+// its earlier terms, adds its terms to them down S's columns from its x as
+// they were, then takes its own diagonal block's chains (upper op(S): the
+// blocks left to right, the terms added to the x above; lower: right to
+// left, to the x below, columns descending). With a transpose each block's
+// x start with their diagonal block's chains, then carry them on along
+// op(S)'s rows with the x beyond the block, which are as they were (upper:
+// blocks from the first row, ascending k; lower: from the last row,
+// descending k).
+void multiply(const Kernels<double>& kernels, const double* S, std::size_t lda, std::size_t n, bool upper,
+              bool transposed, bool unit, double* x) {
+  constexpr std::size_t block = tuning::triangular_vector_rows;
+  const bool op_upper = upper != transposed;
+  for (std::size_t b = 0; b * block < n; ++b) {
+    const std::size_t rows = n - b * block < block ? n - b * block : block;
+    // Upper op(S): from the first row; lower: from the last.
+    const std::size_t i0 = op_upper ? b * block : n - b * block - rows, i1 = i0 + rows;
+    if (!transposed) {
+      if (op_upper && i0 > 0) down_columns(kernels.matrix_vector_columns, S + i0 * lda, lda, x + i0, x, i0, rows);
+      if (!op_upper && i1 < n) {
+        down_columns(kernels.matrix_vector_columns_descending, S + i0 * lda + i1, lda, x + i0, x + i1, n - i1, rows);
+      }
+    }
+    diagonal_block<false>(S, lda, i0, rows, upper, transposed, unit, x + i0);
+    if (transposed) {
+      if (op_upper && i1 < n) kernels.matrix_vector_rows(S + i0 * lda + i1, lda, x + i1, x + i0, rows, n - i1, true);
+      if (!op_upper && i0 > 0) kernels.matrix_vector_rows_descending(S + i0 * lda, lda, x, x + i0, rows, i0, true);
+    }
+  }
+}
+
+}  // namespace
+
+bool triangular_vector(bool solve_it, const double* S, std::size_t lda, std::size_t n, bool upper, bool transposed,
+                       bool unit, double* x, std::int64_t incx) {
+  const Kernels<double>& kernels = active_path().f64;
+  if (kernels.matrix_vector_rows == nullptr || kernels.matrix_vector_rows_descending == nullptr) return false;
+  const auto run = [&](double* xs) {
+    solve_it ? solve(kernels, S, lda, n, upper, transposed, unit, xs)
+             : multiply(kernels, S, lda, n, upper, transposed, unit, xs);
+  };
+  if (incx == 1) {
+    run(x);
+    return true;
+  }
+  // A strided x through a contiguous copy: element i at first[i * inc].
+  Scratch copy(n);
+  if (copy.get() == nullptr) return false;
+  const auto inc = static_cast<std::ptrdiff_t>(incx);
+  double* const first = inc < 0 ? x - static_cast<std::ptrdiff_t>(n - 1) * inc : x;
+  for (std::size_t i = 0; i < n; ++i) copy.get()[i] = first[static_cast<std::ptrdiff_t>(i) * inc];
+  run(copy.get());
+  for (std::size_t i = 0; i < n; ++i) first[static_cast<std::ptrdiff_t>(i) * inc] = copy.get()[i];
+  return true;
+}
+
+}  // namespace plainbits
