@@ -59,12 +59,15 @@ struct Kernels {
   // The same with A's columns contiguous: A(i, j) at A[j * lda + i].
   void (*matrix_vector_columns)(const T* A, std::size_t lda, const T* x, T* y, std::size_t M, std::size_t N,
                                 bool from_y);
-  // The same two with the chain over j descending (N - 1 down to 0): the
-  // triangular routines' chains that run backward.
-  void (*matrix_vector_rows_descending)(const T* A, std::size_t lda, const T* x, T* y, std::size_t M,
+  // For dtrsv and dtrmv: matrix_vector_rows's chains, the columns taken
+  // ascending, or descending (N - 1 down to 0), prefetched as rows of a few
+  // hundred run fastest; and matrix_vector_columns's, descending.
+  void (*triangular_rows)(const T* A, std::size_t lda, const T* x, T* y, std::size_t M, std::size_t N,
+                          bool from_y);
+  void (*triangular_rows_descending)(const T* A, std::size_t lda, const T* x, T* y, std::size_t M, std::size_t N,
+                                     bool from_y);
+  void (*triangular_columns_descending)(const T* A, std::size_t lda, const T* x, T* y, std::size_t M,
                                         std::size_t N, bool from_y);
-  void (*matrix_vector_columns_descending)(const T* A, std::size_t lda, const T* x, T* y, std::size_t M,
-                                           std::size_t N, bool from_y);
 
   // gemm's two steps (product.cpp runs them over the blocks of a product):
   // a block of A's rows, i0 .. i0 + rows - 1 of A (M x K), at k0 .. k0 +

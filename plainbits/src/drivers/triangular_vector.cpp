@@ -60,16 +60,16 @@ void solve(const Kernels<double>& kernels, const double* S, std::size_t lda, std
     const std::size_t rows = n - b * block < block ? n - b * block : block;
     const std::size_t i0 = forward ? b * block : n - b * block - rows, i1 = i0 + rows;
     if (transposed) {  // op(S)(i, k) = S(k, i): row i of op(S) down S's column i
-      if (forward && i0 > 0) kernels.matrix_vector_rows(S + i0 * lda, lda, x, x + i0, rows, i0, true);
+      if (forward && i0 > 0) kernels.triangular_rows(S + i0 * lda, lda, x, x + i0, rows, i0, true);
       if (!forward && i1 < n) {
-        kernels.matrix_vector_rows_descending(S + i0 * lda + i1, lda, x + i1, x + i0, rows, n - i1, true);
+        kernels.triangular_rows_descending(S + i0 * lda + i1, lda, x + i1, x + i0, rows, n - i1, true);
       }
     }
     diagonal_block<true>(S, lda, i0, rows, upper, transposed, unit, x + i0);
     negate(x + i0, rows);
     if (!transposed) {  // the block's columns below it (forward) or above it (backward)
       if (forward && i1 < n) down_columns(kernels.matrix_vector_columns, S + i0 * lda + i1, lda, x + i0, x + i1, n - i1, rows);
-      if (!forward && i0 > 0) down_columns(kernels.matrix_vector_columns_descending, S + i0 * lda, lda, x + i0, x, i0, rows);
+      if (!forward && i0 > 0) down_columns(kernels.triangular_columns_descending, S + i0 * lda, lda, x + i0, x, i0, rows);
     }
   }
   negate(x, n);
@@ -96,13 +96,13 @@ void multiply(const Kernels<double>& kernels, const double* S, std::size_t lda, 
     if (!transposed) {
       if (op_upper && i0 > 0) down_columns(kernels.matrix_vector_columns, S + i0 * lda, lda, x + i0, x, i0, rows);
       if (!op_upper && i1 < n) {
-        down_columns(kernels.matrix_vector_columns_descending, S + i0 * lda + i1, lda, x + i0, x + i1, n - i1, rows);
+        down_columns(kernels.triangular_columns_descending, S + i0 * lda + i1, lda, x + i0, x + i1, n - i1, rows);
       }
     }
     diagonal_block<false>(S, lda, i0, rows, upper, transposed, unit, x + i0);
     if (transposed) {
-      if (op_upper && i1 < n) kernels.matrix_vector_rows(S + i0 * lda + i1, lda, x + i1, x + i0, rows, n - i1, true);
-      if (!op_upper && i0 > 0) kernels.matrix_vector_rows_descending(S + i0 * lda, lda, x, x + i0, rows, i0, true);
+      if (op_upper && i1 < n) kernels.triangular_rows(S + i0 * lda + i1, lda, x + i1, x + i0, rows, n - i1, true);
+      if (!op_upper && i0 > 0) kernels.triangular_rows_descending(S + i0 * lda, lda, x, x + i0, rows, i0, true);
     }
   }
 }
@@ -112,7 +112,7 @@ void multiply(const Kernels<double>& kernels, const double* S, std::size_t lda, 
 bool triangular_vector(bool solve_it, const double* S, std::size_t lda, std::size_t n, bool upper, bool transposed,
                        bool unit, double* x, std::int64_t incx) {
   const Kernels<double>& kernels = active_path().f64;
-  if (kernels.matrix_vector_rows == nullptr || kernels.matrix_vector_rows_descending == nullptr) return false;
+  if (kernels.triangular_rows == nullptr || kernels.matrix_vector_columns == nullptr) return false;
   const auto run = [&](double* xs) {
     solve_it ? solve(kernels, S, lda, n, upper, transposed, unit, xs)
              : multiply(kernels, S, lda, n, upper, transposed, unit, xs);

@@ -2,7 +2,7 @@
 // A path made of the kernels, from a unit's vector type and configuration.
 #include "axpy.h"
 #include "gemv.h"
-#include "gemv_descending.h"
+#include "triangular_vector.h"
 #include "horner.h"
 #include "macro.h"
 
@@ -34,10 +34,12 @@ constexpr plainbits::Kernels<element_of<Vec>> make_kernels() {
         matrix_vector_rows<Vec, Config::matrix_vector_groups, Config::matrix_vector_prefetch_ahead>;
     kernels.matrix_vector_columns =
         matrix_vector_columns<Vec, Config::column_block_columns, Config::column_block_vectors>;
-    kernels.matrix_vector_rows_descending =
-        matrix_vector_rows_descending<Vec, Config::matrix_vector_groups, Config::matrix_vector_prefetch_ahead>;
-    kernels.matrix_vector_columns_descending =
-        matrix_vector_columns_descending<Vec, Config::column_block_columns, Config::column_block_vectors>;
+    kernels.triangular_rows =
+        triangular_rows<Vec, Config::matrix_vector_groups, Config::triangular_prefetch_ahead, false>;
+    kernels.triangular_rows_descending =
+        triangular_rows<Vec, Config::matrix_vector_groups, Config::triangular_prefetch_ahead, true>;
+    kernels.triangular_columns_descending =
+        triangular_columns_descending<Vec, Config::column_block_columns, Config::column_block_vectors>;
   }
   kernels.pack_row_block = pack_row_block<Vec, Config::tile_rows>;
   kernels.block_product =

@@ -16,6 +16,9 @@ struct AvxConfig {
   // 4 adds into its sum. Each row prefetched 64 doubles ahead.
   static constexpr std::size_t matrix_vector_groups = 3;
   static constexpr std::size_t matrix_vector_prefetch_ahead = 64;
+  // dtrsv and dtrmv along rows: not prefetched (their rows of a few
+  // hundred ran 6 % faster without).
+  static constexpr std::size_t triangular_prefetch_ahead = 0;
   // gemv, columns: blocks of 8 columns read down together, 2 vectors of rows a step.
   static constexpr std::size_t column_block_columns = 8;
   static constexpr std::size_t column_block_vectors = 2;
