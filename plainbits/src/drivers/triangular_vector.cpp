@@ -37,42 +37,34 @@ void down_columns(Kernel kernel, const double* A, std::size_t lda, const double*
   run_parts(threads, parts, static_cast<double>(M) * static_cast<double>(N) / tuning::gemv_pairs_per_ns, part);
 }
 
-void negate(double* x, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) x[i] = -x[i];
-}
-
 // x := op(S)^-1 x, x contiguous, a block of rows at a time in the order of
-// substitution. The x solved are held negated until the end (negation is
-// exact, and fl(a * -x) = -fl(a * x), y + -p = y - p), so that the terms
-// they subtract are products the gemv kernels add. Without a transpose the
-// block's solved x, once solved, subtract their terms from every x after
-// it down S's columns (a column sweep); with one, each block's x subtract
-// those of all the x solved before it along op(S)'s rows first. Either way
-// each x(i) takes its terms in the order of substitution (ascending k
-// forward, descending backward), the diagonal block's its generic loop's.
+// substitution. Without a transpose the block's x, once solved, subtract
+// their terms from every x after it down S's columns (a column sweep);
+// with one, each block's x first subtract those of all the x solved before
+// it along op(S)'s rows. Either way each x(i) takes its terms in the order
+// of substitution (ascending k forward, descending backward), the diagonal
+// block's its generic loop's.
 void solve(const Kernels<double>& kernels, const double* S, std::size_t lda, std::size_t n, bool upper,
            bool transposed, bool unit, double* x) {
   constexpr std::size_t block = tuning::triangular_vector_rows;
   const bool forward = upper == transposed;  // op(S) lower
+  const Kernel rows_kernel = kernels.triangular_rows[forward ? 0 : 1][1];
+  const Kernel columns_kernel = kernels.triangular_columns[forward ? 0 : 1][1];
   for (std::size_t b = 0; b * block < n; ++b) {
     // The blocks in the order of substitution: from the first row forward,
     // from the last backward.
     const std::size_t rows = n - b * block < block ? n - b * block : block;
     const std::size_t i0 = forward ? b * block : n - b * block - rows, i1 = i0 + rows;
     if (transposed) {  // op(S)(i, k) = S(k, i): row i of op(S) down S's column i
-      if (forward && i0 > 0) kernels.triangular_rows(S + i0 * lda, lda, x, x + i0, rows, i0, true);
-      if (!forward && i1 < n) {
-        kernels.triangular_rows_descending(S + i0 * lda + i1, lda, x + i1, x + i0, rows, n - i1, true);
-      }
+      if (forward && i0 > 0) rows_kernel(S + i0 * lda, lda, x, x + i0, rows, i0, true);
+      if (!forward && i1 < n) rows_kernel(S + i0 * lda + i1, lda, x + i1, x + i0, rows, n - i1, true);
     }
     diagonal_block<true>(S, lda, i0, rows, upper, transposed, unit, x + i0);
-    negate(x + i0, rows);
     if (!transposed) {  // the block's columns below it (forward) or above it (backward)
-      if (forward && i1 < n) down_columns(kernels.matrix_vector_columns, S + i0 * lda + i1, lda, x + i0, x + i1, n - i1, rows);
-      if (!forward && i0 > 0) down_columns(kernels.triangular_columns_descending, S + i0 * lda, lda, x + i0, x, i0, rows);
+      if (forward && i1 < n) down_columns(columns_kernel, S + i0 * lda + i1, lda, x + i0, x + i1, n - i1, rows);
+      if (!forward && i0 > 0) down_columns(columns_kernel, S + i0 * lda, lda, x + i0, x, i0, rows);
     }
   }
-  negate(x, n);
 }
 
 // x := op(S) x, x contiguous, in place. Without a transpose a column sweep:
@@ -89,20 +81,20 @@ void multiply(const Kernels<double>& kernels, const double* S, std::size_t lda, 
               bool transposed, bool unit, double* x) {
   constexpr std::size_t block = tuning::triangular_vector_rows;
   const bool op_upper = upper != transposed;
+  const Kernel rows_kernel = kernels.triangular_rows[op_upper ? 0 : 1][0];
+  const Kernel columns_kernel = kernels.triangular_columns[op_upper ? 0 : 1][0];
   for (std::size_t b = 0; b * block < n; ++b) {
     const std::size_t rows = n - b * block < block ? n - b * block : block;
     // Upper op(S): from the first row; lower: from the last.
     const std::size_t i0 = op_upper ? b * block : n - b * block - rows, i1 = i0 + rows;
     if (!transposed) {
-      if (op_upper && i0 > 0) down_columns(kernels.matrix_vector_columns, S + i0 * lda, lda, x + i0, x, i0, rows);
-      if (!op_upper && i1 < n) {
-        down_columns(kernels.triangular_columns_descending, S + i0 * lda + i1, lda, x + i0, x + i1, n - i1, rows);
-      }
+      if (op_upper && i0 > 0) down_columns(columns_kernel, S + i0 * lda, lda, x + i0, x, i0, rows);
+      if (!op_upper && i1 < n) down_columns(columns_kernel, S + i0 * lda + i1, lda, x + i0, x + i1, n - i1, rows);
     }
     diagonal_block<false>(S, lda, i0, rows, upper, transposed, unit, x + i0);
     if (transposed) {
-      if (op_upper && i1 < n) kernels.triangular_rows(S + i0 * lda + i1, lda, x + i1, x + i0, rows, n - i1, true);
-      if (!op_upper && i0 > 0) kernels.triangular_rows_descending(S + i0 * lda, lda, x, x + i0, rows, i0, true);
+      if (op_upper && i1 < n) rows_kernel(S + i0 * lda + i1, lda, x + i1, x + i0, rows, n - i1, true);
+      if (!op_upper && i0 > 0) rows_kernel(S + i0 * lda, lda, x, x + i0, rows, i0, true);
     }
   }
 }
@@ -112,7 +104,7 @@ void multiply(const Kernels<double>& kernels, const double* S, std::size_t lda, 
 bool triangular_vector(bool solve_it, const double* S, std::size_t lda, std::size_t n, bool upper, bool transposed,
                        bool unit, double* x, std::int64_t incx) {
   const Kernels<double>& kernels = active_path().f64;
-  if (kernels.triangular_rows == nullptr || kernels.matrix_vector_columns == nullptr) return false;
+  if (kernels.triangular_rows[0][0] == nullptr) return false;
   const auto run = [&](double* xs) {
     solve_it ? solve(kernels, S, lda, n, upper, transposed, unit, xs)
              : multiply(kernels, S, lda, n, upper, transposed, unit, xs);

@@ -34,12 +34,17 @@ constexpr plainbits::Kernels<element_of<Vec>> make_kernels() {
         matrix_vector_rows<Vec, Config::matrix_vector_groups, Config::matrix_vector_prefetch_ahead>;
     kernels.matrix_vector_columns =
         matrix_vector_columns<Vec, Config::column_block_columns, Config::column_block_vectors>;
-    kernels.triangular_rows =
-        triangular_rows<Vec, Config::matrix_vector_groups, Config::triangular_prefetch_ahead, false>;
-    kernels.triangular_rows_descending =
-        triangular_rows<Vec, Config::matrix_vector_groups, Config::triangular_prefetch_ahead, true>;
-    kernels.triangular_columns_descending =
-        triangular_columns_descending<Vec, Config::column_block_columns, Config::column_block_vectors>;
+    // dtrsv's and dtrmv's: [descending][subtracted]
+    constexpr std::size_t G = Config::matrix_vector_groups, P = Config::triangular_prefetch_ahead;
+    constexpr std::size_t C = Config::column_block_columns, V = Config::column_block_vectors;
+    kernels.triangular_rows[0][0] = triangular_rows<Vec, G, P, false, false>;
+    kernels.triangular_rows[0][1] = triangular_rows<Vec, G, P, false, true>;
+    kernels.triangular_rows[1][0] = triangular_rows<Vec, G, P, true, false>;
+    kernels.triangular_rows[1][1] = triangular_rows<Vec, G, P, true, true>;
+    kernels.triangular_columns[0][0] = triangular_columns<Vec, C, V, false, false>;
+    kernels.triangular_columns[0][1] = triangular_columns<Vec, C, V, false, true>;
+    kernels.triangular_columns[1][0] = triangular_columns<Vec, C, V, true, false>;
+    kernels.triangular_columns[1][1] = triangular_columns<Vec, C, V, true, true>;
   }
   kernels.pack_row_block = pack_row_block<Vec, Config::tile_rows>;
   kernels.block_product =
