@@ -65,10 +65,11 @@ inline constexpr std::size_t syrk_least_triangle_rows = 24;
 // product, down to this many rows, whose own terms a plain loop adds.
 inline constexpr std::size_t triangular_least_rows = 32;
 // dtrsv and dtrmv go in blocks of this many rows (a multiple of every
-// path's rows of gemv's kernels: 12 and 16 along rows, 4, 8 and 32 down
-// columns), whose own triangles the generic loop computes; n of a block or
-// fewer the generic loop alone.
-inline constexpr std::size_t triangular_vector_rows = 96;
+// path's rows of gemv's kernels along rows: 12 and 16), whose own
+// triangles the generic loop computes; n of a block or fewer the generic
+// loop alone. On the AVX path 48 and 96 ran alike at n = 1700 (48 a few
+// per cent ahead on the transposed forms), 48 ahead at 200 to 400.
+inline constexpr std::size_t triangular_vector_rows = 48;
 // Horner's threads take runs of whole chunks of points; strided points go
 // a chunk at a time through buffers that stay in L1 (plainbits.hpp's
 // horner appends its result in chunks of the same size).
