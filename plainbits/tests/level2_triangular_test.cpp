@@ -594,7 +594,7 @@ TYPED_TEST(Triangular, TheReferenceBlasBitForBit) {
   }
 }
 
-// dtrsv and dtrmv past a block of rows (their blocked forms through gemv's
+// dtrsv and dtrmv of a few blocks of rows (their blocked forms through gemv's
 // kernels) against the reference, every form of the Fortran names and of
 // the CBLAS names: off the diagonal small (2^-12 .. 2^-6, both signs), so
 // that nothing overflows over a few hundred rows, and no zero in x.
@@ -610,7 +610,7 @@ TEST(TriangularBlocked, TheReferenceBlasBitForBit) {
   };
   for (const Routine& r : {routines[0], routines[3]}) {  // trmv, trsv
     for (const bool cblas : {false, true}) {
-      for (const std::int64_t n : {97, 250}) {
+      for (const std::int64_t n : {200, 250}) {
         for (const int layout : layouts) {
           if (!cblas && layout == PLAINBITS_ROW_MAJOR) continue;
           for (const int uplo : uplos) {

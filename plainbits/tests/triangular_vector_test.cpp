@@ -1,6 +1,6 @@
 // dtrsv's and dtrmv's blocked forms (drivers/triangular_vector.h) against
-// the chains written as plain loops, through the C API: n across a block's
-// boundaries (1, a block and one either side, several blocks), both
+// the chains written as plain loops, through the C API: n across the least
+// n the blocks take and across a block's boundaries within them, both
 // layouts, every triangle, transpose and diagonal, increments 1, 2, -1 and
 // -3, the other triangle, the padding and x's gaps NaN or sentinels that
 // stay as they were, special values in some cases; on every path and on
@@ -95,12 +95,15 @@ class TriangularVector : public test_data::OnEveryPath {
 };
 
 TEST_P(TriangularVector, EveryFormHasThePlainChainsBits) {
+  // n across the least the blocks take, and across a block's boundary within them.
+  constexpr std::int64_t least = plainbits::tuning::triangular_vector_least_n;
   constexpr std::int64_t block = plainbits::tuning::triangular_vector_rows;
+  constexpr std::int64_t boundary = (least + block - 1) / block * block + block;
   // one thread only under an emulator whose threads do not start
   const std::vector<std::int64_t> counts =
       std::getenv("PLAINBITS_THREADS") != nullptr ? std::vector<std::int64_t>{1} : std::vector<std::int64_t>{1, 2, 3, 7};
   int count = 0;
-  for (const std::int64_t n : {std::int64_t{1}, block - 1, block, block + 1, 2 * block + 37}) {
+  for (const std::int64_t n : {std::int64_t{1}, least - 1, least, boundary, boundary + 1}) {
     for (const int layout : {PLAINBITS_COL_MAJOR, PLAINBITS_ROW_MAJOR}) {
       for (const int uplo : {PLAINBITS_UPPER, PLAINBITS_LOWER}) {
         for (const int trans : {PLAINBITS_NO_TRANS, PLAINBITS_TRANS, PLAINBITS_CONJ_TRANS}) {

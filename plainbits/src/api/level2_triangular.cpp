@@ -60,10 +60,10 @@ int full(int layout, int uplo, int trans, int diag, std::int64_t n, const void* 
   if (A == nullptr || x == nullptr) return PLAINBITS_ERR_NULL_POINTER;
   const Full<T> s{elements<T>(A), static_cast<Index>(lda), static_cast<Index>(n), stored_upper(layout, uplo)};
   const Form form = form_of(layout, trans, diag);
-  // Doubles past a block: in blocks through gemv's kernels, the same chains
-  // (drivers/triangular_vector.h), where the scratch can be had.
+  // Doubles of a few blocks: in blocks through gemv's kernels, the same
+  // chains (drivers/triangular_vector.h), where the scratch can be had.
   if constexpr (std::is_same_v<T, double>) {
-    if (static_cast<std::size_t>(n) > tuning::triangular_vector_rows &&
+    if (static_cast<std::size_t>(n) >= tuning::triangular_vector_least_n &&
         triangular_vector(Solve, s.data, static_cast<std::size_t>(lda), static_cast<std::size_t>(n), s.upper,
                           form.transposed, form.unit, elements<T>(x), incx)) {
       return PLAINBITS_OK;
