@@ -65,8 +65,8 @@ inline constexpr std::size_t syrk_least_triangle_rows = 24;
 // product, down to this many rows, whose own terms a plain loop adds.
 inline constexpr std::size_t triangular_least_rows = 32;
 // dtrsv and dtrmv of n >= triangular_vector_least_n go in blocks of
-// triangular_vector_rows rows (a multiple of every path's rows of gemv's
-// kernels along rows: 12 and 16), whose own triangles the generic loop
+// triangular_vector_rows rows (a multiple of every path's rows of its
+// triangular kernels along rows: 16), whose own triangles the generic loop
 // computes; smaller n the generic loop alone. On the AVX path blocks of 48
 // and 96 ran alike at n = 1700 (48 a few per cent ahead on the transposed
 // forms) and 48 ahead at 200 to 400; at 100 the generic loop ran up to 12 %

@@ -35,7 +35,7 @@ constexpr plainbits::Kernels<element_of<Vec>> make_kernels() {
     kernels.matrix_vector_columns =
         matrix_vector_columns<Vec, Config::column_block_columns, Config::column_block_vectors>;
     // dtrsv's and dtrmv's: [descending][subtracted]
-    constexpr std::size_t G = Config::matrix_vector_groups, P = Config::triangular_prefetch_ahead;
+    constexpr std::size_t G = Config::triangular_groups, P = Config::triangular_prefetch_ahead;
     constexpr std::size_t C = Config::column_block_columns, V = Config::column_block_vectors;
     kernels.triangular_rows[0][0] = triangular_rows<Vec, G, P, false, false>;
     kernels.triangular_rows[0][1] = triangular_rows<Vec, G, P, false, true>;
