@@ -72,6 +72,10 @@ inline constexpr std::size_t triangular_least_rows = 32;
 // forms) and 48 ahead at 200 to 400; at 100 the generic loop ran up to 12 %
 // faster (dtrmv UNN: 1.18 us against 1.34), at 200 the blocks 3 to 20 %.
 inline constexpr std::size_t triangular_vector_least_n = 128;
+// The transposed forms' diagonal blocks go in sub-blocks of this many rows
+// (each path's rows of its triangular kernels along rows), the terms
+// between them one product.
+inline constexpr std::size_t triangular_vector_sub_rows = 16;
 inline constexpr std::size_t triangular_vector_rows = 48;
 // Horner's threads take runs of whole chunks of points; strided points go
 // a chunk at a time through buffers that stay in L1 (plainbits.hpp's

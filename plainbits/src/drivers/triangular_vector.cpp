@@ -23,6 +23,38 @@ void diagonal_block(const double* S, std::size_t lda, std::size_t i0, std::size_
   triangular::run<Solve>(block, triangular::Form{transposed, false, unit}, x, 1);
 }
 
+// A transposed form's diagonal block, rows i0 .. i0 + rows - 1, in
+// sub-blocks of rows: each sub-block's terms from the block's x beyond it
+// one product along op(S)'s rows by `kernel` (before its own triangle for a
+// solve, after it for a product: the chain's order), its own triangle the
+// generic loop. The sub-blocks from the block's first row where the chains
+// run in ascending k (a solve's op(S) = S^T lower, a product's upper), else
+// from its last.
+template <bool Solve>
+void transposed_block(Kernel kernel, const double* S, std::size_t lda, std::size_t i0, std::size_t rows, bool upper,
+                      bool unit, double* x) {
+  constexpr std::size_t sub = tuning::triangular_vector_sub_rows;
+  const bool ascending = Solve == upper;
+  const std::size_t end = i0 + rows;
+  for (std::size_t b = 0; b * sub < rows; ++b) {
+    const std::size_t count = rows - b * sub < sub ? rows - b * sub : sub;
+    const std::size_t s0 = ascending ? i0 + b * sub : end - b * sub - count, s1 = s0 + count;
+    // A solve's terms from the x solved before the sub-block, a product's
+    // from those after it: ascending, the block's rows above it for a
+    // solve, below it for a product; descending the other way round.
+    const auto beyond = [&] {
+      if (Solve == ascending) {
+        if (s0 > i0) kernel(S + s0 * lda + i0, lda, x + i0, x + s0, count, s0 - i0, true);
+      } else if (s1 < end) {
+        kernel(S + s0 * lda + s1, lda, x + s1, x + s0, count, end - s1, true);
+      }
+    };
+    if (Solve) beyond();
+    diagonal_block<Solve>(S, lda, s0, count, upper, true, unit, x + s0);
+    if (!Solve) beyond();
+  }
+}
+
 // y[i] carried on with the terms of A's columns (contiguous, lda apart) times
 // x, i < M, as `kernel` takes them: strips of rows over the threads.
 void down_columns(Kernel kernel, const double* A, std::size_t lda, const double* x, double* y, std::size_t M,
@@ -59,7 +91,11 @@ void solve(const Kernels<double>& kernels, const double* S, std::size_t lda, std
       if (forward && i0 > 0) rows_kernel(S + i0 * lda, lda, x, x + i0, rows, i0, true);
       if (!forward && i1 < n) rows_kernel(S + i0 * lda + i1, lda, x + i1, x + i0, rows, n - i1, true);
     }
-    diagonal_block<true>(S, lda, i0, rows, upper, transposed, unit, x + i0);
+    if (transposed) {
+      transposed_block<true>(rows_kernel, S, lda, i0, rows, upper, unit, x);
+    } else {
+      diagonal_block<true>(S, lda, i0, rows, upper, false, unit, x + i0);
+    }
     if (!transposed) {  // the block's columns below it (forward) or above it (backward)
       if (forward && i1 < n) down_columns(columns_kernel, S + i0 * lda + i1, lda, x + i0, x + i1, n - i1, rows);
       if (!forward && i0 > 0) down_columns(columns_kernel, S + i0 * lda, lda, x + i0, x, i0, rows);
@@ -91,7 +127,11 @@ void multiply(const Kernels<double>& kernels, const double* S, std::size_t lda, 
       if (op_upper && i0 > 0) down_columns(columns_kernel, S + i0 * lda, lda, x + i0, x, i0, rows);
       if (!op_upper && i1 < n) down_columns(columns_kernel, S + i0 * lda + i1, lda, x + i0, x + i1, n - i1, rows);
     }
-    diagonal_block<false>(S, lda, i0, rows, upper, transposed, unit, x + i0);
+    if (transposed) {
+      transposed_block<false>(rows_kernel, S, lda, i0, rows, upper, unit, x);
+    } else {
+      diagonal_block<false>(S, lda, i0, rows, upper, false, unit, x + i0);
+    }
     if (transposed) {
       if (op_upper && i1 < n) rows_kernel(S + i0 * lda + i1, lda, x + i1, x + i0, rows, n - i1, true);
       if (!op_upper && i0 > 0) rows_kernel(S + i0 * lda, lda, x, x + i0, rows, i0, true);
