@@ -23,6 +23,49 @@ void diagonal_block(const double* S, std::size_t lda, std::size_t i0, std::size_
   triangular::run<Solve>(block, triangular::Form{transposed, false, unit}, x, 1);
 }
 
+// trmv's transposed form on rows s0 .. s1 - 1's own triangle, in place:
+// x(i) = op(S)(i,i) x(i) (x(i) where Unit), then + S(k,i) x(k) for k moving
+// outward within the rows, each x(k) as it was: Together chains side by
+// side, their terms within the group, then those they share, the groups
+// from the far end of the chains' inputs (upward: from the first row, k
+// ascending; else from the last, k descending). The generic loop's
+// chains, the diagonal's presence a constant.
+template <bool Unit, bool Upward, int Together>
+void product_group(const double* S, std::size_t lda, std::size_t first, std::size_t s0, std::size_t s1, double* x) {
+  double sums[Together];
+  for (int b = 0; b < Together; ++b) {
+    const std::size_t c = Upward ? first + b : first - b;
+    const double* column = S + c * lda;
+    sums[b] = Unit ? x[c] : column[c] * x[c];
+    if (Upward) {
+      for (std::size_t k = c + 1; k < first + Together; ++k) sums[b] = sums[b] + column[k] * x[k];
+    } else {
+      for (std::size_t k = c; k-- > first + 1 - Together;) sums[b] = sums[b] + column[k] * x[k];
+    }
+  }
+  if (Upward) {
+    for (std::size_t k = first + Together; k < s1; ++k) {
+      for (int b = 0; b < Together; ++b) sums[b] = sums[b] + S[(first + b) * lda + k] * x[k];
+    }
+  } else {
+    for (std::size_t k = first + 1 - Together; k-- > s0;) {
+      for (int b = 0; b < Together; ++b) sums[b] = sums[b] + S[(first - b) * lda + k] * x[k];
+    }
+  }
+  for (int b = 0; b < Together; ++b) x[Upward ? first + b : first - b] = sums[b];
+}
+
+template <bool Unit, bool Upward>
+void product_triangle(const double* S, std::size_t lda, std::size_t s0, std::size_t s1, double* x) {
+  constexpr int together = 4;
+  std::size_t done = 0;
+  const std::size_t count = s1 - s0;
+  for (; done + together <= count; done += together) {
+    product_group<Unit, Upward, together>(S, lda, Upward ? s0 + done : s1 - 1 - done, s0, s1, x);
+  }
+  for (; done < count; ++done) product_group<Unit, Upward, 1>(S, lda, Upward ? s0 + done : s1 - 1 - done, s0, s1, x);
+}
+
 // A transposed form's diagonal block, rows i0 .. i0 + rows - 1, in
 // sub-blocks of rows: each sub-block's terms from the block's x beyond it
 // one product along op(S)'s rows by `kernel` (before its own triangle for a
@@ -49,9 +92,18 @@ void transposed_block(Kernel kernel, const double* S, std::size_t lda, std::size
         kernel(S + s0 * lda + s1, lda, x + s1, x + s0, count, end - s1, true);
       }
     };
-    if (Solve) beyond();
-    diagonal_block<Solve>(S, lda, s0, count, upper, true, unit, x + s0);
-    if (!Solve) beyond();
+    if constexpr (Solve) {
+      beyond();
+      diagonal_block<true>(S, lda, s0, count, upper, true, unit, x + s0);
+    } else {
+      // op(S) = S^T upper where S is lower: the chains run upward.
+      if (unit) {
+        upper ? product_triangle<true, false>(S, lda, s0, s1, x) : product_triangle<true, true>(S, lda, s0, s1, x);
+      } else {
+        upper ? product_triangle<false, false>(S, lda, s0, s1, x) : product_triangle<false, true>(S, lda, s0, s1, x);
+      }
+      beyond();
+    }
   }
 }
 
