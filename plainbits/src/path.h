@@ -59,6 +59,15 @@ struct Kernels {
   // The same with A's columns contiguous: A(i, j) at A[j * lda + i].
   void (*matrix_vector_columns)(const T* A, std::size_t lda, const T* x, T* y, std::size_t M, std::size_t N,
                                 bool from_y);
+  // For dtrsv and dtrmv: the chains of matrix_vector_rows and
+  // matrix_vector_columns with the columns taken ascending ([0]) or
+  // descending, N - 1 down to 0 ([1]), and each term added ([.][0]) or
+  // subtracted ([.][1]); along rows, prefetched as rows of a few hundred
+  // run fastest.
+  using TriangularKernel = void (*)(const T* A, std::size_t lda, const T* x, T* y, std::size_t M, std::size_t N,
+                                    bool from_y);
+  TriangularKernel triangular_rows[2][2];
+  TriangularKernel triangular_columns[2][2];
 
   // symv's block of R x W off the diagonal, B(r, c) at B[r * 1 + c * ldb]
   // (columns contiguous), read once for both products: sc[c] carried on by

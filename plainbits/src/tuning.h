@@ -87,6 +87,19 @@ inline constexpr std::size_t syrk_least_triangle_rows = 24;
 // trsm and trmm halve X's rows again and again, the terms between halves one
 // product, down to this many rows, whose own terms a plain loop adds.
 inline constexpr std::size_t triangular_least_rows = 16;
+// dtrsv and dtrmv of n >= triangular_vector_least_n go in blocks of
+// triangular_vector_rows rows (a multiple of every path's rows of its
+// triangular kernels along rows: 16), whose own triangles the generic loop
+// computes; smaller n the generic loop alone. On the AVX path blocks of 48
+// and 96 ran alike at n = 1700 (48 a few per cent ahead on the transposed
+// forms) and 48 ahead at 200 to 400; at 100 the generic loop ran up to 12 %
+// faster (dtrmv UNN: 1.18 us against 1.34), at 200 the blocks 3 to 20 %.
+inline constexpr std::size_t triangular_vector_least_n = 128;
+// The transposed forms' diagonal blocks go in sub-blocks of this many rows
+// (each path's rows of its triangular kernels along rows), the terms
+// between them one product.
+inline constexpr std::size_t triangular_vector_sub_rows = 16;
+inline constexpr std::size_t triangular_vector_rows = 48;
 // Horner's threads take runs of whole chunks of points; strided points go
 // a chunk at a time through buffers that stay in L1 (plainbits.hpp's
 // horner appends its result in chunks of the same size).

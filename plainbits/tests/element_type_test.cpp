@@ -30,7 +30,8 @@ using Floats4 = float __attribute__((vector_size(16)));
 
 // A float row as a path's configuration would hold it.
 struct FloatConfig {
-  static constexpr std::size_t matrix_vector_groups = 8, matrix_vector_prefetch_ahead = 0;
+  static constexpr std::size_t matrix_vector_groups = 8, matrix_vector_prefetch_ahead = 0, triangular_groups = 8,
+                                   triangular_prefetch_ahead = 0;
   static constexpr std::size_t column_block_columns = 8, column_block_vectors = 2;
   static constexpr std::size_t tile_rows = 4, tile_vectors = 2, tile_steps_a_turn = 1;
   static constexpr std::size_t depth_block = 512, column_block = 96, row_block = 2048;

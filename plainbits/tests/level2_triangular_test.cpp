@@ -594,6 +594,54 @@ TYPED_TEST(Triangular, TheReferenceBlasBitForBit) {
   }
 }
 
+// dtrsv and dtrmv of a few blocks of rows (their blocked forms through gemv's
+// kernels) against the reference, every form of the Fortran names and of
+// the CBLAS names: off the diagonal small (2^-12 .. 2^-6, both signs), so
+// that nothing overflows over a few hundred rows, and no zero in x.
+TEST(TriangularBlocked, TheReferenceBlasBitForBit) {
+  if (address_sanitizer) GTEST_SKIP() << "AddressSanitizer refuses the reference's RTLD_DEEPBIND load";
+  if (reference_blas() == nullptr) GTEST_SKIP() << "no reference BLAS at " PLAINBITS_REFERENCE_BLAS;
+  std::mt19937_64 random(97);
+  std::uniform_real_distribution<double> mantissa(1, 2);
+  std::uniform_int_distribution<int> exponent(-12, -6), sign(0, 1);
+  const auto value = [&](bool diagonal) {
+    const double m = (sign(random) ? -1 : 1) * mantissa(random);
+    return diagonal ? m : std::ldexp(m, exponent(random));
+  };
+  for (const Routine& r : {routines[0], routines[3]}) {  // trmv, trsv
+    for (const bool cblas : {false, true}) {
+      for (const std::int64_t n : {200, 250}) {
+        for (const int layout : layouts) {
+          if (!cblas && layout == PLAINBITS_ROW_MAJOR) continue;
+          for (const int uplo : uplos) {
+            for (const int trans : {PLAINBITS_NO_TRANS, PLAINBITS_TRANS}) {
+              for (const int diag : diags) {
+                for (const std::int64_t inc : {1, -2}) {
+                  const Form f{layout, uplo, trans, diag, n, 0};
+                  const std::int64_t lda = n + 1;
+                  std::vector<double> a(static_cast<std::size_t>(lda * n), 5.0);
+                  for (std::int64_t i = 0; i < n; ++i) {
+                    for (std::int64_t j = 0; j < n; ++j) {
+                      if (stored(f, full, i, j)) a[static_cast<std::size_t>(place(f, full, lda, i, j))] = value(i == j);
+                    }
+                  }
+                  const std::int64_t step = inc > 0 ? inc : -inc;
+                  std::vector<double> ours(static_cast<std::size_t>((n - 1) * step + 1));
+                  for (double& e : ours) e = value(true);
+                  std::vector<double> theirs = ours;
+                  call_blas(cblas, false, r, f, a.data(), static_cast<int>(lda), ours.data(), static_cast<int>(inc));
+                  call_blas(cblas, true, r, f, a.data(), static_cast<int>(lda), theirs.data(), static_cast<int>(inc));
+                  ASSERT_TRUE(same_bytes(ours, theirs)) << (cblas ? "cblas " : "fortran ") << describe(r, f, inc);
+                }
+              }
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 // The refusals the BLAS names report, caught by this program's own handlers.
 struct Reported {
   std::string name, form;

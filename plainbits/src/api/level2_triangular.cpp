@@ -1,14 +1,19 @@
 // trmv, trsv and their band and packed forms: the arguments checked, the
 // call turned into its column-major form on the matrix as stored, and the
-// loops of routines/level2_triangular.h.
+// loops of routines/level2_triangular.h (dtrmv's and dtrsv's in blocks
+// through gemv's kernels, drivers/triangular_vector.h).
 #include "routines/level2_triangular.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "api/arguments.h"
+#include "drivers/triangular_vector.h"
 #include "elements.h"
 #include "fp_rules.h"
 #include "plainbits/plainbits.h"
+#include "tuning.h"
 
 using namespace plainbits;
 using namespace plainbits::triangular;
@@ -54,7 +59,17 @@ int full(int layout, int uplo, int trans, int diag, std::int64_t n, const void* 
   if (n == 0) return PLAINBITS_OK;
   if (A == nullptr || x == nullptr) return PLAINBITS_ERR_NULL_POINTER;
   const Full<T> s{elements<T>(A), static_cast<Index>(lda), static_cast<Index>(n), stored_upper(layout, uplo)};
-  run<Solve>(s, form_of(layout, trans, diag), elements<T>(x), incx);
+  const Form form = form_of(layout, trans, diag);
+  // Doubles of a few blocks: in blocks through gemv's kernels, the same
+  // chains (drivers/triangular_vector.h), where the scratch can be had.
+  if constexpr (std::is_same_v<T, double>) {
+    if (static_cast<std::size_t>(n) >= tuning::triangular_vector_least_n &&
+        triangular_vector(Solve, s.data, static_cast<std::size_t>(lda), static_cast<std::size_t>(n), s.upper,
+                          form.transposed, form.unit, elements<T>(x), incx)) {
+      return PLAINBITS_OK;
+    }
+  }
+  run<Solve>(s, form, elements<T>(x), incx);
   return PLAINBITS_OK;
 }
 

@@ -3,6 +3,7 @@
 #include "axpy.h"
 #include "direct.h"
 #include "gemv.h"
+#include "triangular_vector.h"
 #include "horner.h"
 #include "macro.h"
 #include "symv.h"
@@ -48,6 +49,17 @@ constexpr plainbits::Kernels<element_of<Vec>> make_kernels() {
         matrix_vector_rows<Vec, Config::matrix_vector_groups, Config::matrix_vector_prefetch_ahead>;
     kernels.matrix_vector_columns =
         matrix_vector_columns<Vec, Config::column_block_columns, Config::column_block_vectors>;
+    // dtrsv's and dtrmv's: [descending][subtracted]
+    constexpr std::size_t G = Config::triangular_groups, P = Config::triangular_prefetch_ahead;
+    constexpr std::size_t C = Config::column_block_columns, V = Config::column_block_vectors;
+    kernels.triangular_rows[0][0] = triangular_rows<Vec, G, P, false, false>;
+    kernels.triangular_rows[0][1] = triangular_rows<Vec, G, P, false, true>;
+    kernels.triangular_rows[1][0] = triangular_rows<Vec, G, P, true, false>;
+    kernels.triangular_rows[1][1] = triangular_rows<Vec, G, P, true, true>;
+    kernels.triangular_columns[0][0] = triangular_columns<Vec, C, V, false, false>;
+    kernels.triangular_columns[0][1] = triangular_columns<Vec, C, V, false, true>;
+    kernels.triangular_columns[1][0] = triangular_columns<Vec, C, V, true, false>;
+    kernels.triangular_columns[1][1] = triangular_columns<Vec, C, V, true, true>;
   }
   if constexpr (SymmetricPanel<Config>::groups > 0) {
     kernels.symmetric_panel = symmetric_panel<Vec, SymmetricPanel<Config>::groups, SymmetricPanel<Config>::vectors>;

@@ -16,6 +16,12 @@ struct AvxConfig {
   // 4 adds into its sum. Each row prefetched 64 doubles ahead.
   static constexpr std::size_t matrix_vector_groups = 3;
   static constexpr std::size_t matrix_vector_prefetch_ahead = 64;
+  // dtrsv and dtrmv along rows: 4 x 4 rows at once, not prefetched (at
+  // n = 1700 dtrsv UTN took 270 us, against 275 with 3 x 4 rows, 287 to
+  // 394 prefetching a line 32 to 256 doubles ahead, 312 with gemv's
+  // prefetch each step).
+  static constexpr std::size_t triangular_groups = 4;
+  static constexpr std::size_t triangular_prefetch_ahead = 0;
   // gemv, columns: blocks of 8 columns read down together, 2 vectors of rows a step.
   static constexpr std::size_t column_block_columns = 8;
   static constexpr std::size_t column_block_vectors = 2;

@@ -18,6 +18,9 @@ struct Avx512Config {
   // and 8 adds into its sum. Each row prefetched 64 doubles ahead.
   static constexpr std::size_t matrix_vector_groups = 2;
   static constexpr std::size_t matrix_vector_prefetch_ahead = 64;
+  // dtrsv and dtrmv along rows: gemv's groups and prefetch.
+  static constexpr std::size_t triangular_groups = 2;
+  static constexpr std::size_t triangular_prefetch_ahead = 64;
   // gemv, columns: blocks of 8 columns read down together, 4 vectors of rows a step.
   static constexpr std::size_t column_block_columns = 8;
   static constexpr std::size_t column_block_vectors = 4;

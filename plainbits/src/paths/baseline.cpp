@@ -15,6 +15,9 @@ struct BaselineConfig {
   // loads, 2 multiplies by x, 2 unpacks and 2 adds into its sum.
   static constexpr std::size_t matrix_vector_groups = 8;
   static constexpr std::size_t matrix_vector_prefetch_ahead = 0;
+  // dtrsv and dtrmv along rows: gemv's groups, not prefetched as gemv's are not.
+  static constexpr std::size_t triangular_groups = 8;
+  static constexpr std::size_t triangular_prefetch_ahead = 0;
   // gemv, columns: blocks of 8 columns read down together, 2 vectors of rows a step.
   static constexpr std::size_t column_block_columns = 8;
   static constexpr std::size_t column_block_vectors = 2;
