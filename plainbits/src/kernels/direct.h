@@ -18,7 +18,7 @@ namespace {
 // that the compiler versions.
 // placement of direct_tile: aligned, no-spill
 template <class Vec, std::size_t Rows, std::size_t Vectors, plainbits::Terms Taken, bool ContiguousRows>
-__attribute__((noinline)) void direct_tile(const element_of<Vec>* a, std::ptrdiff_t a_rs, std::ptrdiff_t a_cs,
+__attribute__((noinline, flatten)) void direct_tile(const element_of<Vec>* a, std::ptrdiff_t a_rs, std::ptrdiff_t a_cs,
                                            const element_of<Vec>* b, std::ptrdiff_t ldb, std::size_t depth,
                                            element_of<Vec>* C, std::size_t ldc, std::size_t rows, std::size_t columns,
                                            bool first) {

@@ -19,7 +19,7 @@ namespace {
 // `from_y`.
 // placement of matrix_vector_rows: aligned, no-spill
 template <class Vec, std::size_t Groups, std::size_t PrefetchAhead>
-void matrix_vector_rows(const element_of<Vec>* A, std::size_t lda, const element_of<Vec>* x, element_of<Vec>* y,
+__attribute__((flatten)) void matrix_vector_rows(const element_of<Vec>* A, std::size_t lda, const element_of<Vec>* x, element_of<Vec>* y,
                         std::size_t M, std::size_t N, bool from_y) {
   using T = element_of<Vec>;
   constexpr std::size_t Lanes = lanes<Vec>;
@@ -91,7 +91,7 @@ void matrix_vector_rows(const element_of<Vec>* A, std::size_t lda, const element
 // operands, the block's x and the sums, stay in registers.
 // placement of matrix_vector_columns: aligned
 template <class Vec, std::size_t Columns, std::size_t Vectors>
-void matrix_vector_columns(const element_of<Vec>* A, std::size_t lda, const element_of<Vec>* x, element_of<Vec>* y,
+__attribute__((flatten)) void matrix_vector_columns(const element_of<Vec>* A, std::size_t lda, const element_of<Vec>* x, element_of<Vec>* y,
                            std::size_t M, std::size_t N, bool from_y) {
   using T = element_of<Vec>;
   constexpr std::size_t Lanes = lanes<Vec>, Rows = Vectors * Lanes;

@@ -24,7 +24,7 @@ inline T horner_point(const T* coeff, std::size_t count, T x) {
 // PointsReread, the points are loaded once into registers of their own.
 // placement of horner: aligned, no-spill
 template <class Vec, std::size_t Vectors, bool PointsReread>
-void horner(const element_of<Vec>* coeff, std::size_t count, const element_of<Vec>* x, element_of<Vec>* y,
+__attribute__((flatten)) void horner(const element_of<Vec>* coeff, std::size_t count, const element_of<Vec>* x, element_of<Vec>* y,
             std::size_t N) {
   using T = element_of<Vec>;
   constexpr std::size_t Points = Vectors * lanes<Vec>;

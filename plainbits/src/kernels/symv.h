@@ -49,7 +49,7 @@ inline void symmetric_step(const element_of<Vec>* block, std::size_t ldb, std::s
 // product whichever register holds it, so both are the plain order.
 // placement of symmetric_panel: aligned
 template <class Vec, std::size_t Groups, std::size_t Vectors>
-void symmetric_panel(const element_of<Vec>* B, std::size_t ldb, std::size_t R, std::size_t W,
+__attribute__((flatten)) void symmetric_panel(const element_of<Vec>* B, std::size_t ldb, std::size_t R, std::size_t W,
                      const element_of<Vec>* xr, const element_of<Vec>* xc, element_of<Vec>* sc,
                      element_of<Vec>* sr) {
   using T = element_of<Vec>;

@@ -21,7 +21,7 @@ namespace {
 // placement of register_tile: aligned, no-spill
 template <class Vec, std::size_t Rows, std::size_t Vectors, std::size_t Unrolled,
           plainbits::Terms Taken = plainbits::Terms::added, std::size_t First = 0, std::size_t Count = Rows>
-__attribute__((noinline)) void register_tile(const element_of<Vec>* a, const element_of<Vec>* b, std::size_t depth,
+__attribute__((noinline, flatten)) void register_tile(const element_of<Vec>* a, const element_of<Vec>* b, std::size_t depth,
                                              element_of<Vec>* C, std::size_t ldc, std::size_t tile_rows,
                                              std::size_t columns, bool first, const element_of<Vec>* ahead,
                                              element_of<Vec> alpha = element_of<Vec>{1}) {

@@ -33,7 +33,7 @@ inline V with(V s, V p) {
 // hundred ran faster without: 282 us for dtrsv UTN of 1700, 300 with 64
 // ahead).
 template <class Vec, std::size_t Groups, std::size_t PrefetchAhead, bool Descending, bool Subtracted>
-void triangular_rows(const element_of<Vec>* A, std::size_t lda, const element_of<Vec>* x, element_of<Vec>* y,
+__attribute__((flatten)) void triangular_rows(const element_of<Vec>* A, std::size_t lda, const element_of<Vec>* x, element_of<Vec>* y,
                      std::size_t M, std::size_t N, bool from_y) {
   using T = element_of<Vec>;
   constexpr std::size_t Lanes = lanes<Vec>;
@@ -107,7 +107,7 @@ void triangular_rows(const element_of<Vec>* A, std::size_t lda, const element_of
 // blocks; descending, the blocks from the last column down, each block's
 // columns last to first, the lowest N % Columns columns last, every row.
 template <class Vec, std::size_t Columns, std::size_t Vectors, bool Descending, bool Subtracted>
-void triangular_columns(const element_of<Vec>* A, std::size_t lda, const element_of<Vec>* x, element_of<Vec>* y,
+__attribute__((flatten)) void triangular_columns(const element_of<Vec>* A, std::size_t lda, const element_of<Vec>* x, element_of<Vec>* y,
                         std::size_t M, std::size_t N, bool from_y) {
   using T = element_of<Vec>;
   constexpr std::size_t Lanes = lanes<Vec>, Rows = Vectors * Lanes;

@@ -6,6 +6,10 @@
 // compiles them for its own; the anonymous namespace keeps each unit's
 // copies its own.
 //
+// Each kernel is flattened (every call in it inlined, the loops' lambdas
+// too), whatever the inlining budget the unit has left: a lambda left out
+// of line would take a tile's sums through memory.
+//
 // Every result element keeps the plain loop's order: one accumulator started
 // at +0.0, then product, rounded, plus accumulator, rounded, k ascending. A
 // vector lane or a register of a tile holds one result element, never part
