@@ -8,14 +8,14 @@ namespace {
 
 using Lanes4 = double __attribute__((vector_size(32)));
 
-// Its gemv's rows are prefetched ahead:
-// placement of matrix_vector_rows<double __vector(4), ...>: prefetching
 struct AvxConfig {
   // gemv, rows: 3 x 4 rows at once: per group and block of 4 columns, 4
   // half-row loads and 4 inserts, 4 multiplies by x's halves, 4 unpacks and
-  // 4 adds into its sum. Each row prefetched 64 doubles ahead.
+  // 4 adds into its sum. Not prefetched: on the Zen 3 guest, alternated
+  // with the rows prefetched 64 doubles ahead, dgemv T of 1700 took 528-544
+  // us against 555-573, and of 4000 4.35-4.47 ms against 4.58-4.59.
   static constexpr std::size_t matrix_vector_groups = 3;
-  static constexpr std::size_t matrix_vector_prefetch_ahead = 64;
+  static constexpr std::size_t matrix_vector_prefetch_ahead = 0;
   // dtrsv and dtrmv along rows: 4 x 4 rows at once, not prefetched (at
   // n = 1700 dtrsv UTN took 270 us, against 275 with 3 x 4 rows, 287 to
   // 394 prefetching a line 32 to 256 doubles ahead, 312 with gemv's
