@@ -25,6 +25,12 @@ import unittest
 TRIPLET = sysconfig.get_config_var("MULTIARCH") or subprocess.run(
     ["gcc", "-print-multiarch"], capture_output=True, text=True).stdout.strip()
 REFERENCE_LAPACK = f"/usr/lib/{TRIPLET}/lapack/liblapack.so.3"
+REFERENCE_BLAS = f"/usr/lib/{TRIPLET}/blas/libblas.so.3"
+# The reference LAPACK's LU (dgetrf, dgetrs, as numpy's solve, inv, det and
+# slogdet call them, and their z forms) calls the BLAS only in forms where
+# plainbits gives the reference BLAS's bits: gemm NN and ger with alpha -1,
+# trsm on the left, lower unit and upper, not transposed, scal, iamax, swap.
+LU_BASED = ("solve", "inv", "det", "slogdet")
 THREADS = (1, 2, 3, 7)
 
 
@@ -44,11 +50,13 @@ def factorizations(np):
         n = 150
         a, b, tall = mixed(n, n), mixed(n, 3), mixed(300, 200)
         positive = a @ a.conj().T + n * np.eye(n, dtype=dtype)
+        # a power of two that keeps the determinant finite
+        scale = np.exp2(-np.round(np.linalg.slogdet(a)[1] / n / np.log(2)))
         name = np.dtype(dtype).name
         cases += [
             (f"{name} solve", lambda a=a, b=b: np.linalg.solve(a, b)),
             (f"{name} inv", lambda a=a: np.linalg.inv(a)),
-            (f"{name} det", lambda a=a: np.linalg.det(a)),
+            (f"{name} det", lambda a=a: np.linalg.det(a * scale)),
             (f"{name} slogdet", lambda a=a: np.array(np.linalg.slogdet(a))),
             (f"{name} cholesky", lambda p=positive: np.linalg.cholesky(p)),
             (f"{name} qr", lambda t=tall: np.linalg.qr(t)),
@@ -63,7 +71,7 @@ def factorizations(np):
 
 def child():
     """The factorizations' hashes, numpy's BLAS and LAPACK as mapped, and
-    plainbits' path and threads."""
+    plainbits' path and threads where it is loaded."""
     import ctypes
     import numpy as np
     hashes = {}
@@ -78,11 +86,12 @@ def child():
         mapped = sorted({line.split()[-1] for line in maps if "/" in line})
     report = {"hashes": hashes, "mapped": [path for path in mapped
                                            if "blas" in os.path.basename(path) or "lapack" in os.path.basename(path)]}
-    plainbits = ctypes.CDLL("libplainbits.so.0")
-    plainbits.plainbits_path_name.restype = ctypes.c_char_p
-    plainbits.plainbits_threads.restype = ctypes.c_int64
-    report["path"] = plainbits.plainbits_path_name().decode()
-    report["threads"] = plainbits.plainbits_threads()
+    if OBJECT in mapped:
+        plainbits = ctypes.CDLL("libplainbits.so.0")
+        plainbits.plainbits_path_name.restype = ctypes.c_char_p
+        plainbits.plainbits_threads.restype = ctypes.c_int64
+        report["path"] = plainbits.plainbits_path_name().decode()
+        report["threads"] = plainbits.plainbits_threads()
     print(json.dumps(report))
     return 0
 
@@ -105,8 +114,8 @@ class NumpyLinalgOverPlainbits(unittest.TestCase):
     def run_numpy(self, *arguments, cwd=None, **variables):
         environment = {name: value for name, value in os.environ.items()
                        if not name.startswith(("PLAINBITS_", "LD_PRELOAD"))}
-        environment.update(LD_LIBRARY_PATH=self.folder + os.pathsep + PLAINBITS_FOLDER, PYTHONDONTWRITEBYTECODE="1",
-                           **variables)
+        environment.update(LD_LIBRARY_PATH=self.folder + os.pathsep + PLAINBITS_FOLDER, PYTHONDONTWRITEBYTECODE="1")
+        environment.update(variables)
         command = [sys.executable, *arguments]
         if arguments[0] == "--child":
             command = [sys.executable, __file__, OBJECT, PLAINBITS_FOLDER, *arguments]
@@ -128,12 +137,27 @@ class NumpyLinalgOverPlainbits(unittest.TestCase):
                 got = self.report(self.run_numpy("--child", PLAINBITS_PATH=path, PLAINBITS_THREADS=str(threads)),
                                   where)
                 self.assertEqual(got["mapped"], mapped, "numpy's BLAS and LAPACK: " + where)
-                self.assertEqual((got["path"], got["threads"]), (path, threads))
+                self.assertEqual((got.get("path"), got.get("threads")), (path, threads))
                 if first is None:
                     first, first_where = got["hashes"], where
                     continue
                 differing = sorted(name for name in first if got["hashes"].get(name) != first[name])
                 self.assertEqual(differing, [], f"other bits with {where} than with {first_where}")
+
+    def test_the_lu_gives_numpy_over_the_reference_blas_bits(self):
+        if not os.path.exists(REFERENCE_BLAS):
+            self.skipTest(f"no {REFERENCE_BLAS}: install libblas3")
+        reference = os.path.join(self.work.name, "reference")
+        os.mkdir(reference)
+        os.symlink(os.path.realpath(REFERENCE_BLAS), os.path.join(reference, "libblas.so.3"))
+        os.symlink(os.path.realpath(REFERENCE_LAPACK), os.path.join(reference, "liblapack.so.3"))
+        expected = self.report(self.run_numpy("--child", LD_LIBRARY_PATH=reference))
+        self.assertEqual(expected["mapped"], sorted({os.path.realpath(REFERENCE_BLAS), os.path.realpath(REFERENCE_LAPACK)}))
+        got = self.report(self.run_numpy("--child"))
+        lu_based = sorted(name for name in got["hashes"] if name.split()[1] in LU_BASED)
+        self.assertEqual(len(lu_based), 2 * len(LU_BASED))
+        differing = [name for name in lu_based if got["hashes"][name] != expected["hashes"][name]]
+        self.assertEqual(differing, [], "other bits than numpy's over the reference BLAS")
 
     def test_numpys_own_tests_of_linalg(self):
         import numpy as np
