@@ -55,28 +55,9 @@ if [ $# -eq 0 ]; then
   done
 fi
 
-# Failures over plainbits that the same run over the reference BLAS (and over
-# OpenBLAS's) does not have: RUN|SECTIONS|MATRIX TYPES|ROUTINES|WHY. Such a
-# run fails where anything else fails, or where these sections fail with
-# other matrix types or other routines' INFO; where they pass, it says so.
-# The term of an update with alpha not +-1 is fl(alpha*fl(x(i)*x(j))) in
-# plainbits, fl(x(i)*fl(alpha*x(j))) in the reference: the symmetric and
-# hermitian indefinite factorizations (Bunch-Kaufman, rook, rk) update with
-# syr, spr, her and hpr and alpha = -1/D(k,k), where x(i)*x(j) underflows
-# (matrices scaled near underflow, type 9) or overflows (near overflow, 10)
-# though alpha*x(j) does not.
-known_findings='
-xlintsts:stest|SSY SSR SSK SSP|9 10||ssyr_ and sspr_ with alpha = -1/D: x(i)*x(j) under- or overflows first
-xlintstd:dtest|DSY DSR DSK DSP|9 10||dsyr_ and dspr_ with alpha = -1/D: x(i)*x(j) under- or overflows first
-xlintstc:ctest|CHE CHR CHK CHP|9 10|CHETRF CHESV CHESVX|cher_ and chpr_ with alpha = -1/D: x(i)*conj(x(j)) under- or overflows first
-xlintstz:ztest|ZHE ZHR ZHK ZHP|9 10|ZHETRF ZHESV ZHESVX|zher_ and zhpr_ with alpha = -1/D: x(i)*conj(x(j)) under- or overflows first
-xeigtstc:svd|CBD|10||CBDSQR of one 40 by 40 with clustered singular values (type 10): its values without and with the vectors 50.8 ulp apart, over the threshold of 50 (test 9): cgerc_ (in clarf, alpha = -tau) rounds fl(alpha*fl(x(i)*conj(y(j)))) where the reference rounds fl(x(i)*fl(alpha*conj(y(j)))); with the reference'"'"'s cgerc_ and cgeru_ alone it passes
-xeigtstd:ded|DES DSX|17|DGEES DGEES1 DGEESX1|DGEES and DGEESX of one ill-conditioned 5 by 5 (type 17) cannot reorder its Schur form (INFO = N+1): dger_ (in dlarf, alpha = -tau) rounds fl(alpha*fl(x(i)*y(j))) where the reference rounds fl(x(i)*fl(alpha*y(j))); with the reference'"'"'s dger_ alone it passes
-'
-
 # what_failed OUTPUT: the failing sections, matrix types and routines a
-# tester printed ("SECTIONS|TYPES|ROUTINES", each sorted), or "other" where
-# it printed a failure of another kind.
+# tester printed ("SECTIONS|TYPES|ROUTINES", each sorted; "||" for none), or
+# "other" where it printed a failure of another kind.
 what_failed() {
   { grep -E 'out of|[Ff]ail|FAIL|[Ii]llegal|ILLEGAL| INFO|[Ii]nvalid|\*\*\*|[Ww]rong|not called|type +[0-9]|JTYPE=' "$1" || true; } |
     { grep -v 'example number where' || true; } |
@@ -96,10 +77,7 @@ what_failed() {
          END { if (other) print "other"; else print joined(sections) "|" joined(types) "|" joined(routines) }'
 }
 
-# sorted WORDS: the words in order, one space apart
-sorted() { for word in $1; do echo "$word"; done | sort; }
-
-failed=0 passed=0 known=0
+failed=0 passed=0
 fail() { echo "FAIL: $*"; failed=1; run_failed=1; }
 
 for run in "$@"; do
@@ -107,7 +85,7 @@ for run in "$@"; do
   [ -x "$programs/$program" ] && [ -e "$input" ] || { fail "$run: no $programs/$program or no $input"; continue; }
   folder=$work/${run/:/_}
   mkdir "$folder"
-  status=0 run_failed=0 known_failure=
+  status=0 run_failed=0
   start=$(date +%s.%N)
   (cd "$folder" && LD_LIBRARY_PATH=$work/lib:$plainbits_folder LD_DEBUG=bindings LD_DEBUG_OUTPUT=$folder/bindings \
      timeout 600 "$programs/$program" < "$input" > "$folder/output" 2>&1) || status=$?
@@ -136,22 +114,9 @@ for run in "$@"; do
     *)
       grep -qE 'tests run|tests done' "$folder/output" || fail "$run ran no test"
       got=$(what_failed "$folder/output")
-      finding=$(echo "$known_findings" | grep "^$run|" || true)
-      if [ "$got" = "||" ]; then
-        [ -z "$finding" ] || echo "NOTE: $run passes, its known failure over plainbits too: ${finding##*|}"
-      else
-        IFS='|' read -r _ sections types routines why <<< "$finding"
-        IFS='|' read -r got_sections got_types got_routines <<< "$got"
-        # the known sections, or some of them, and nothing else
-        if [ -n "$finding" ] && [ "$got" != other ] &&
-           [ -z "$(comm -23 <(sorted "$got_sections") <(sorted "$sections"))" ] &&
-           [ -z "$(comm -23 <(sorted "$got_types") <(sorted "$types"))" ] &&
-           [ -z "$(comm -23 <(sorted "$got_routines") <(sorted "$routines"))" ]; then
-          known_failure="sections $got_sections, matrix types $got_types${got_routines:+, INFO from $got_routines}: $why"
-        else
-          fail "$run: $(grep -E 'out of|[Ff]ail|FAIL|[Ii]llegal|ILLEGAL| INFO|[Ii]nvalid|\*\*\*|[Ww]rong|not called' \
-                          "$folder/output" | grep -v 'example number where' | head -5 || true)"
-        fi
+      if [ "$got" != "||" ]; then
+        fail "$run: ${got/#other/failures}: $(grep -E 'out of|[Ff]ail|FAIL|[Ii]llegal|ILLEGAL| INFO|[Ii]nvalid|\*\*\*|[Ww]rong|not called' \
+                                 "$folder/output" | grep -v 'example number where' | head -5 || true)"
       fi ;;
   esac
   cat "$folder"/bindings.* > "$folder/all_bindings" 2>/dev/null || true
@@ -170,13 +135,8 @@ for run in "$@"; do
   [ $run_failed -eq 0 ] || continue
   summary=$(printf '%s (%s tests, %s s; %d BLAS names of LAPACK bound to plainbits)' \
               "$run" "$ran" "$seconds" "$lapack_names")
-  if [ -n "$known_failure" ]; then
-    echo "KNOWN FAILURE over plainbits, not over the reference BLAS: $summary: $known_failure"
-    known=$((known + 1))
-  else
-    echo "passed: $summary"
-    passed=$((passed + 1))
-  fi
+  echo "passed: $summary"
+  passed=$((passed + 1))
 done
-echo "The reference LAPACK's test programs over plainbits as libblas.so.3: $passed of $# passed, $known known failures"
+echo "The reference LAPACK's test programs over plainbits as libblas.so.3: $passed of $# passed"
 exit $failed

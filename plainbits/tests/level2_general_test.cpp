@@ -115,6 +115,19 @@ T term(T sum, S alpha, T p) {
   }
 }
 
+// A rank update's term, x(i)·v with v the column's factor (y(j) or x(j)):
+// added for alpha = 1, subtracted for -1, else x(i)·fl(alpha·v) added.
+template <class T, class S>
+T update_term(T sum, S alpha, T xi, T v) {
+  if (equal_to(alpha, 1)) return add(sum, mul(xi, v));
+  if (equal_to(alpha, -1)) return sub(sum, mul(xi, v));
+  if constexpr (std::is_same_v<S, T>) {
+    return add(sum, mul(xi, mul(alpha, v)));
+  } else {
+    return add(sum, mul(xi, scale(alpha, v)));
+  }
+}
+
 // Bit for bit, NaN by NaN-ness.
 template <class R>
 bool same_real(R a, R b) {
@@ -379,7 +392,8 @@ void check_general(bool band) {
 TYPED_TEST(Level2, GemvIsThePlainLoopOnEveryForm) { check_general<TypeParam>(false); }
 TYPED_TEST(Level2, GbmvIsThePlainLoopOnEveryForm) { check_general<TypeParam>(true); }
 
-// ger, geru, gerc: A(i, j) from itself, one term x(i)·y(j) (gerc: conj(y(j))).
+// ger, geru, gerc: A(i, j) from itself, one term x(i)·y(j) (gerc: conj(y(j))),
+// fl(x(i)·fl(alpha·y(j))) for alpha other than +-1.
 TYPED_TEST(Level2, GerIsThePlainLoopOnEveryForm) {
   using T = TypeParam;
   Values<T> values;
@@ -418,7 +432,8 @@ TYPED_TEST(Level2, GerIsThePlainLoopOnEveryForm) {
               for (int64_t j = 0; j < n; ++j) {
                 T expected = a(i, j);
                 if (!equal_to(alpha, 0)) {
-                  expected = term(expected, alpha, mul(x[static_cast<size_t>(i)], conj_if(conjugate, y[static_cast<size_t>(j)])));
+                  expected = update_term(expected, alpha, x[static_cast<size_t>(i)],
+                                         conj_if(conjugate, y[static_cast<size_t>(j)]));
                 }
                 ASSERT_TRUE(same(at(i, j), expected)) << i << "," << j << " layout " << layout;
                 at(i, j) = before[static_cast<size_t>(&at(i, j) - stored.data())];
@@ -671,13 +686,13 @@ TYPED_TEST(Level2, SymmetricUpdatesAreThePlainLoopOnEveryForm) {
                   const T xj = conj_if(hermitian, x[static_cast<size_t>(j)]), yj = conj_if(hermitian, y[static_cast<size_t>(j)]);
                   if (two) {
                     if (equal_to(alpha, 0)) continue;
-                    e = term(term(e, alpha, mul(xi, yj)), conj_if(hermitian, alpha), mul(yi, xj));
+                    e = update_term(update_term(e, alpha, xi, yj), conj_if(hermitian, alpha), yi, xj);
                   } else if constexpr (hermitian) {
                     if (equal_to(her_alpha, 0)) continue;
-                    e = term(e, her_alpha, mul(xi, xj));
+                    e = update_term(e, her_alpha, xi, xj);
                   } else {
                     if (equal_to(alpha, 0)) continue;
-                    e = term(e, alpha, mul(xi, xj));
+                    e = update_term(e, alpha, xi, xj);
                   }
                   if constexpr (hermitian) {
                     if (i == j) e.im = 0;
@@ -789,11 +804,12 @@ TEST(Level2Complex, NullScalarsAreRefused) {
 // ---- the Fortran names against the reference BLAS ----
 //
 // Column-major gemv N and gbmv N (y(i)'s terms j ascending, each from
-// fl(alpha·x(j))·A(i, j)), ger, geru and gerc (x(i)·fl(alpha·y(j))), syr,
-// spr, her, hpr (x(i)·fl(alpha·x(j))), syr2 and spr2 (the x·y term, then the
-// y·x term): the reference's loops run in the contract's order, so for alpha
-// = ±1 or a power of two, finite operands without zeros (the reference skips
-// a zero multiplier), they give its bits. her2 and hpr2 too, off their
+// fl(alpha·x(j))·A(i, j)): the reference's loops run in the contract's
+// order, so for alpha = ±1 or a power of two, finite operands without zeros
+// (the reference skips a zero multiplier), they give its bits. ger, geru and
+// gerc (x(i)·fl(alpha·y(j))), syr, spr, her, hpr (x(i)·fl(alpha·x(j))), syr2
+// and spr2 (the x·y term, then the y·x term) form their terms as the
+// reference does: its bits for any alpha. her2 and hpr2 too, off their
 // diagonal: there the reference adds the two terms' real parts first.
 
 // The library's Fortran names, loaded as the reference is.
@@ -846,6 +862,12 @@ std::vector<T> nonzero(Values<T>& values, int64_t n) {
 template <class T>
 std::vector<T> oracle_alphas() {
   return {make<T>(1), make<T>(-1), make<T>(2), make<T>(0.5)};
+}
+// The rank updates scale the column's factor first, as the reference does:
+// any alpha.
+template <class T>
+std::vector<T> update_oracle_alphas() {
+  return {make<T>(1), make<T>(-1), make<T>(2), make<T>(0.5), make<T>(-0.3, 0.7)};
 }
 
 template <class T>
@@ -923,7 +945,7 @@ TYPED_TEST(Level2, GerIsTheReferenceBlas) {
         for (const auto& inc : increments) {
           const int incx = static_cast<int>(inc[0]), incy = static_cast<int>(inc[1]);
           const Vector<T> xs(x, incx, make<T>(0.5)), ys(y, incy, make<T>(0.5));
-          for (T alpha : oracle_alphas<T>()) {
+          for (T alpha : update_oracle_alphas<T>()) {
             std::vector<T> ours = a0, theirs = a0;
             ger.ours(&m, &n, &alpha, xs.data.data(), &incx, ys.data.data(), &incy, ours.data(), &lda);
             ger.reference(&m, &n, &alpha, xs.data.data(), &incx, ys.data.data(), &incy, theirs.data(), &lda);
@@ -966,7 +988,7 @@ TYPED_TEST(Level2, SymmetricUpdatesAreTheReferenceBlas) {
       for (const auto& inc : increments) {
         const int incx = static_cast<int>(inc[0]), incy = static_cast<int>(inc[1]);
         const Vector<T> xs(x, incx, make<T>(0.5)), ys(y, incy, make<T>(0.5));
-        for (T alpha : oracle_alphas<T>()) {
+        for (T alpha : update_oracle_alphas<T>()) {
           const R real_alpha = static_cast<R>(equal_to(alpha, 1) ? 1 : equal_to(alpha, -1) ? -1 : equal_to(alpha, 2) ? 2 : 0.5);
           const void* alpha1 = hermitian ? static_cast<const void*>(&real_alpha) : static_cast<const void*>(&alpha);
           const std::string where = std::string(1, uplo) + " n " + std::to_string(n) + " inc " +

@@ -15,7 +15,10 @@ extern "C" {
  * beta (+0.0 for 0, y itself for 1, fl(beta * y) otherwise) and add their
  * terms in the order said; a matrix updated in place starts from its own
  * element. A term is its product taken as alpha says: fl(p) for 1, -fl(p)
- * for -1, fl(alpha * p) otherwise; alpha = 0 reads neither A nor x. Every
+ * for -1, fl(alpha * p) otherwise, but for the rank updates (ger, syr,
+ * syr2, her, her2, spr, spr2, hpr, hpr2), whose term for another alpha is
+ * x(i) * fl(alpha * v), v the column's factor (y(j) or x(j), conjugated
+ * where said), as the reference forms it; alpha = 0 reads neither A nor x. Every
  * term is added, a zero multiplier's too. The layout, the transpose, the
  * uplo, lda and the increments' signs describe the view, never the order:
  * each form of a computation gives the same bits. Real functions take s and
@@ -50,7 +53,9 @@ PLAINBITS_API int plainbits_zgbmv(int layout, int trans, int64_t m, int64_t n, i
                                   const void* beta, void* y, int64_t incy);
 
 /* A = alpha * x * y^T + A (gerc: alpha * x * y^H + A), A m x n: A(i, j)
- * adds one term, the product x(i) * y(j) (gerc: x(i) * conj(y(j))). */
+ * adds one term, the product x(i) * y(j) (gerc: x(i) * conj(y(j))), for
+ * alpha other than +-1 fl(x(i) * fl(alpha * y(j))) (the reference's bits
+ * for any alpha, finite operands without zeros). */
 PLAINBITS_API int plainbits_sger(int layout, int64_t m, int64_t n, float alpha, const float* x, int64_t incx,
                                  const float* y, int64_t incy, float* A, int64_t lda);
 PLAINBITS_API int plainbits_dger(int layout, int64_t m, int64_t n, double alpha, const double* x, int64_t incx,
@@ -103,9 +108,9 @@ PLAINBITS_API int plainbits_zhpmv(int layout, int uplo, int64_t n, const void* a
 
 /* The `uplo` triangle of A = alpha * x * x^T + A (syr, spr) or alpha * x *
  * x^H + A (her, hpr, alpha real), full or packed as above: each stored
- * element adds one term, the product x(i) * x(j) (her: x(i) * conj(x(j)));
- * a hermitian diagonal's imaginary part is set to zero, as the reference
- * does. */
+ * element adds one term, the product x(i) * x(j) (her: x(i) * conj(x(j))),
+ * for alpha other than +-1 fl(x(i) * fl(alpha * x(j))); a hermitian
+ * diagonal's imaginary part is set to zero, as the reference does. */
 PLAINBITS_API int plainbits_ssyr(int layout, int uplo, int64_t n, float alpha, const float* x, int64_t incx,
                                  float* A, int64_t lda);
 PLAINBITS_API int plainbits_dsyr(int layout, int uplo, int64_t n, double alpha, const double* x, int64_t incx,
@@ -127,8 +132,9 @@ PLAINBITS_API int plainbits_zhpr(int layout, int uplo, int64_t n, double alpha, 
  * spr2) or alpha * x * y^H + conj(alpha) * y * x^H + A (her2, hpr2): each
  * stored element adds two terms, first x(i) * y(j) taken as alpha says,
  * then y(i) * x(j) taken as alpha (hermitian: conj(alpha)) says, y(j) and
- * x(j) conjugated where hermitian, in the reference's order; a hermitian
- * diagonal's imaginary part is set to zero. */
+ * x(j) conjugated where hermitian, in the reference's order, each for an
+ * alpha other than +-1 x(i) * fl(alpha * y(j)) and y(i) * fl(alpha * x(j));
+ * a hermitian diagonal's imaginary part is set to zero. */
 PLAINBITS_API int plainbits_ssyr2(int layout, int uplo, int64_t n, float alpha, const float* x, int64_t incx,
                                   const float* y, int64_t incy, float* A, int64_t lda);
 PLAINBITS_API int plainbits_dsyr2(int layout, int uplo, int64_t n, double alpha, const double* x, int64_t incx,

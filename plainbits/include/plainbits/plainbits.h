@@ -14,8 +14,12 @@
  *        trsm and their band and packed forms) start from the element they
  *        overwrite, scaled first by alpha where they have one: fl(alpha * b).
  *      - Term: fl(a * b) where alpha = 1; -fl(a * b) where alpha = -1;
- *        fl(alpha * fl(a * b)) otherwise. alpha = 0 reads neither operand,
- *        and leaves the start value.
+ *        fl(alpha * fl(a * b)) otherwise, but for the rank updates (ger,
+ *        syr, syr2, her, her2 and their packed forms), which scale the
+ *        column's factor first, as the reference does: fl(a * fl(alpha *
+ *        b)), b the factor y(j) or x(j) (LAPACK's unblocked factorizations
+ *        pass alpha = -1/d and rely on that order to keep their range).
+ *        alpha = 0 reads neither operand, and leaves the start value.
  *      - Order: the inner index ascending for products; for triangular
  *        solves the order of substitution (forward: ascending; backward:
  *        descending).

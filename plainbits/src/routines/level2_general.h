@@ -50,6 +50,31 @@ void by_alpha(const Scalar<S>& alpha, F&& f) {
   }
 }
 
+// A rank update's terms, as the reference forms them: f(factor, step),
+// `factor` taking the column's factor v (y(j), or x(j)) to what x(i) (or
+// y(i)) multiplies, `step` adding that product to the element. alpha = 1:
+// v itself, the product added; -1: subtracted; otherwise fl(alpha·v)
+// first, the product added. The column's factor scaled first keeps the
+// range the reference keeps: LAPACK's unblocked factorizations pass alpha
+// = -1/d with x near underflow or overflow, where fl(x(i)·x(j)) would
+// underflow or overflow and fl(x(i)·fl(alpha·x(j))) does not.
+template <class S, class F>
+void by_alpha_on_factor(const Scalar<S>& alpha, F&& f) {
+  const auto itself = [](auto v) { return v; };
+  switch (alpha.kind) {
+    case Scalar<S>::one:
+      f(itself, [](auto sum, auto p) { return plus(sum, p); });
+      break;
+    case Scalar<S>::minus_one:
+      f(itself, [](auto sum, auto p) { return minus(sum, p); });
+      break;
+    default: {
+      const S a = alpha.value;
+      f([a](auto v) { return scalar_times(a, v); }, [](auto sum, auto p) { return plus(sum, p); });
+    }
+  }
+}
+
 // Elements (i, j) of a dense or band matrix at data[i * rs + j * cs],
 // conjugated where `conj` says.
 template <class T>
@@ -260,17 +285,18 @@ void symmetric_product(size_t n, size_t k, bool upper, At a, bool transposed, co
 }
 
 // A = A + alpha·x·y^T (conjugated: x·y^H), A m x n at a(i, j): each element
-// one term, fl(x(i)·y(j)) (y(j) conjugated) taken as alpha says.
+// one term, x(i)·y(j) (y(j) conjugated) as by_alpha_on_factor takes it:
+// fl(x(i)·fl(alpha·y(j))) for alpha other than +-1.
 template <class T>
 void rank_one(size_t m, size_t n, AffineOut<T> a, bool conj, const Scalar<T>& alpha, ElementsOf<const T> x,
               ElementsOf<const T> y) {
   if (alpha.kind == Scalar<T>::zero || m == 0 || n == 0) return;
   const bool columns_outer = (a.rs < 0 ? -a.rs : a.rs) <= (a.cs < 0 ? -a.cs : a.cs);
-  by_alpha(alpha, [&](auto step) {
+  by_alpha_on_factor(alpha, [&](auto factor, auto step) {
     if (columns_outer) {
       const bool contiguous = a.rs == 1 && x.inc == 1;
       for (size_t j = 0; j < n; ++j) {
-        const T yj = conjugated_if(conj, y[j]);
+        const T yj = factor(conjugated_if(conj, y[j]));
         if (contiguous) {
           T* const column = a.data + static_cast<ptrdiff_t>(j) * a.cs;
           const T* const xs = &x[0];
@@ -282,7 +308,7 @@ void rank_one(size_t m, size_t n, AffineOut<T> a, bool conj, const Scalar<T>& al
     } else {
       for (size_t i = 0; i < m; ++i) {
         const T xi = x[i];
-        for (size_t j = 0; j < n; ++j) a(i, j) = step(a(i, j), times(xi, conjugated_if(conj, y[j])));
+        for (size_t j = 0; j < n; ++j) a(i, j) = step(a(i, j), times(xi, factor(conjugated_if(conj, y[j]))));
       }
     }
   });
@@ -302,17 +328,18 @@ void each_stored(size_t n, bool upper, bool rows_outer, F&& f) {
 }
 
 // The stored triangle of A = A + alpha·x·x^T (hermitian: x·x^H, alpha
-// real) at a(i, j): each element one term, fl(x(i)·x(j)) (x(j)
-// conjugated) taken as alpha says; a hermitian diagonal keeps its real
-// part, its imaginary part set to zero.
+// real) at a(i, j): each element one term, x(i)·x(j) (x(j) conjugated) as
+// by_alpha_on_factor takes it, fl(x(i)·fl(alpha·x(j))) for alpha other than
+// +-1; a hermitian diagonal keeps its real part, its imaginary part set to
+// zero.
 template <class T, class S, class At>
 void symmetric_rank_one(size_t n, bool upper, At a, bool rows_outer, const Scalar<S>& alpha, ElementsOf<const T> x) {
   constexpr bool hermitian = is_complex<T>;
   if (alpha.kind == Scalar<S>::zero || n == 0) return;
-  by_alpha(alpha, [&](auto step) {
+  by_alpha_on_factor(alpha, [&](auto factor, auto step) {
     auto update = [&](size_t i, size_t j) {
       T& element = a(i, j);
-      element = step(element, times(x[i], conjugated_if(hermitian, x[j])));
+      element = step(element, times(x[i], factor(conjugated_if(hermitian, x[j]))));
       if constexpr (hermitian) {
         if (i == j) element.im = 0;
       }
@@ -323,22 +350,23 @@ void symmetric_rank_one(size_t n, bool upper, At a, bool rows_outer, const Scala
 
 // The stored triangle of A = A + alpha·x·y^T + alpha·y·x^T (hermitian:
 // alpha·x·y^H + conj(alpha)·y·x^H) at a(i, j): each element two terms,
-// first fl(x(i)·y(j)) taken as alpha says, then fl(y(i)·x(j)) taken as
-// alpha (hermitian: conj(alpha)) says, y(j) and x(j) conjugated where
-// hermitian, as the reference adds them; a hermitian diagonal's imaginary
-// part set to zero.
+// first x(i)·y(j) as by_alpha_on_factor takes it for alpha, then
+// y(i)·x(j) for alpha (hermitian: conj(alpha)), y(j) and x(j) conjugated
+// where hermitian, as the reference adds them (x(i)·fl(alpha·y(j)), then
+// y(i)·fl(alpha·x(j)) for alpha other than +-1); a hermitian diagonal's
+// imaginary part set to zero.
 template <class T, class At>
 void symmetric_rank_two(size_t n, bool upper, At a, bool rows_outer, const Scalar<T>& alpha, ElementsOf<const T> x,
                         ElementsOf<const T> y) {
   constexpr bool hermitian = is_complex<T>;
   if (alpha.kind == Scalar<T>::zero || n == 0) return;
   const Scalar<T> second(conjugated_if(hermitian, alpha.value));
-  by_alpha(alpha, [&](auto first_step) {
-    by_alpha(second, [&](auto second_step) {
+  by_alpha_on_factor(alpha, [&](auto first_factor, auto first_step) {
+    by_alpha_on_factor(second, [&](auto second_factor, auto second_step) {
       auto update = [&](size_t i, size_t j) {
         T& element = a(i, j);
-        element = second_step(first_step(element, times(x[i], conjugated_if(hermitian, y[j]))),
-                              times(y[i], conjugated_if(hermitian, x[j])));
+        element = second_step(first_step(element, times(x[i], first_factor(conjugated_if(hermitian, y[j])))),
+                              times(y[i], second_factor(conjugated_if(hermitian, x[j]))));
         if constexpr (hermitian) {
           if (i == j) element.im = 0;
         }
