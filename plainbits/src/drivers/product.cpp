@@ -130,8 +130,9 @@ int in_bands(const Kernels<T>& kernels, const Blocking& blocking, const Plan& pl
     const std::size_t last = part_start(p + 1, split.rows, M, kernels.tile_rows);
     if (first >= last) return;
     T* const own = scratch.get() + worker * per_thread;
-    alone(kernels, blocking, {A.address(first, 0), A.row_stride, A.column_stride}, B, C + first * ldc, ldc,
-          last - first, N, K, chain, own, own + part_plan.a_size);
+    StridedOf<T> rows = A;  // a complex operand's conjugation kept
+    rows.data = A.address(first, 0);
+    alone(kernels, blocking, rows, B, C + first * ldc, ldc, last - first, N, K, chain, own, own + part_plan.a_size);
   };
   run_parts(threads, split.rows, work_ns, part);
   return PLAINBITS_OK;
@@ -253,5 +254,11 @@ template int product<double>(const Kernels<double>&, const Blocking&, const Stri
                              std::size_t, std::size_t, std::size_t, std::size_t, const ChainOf<double>&);
 template int product<float>(const Kernels<float>&, const Blocking&, const StridedOf<float>&, const StridedOf<float>&,
                             float*, std::size_t, std::size_t, std::size_t, std::size_t, const ChainOf<float>&);
+template int product<ComplexDouble>(const Kernels<ComplexDouble>&, const Blocking&, const StridedOf<ComplexDouble>&,
+                                    const StridedOf<ComplexDouble>&, ComplexDouble*, std::size_t, std::size_t,
+                                    std::size_t, std::size_t, const ChainOf<ComplexDouble>&);
+template int product<ComplexFloat>(const Kernels<ComplexFloat>&, const Blocking&, const StridedOf<ComplexFloat>&,
+                                   const StridedOf<ComplexFloat>&, ComplexFloat*, std::size_t, std::size_t, std::size_t,
+                                   std::size_t, const ChainOf<ComplexFloat>&);
 
 }  // namespace plainbits

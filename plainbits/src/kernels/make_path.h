@@ -1,6 +1,7 @@
 #pragma once
 // A path made of the kernels, from a unit's vector type and configuration.
 #include "axpy.h"
+#include "complex_gemm.h"
 #include "gemv.h"
 #include "horner.h"
 #include "macro.h"
@@ -74,9 +75,23 @@ struct FloatsOf : Config {
   static constexpr std::size_t matrix_vector_groups = 0;
 };
 
+// A configuration for complex elements of `doubles` doubles' bytes (2:
+// ComplexDouble, 1: ComplexFloat), in vectors of the configuration's
+// width: a tile of 4 rows by 1 vector of real parts (8 sums, 2 vectors of
+// B, 2 broadcasts of A and 2 products on x86-64's 16 registers), and blocks
+// of the same bytes as the doubles' where the caches are not named.
+template <class Config, std::size_t doubles>
+struct ComplexOf : Config {
+  static constexpr std::size_t complex_tile_rows = 4;
+  static constexpr std::size_t complex_tile_vectors = 1;
+  static constexpr std::size_t complex_depth_block = Config::depth_block / doubles;
+  static constexpr std::size_t complex_column_block = Config::column_block / doubles;
+  static constexpr std::size_t complex_row_block = Config::row_block / doubles;
+};
+
 // A path: its name, how it knows the processor runs it, and its rows of
 // kernels for doubles (vectors Vec) and for floats (vectors of the same
-// width).
+// width), and for their complex elements (vectors of their real parts).
 template <class Vec, class Config>
 constexpr plainbits::Path make_path(const char* name, bool (*runs_here)()) {
   using Floats = typename FloatVector<sizeof(Vec)>::type;
@@ -85,6 +100,8 @@ constexpr plainbits::Path make_path(const char* name, bool (*runs_here)()) {
   path.runs_here = runs_here;
   path.f64 = make_kernels<Vec, Config>();
   path.f32 = make_kernels<Floats, FloatsOf<Config>>();
+  path.c128 = make_complex_kernels<Vec, ComplexOf<Config, 2>>();
+  path.c64 = make_complex_kernels<Floats, ComplexOf<Config, 1>>();
   return path;
 }
 
