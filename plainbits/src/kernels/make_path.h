@@ -77,13 +77,16 @@ struct FloatsOf : Config {
 
 // A configuration for complex elements of `doubles` doubles' bytes (2:
 // ComplexDouble, 1: ComplexFloat), in vectors of the configuration's
-// width: a tile of 4 rows by 1 vector of real parts (8 sums, 2 vectors of
-// B, 2 broadcasts of A and 2 products on x86-64's 16 registers), and blocks
-// of the same bytes as the doubles' where the caches are not named.
+// width: a tile of 2 rows by 2 vectors of columns (8 sums, 4 vectors of B,
+// 2 broadcasts of A and 2 products: x86-64's 16 registers), and blocks of
+// the same bytes as the doubles' where the caches are not named. On the Zen
+// 3 guest (AVX) zgemm NN of 1000 took 0.196 s so, 0.205 s with 4 rows by 1
+// vector: a broadcast takes a slot of the vector units there, and the wider
+// tile needs half as many a term.
 template <class Config, std::size_t doubles>
 struct ComplexOf : Config {
-  static constexpr std::size_t complex_tile_rows = 4;
-  static constexpr std::size_t complex_tile_vectors = 1;
+  static constexpr std::size_t complex_tile_rows = 2;
+  static constexpr std::size_t complex_tile_vectors = 2;
   static constexpr std::size_t complex_depth_block = Config::depth_block / doubles;
   static constexpr std::size_t complex_column_block = Config::column_block / doubles;
   static constexpr std::size_t complex_row_block = Config::row_block / doubles;
