@@ -406,6 +406,42 @@ TYPED_TEST(Level3, GemmIsThePlainLoop) {
   }
 }
 
+// Complex gemm through its kernels: products large enough to cross their
+// tiles and blocks of columns, conjugated operands on either side, every
+// kind of alpha and beta (NaN in C where beta = 0); and one large enough to
+// be split among threads, the same bits on 1, 2, 3 and 7 of them.
+TYPED_TEST(Level3, ComplexGemmAcrossItsBlocksIsThePlainLoop) {
+  using T = TypeParam;
+  if constexpr (complex_v<T>) {
+    std::mt19937_64 random(11);
+    struct Form {
+      int layout, ta, tb;
+      double alpha_re, alpha_im, beta_re, beta_im;
+    };
+    const Form forms[] = {{col_major, N, N, 1, 0, 0, 0},      {row_major, C_, C_, -1, 0, 1, 0},
+                          {col_major, C_, T_, 0.7, -0.4, 0.3, 0.6}, {row_major, N, C_, 2, 0, 0, 0},
+                          {col_major, T_, C_, 1, 0, 0.3, 0.6},  {row_major, C_, N, 0.7, -0.4, 1, 0}};
+    for (const Form& f : forms) {
+      check_gemm(f.layout, f.ta, f.tb, {150, 130, 300}, from<T>(f.alpha_re, f.alpha_im), from<T>(f.beta_re, f.beta_im),
+                 3, random);
+    }
+    const Index m = 200, n = 150, k = 600;
+    const Matrix<T> A = matrix<T>(col_major, k, m, 1, random), B = matrix<T>(col_major, n, k, 2, random);
+    const Matrix<T> start = matrix<T>(col_major, m, n, 1, random);
+    std::vector<Matrix<T>> results;
+    for (const std::int64_t threads : {1, 2, 3, 7}) {
+      plainbits_set_threads(threads);
+      Matrix<T> C = start;
+      ASSERT_EQ(Api<T>::gemm(col_major, C_, T_, m, n, k, from<T>(0.7, -0.4), A.data.data(), A.ld, B.data.data(), B.ld,
+                             from<T>(0.3, 0.6), C.data.data(), C.ld),
+                PLAINBITS_OK);
+      results.push_back(C);
+      EXPECT_TRUE(same(C, results.front())) << threads << " threads";
+    }
+    plainbits_set_threads(0);
+  }
+}
+
 // gemmtr: the uplo triangle of gemm's C, each element gemm's chain; the
 // other triangle (NaN where beta = 0) untouched.
 template <class T>
