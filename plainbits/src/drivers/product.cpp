@@ -11,6 +11,7 @@
 #include <memory>
 #include <new>
 #include <thread>
+#include <type_traits>
 
 #include "fp_rules.h"
 #include "plainbits/plainbits.h"
@@ -148,7 +149,10 @@ int with_shared_blocks(const Kernels<T>& kernels, const Blocking& blocking, cons
 template <class T>
 int product(const Kernels<T>& kernels, const Blocking& blocking, const StridedOf<T>& A, const StridedOf<T>& B, T* C,
             std::size_t ldc, std::size_t M, std::size_t N, std::size_t K, const ChainOf<T>& chain) {
-  const double work_ns = static_cast<double>(M) * static_cast<double>(N) * static_cast<double>(K) / gemm_pairs_per_ns;
+  double work_ns = static_cast<double>(M) * static_cast<double>(N) * static_cast<double>(K) / gemm_pairs_per_ns;
+  if constexpr (std::is_same_v<T, ComplexDouble> || std::is_same_v<T, ComplexFloat>) {
+    work_ns *= tuning::complex_term_in_pairs;
+  }
   const std::size_t threads = work_ns >= minimum_parallel_work_ns() ? thread_count() : 1;
   const Plan plan(kernels, blocking, M, N, K);
   if (threads > 1) {
