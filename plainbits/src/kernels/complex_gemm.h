@@ -110,7 +110,7 @@ __attribute__((noinline)) void complex_tile(const element_of<Vec>* a, const elem
   }
   const Vec scale_re = splat<Vec>(alpha.re), scale_im = splat<Vec>(alpha.im);
   (void)scale_re, (void)scale_im;
-#pragma GCC unroll 4
+#pragma GCC unroll 1
   for (std::size_t k = 0; k < depth; ++k) {
     const R* ak = a + k * 2 * Rows;
     const R* bk = b + k * 2 * Columns;
