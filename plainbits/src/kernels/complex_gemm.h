@@ -110,6 +110,9 @@ __attribute__((noinline)) void complex_tile(const element_of<Vec>* a, const elem
   }
   const Vec scale_re = splat<Vec>(alpha.re), scale_im = splat<Vec>(alpha.im);
   (void)scale_re, (void)scale_im;
+  // A step of k a turn: unrolled four (or two, or eight) a turn, zgemm NN
+  // of 1000 took 0.196 s where this takes 0.187 on the Zen 3 guest; a
+  // prefetch of the next panel of A, as the real tile's, made it 0.193.
 #pragma GCC unroll 1
   for (std::size_t k = 0; k < depth; ++k) {
     const R* ak = a + k * 2 * Rows;

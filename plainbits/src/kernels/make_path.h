@@ -80,9 +80,9 @@ struct FloatsOf : Config {
 // width: a tile of 2 rows by 2 vectors of columns (8 sums, 4 vectors of B,
 // 2 broadcasts of A and 2 products: x86-64's 16 registers), and blocks of
 // the same bytes as the doubles' where the caches are not named. On the Zen
-// 3 guest (AVX) zgemm NN of 1000 took 0.196 s so, 0.205 s with 4 rows by 1
-// vector: a broadcast takes a slot of the vector units there, and the wider
-// tile needs half as many a term.
+// 3 guest (AVX) zgemm NN of 1000 took 0.196 s so (four steps of k a turn),
+// 0.205 s with 4 rows by 1 vector (twice the broadcasts of A a term), 0.201
+// with 3 by 1, 0.210 with 2 by 3 and 0.278 with 1 by 4.
 template <class Config, std::size_t doubles>
 struct ComplexOf : Config {
   static constexpr std::size_t complex_tile_rows = 2;
