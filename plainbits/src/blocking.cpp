@@ -95,6 +95,8 @@ const Blocking& machine_blocking(const Path& path) {
 
 template const Blocking& machine_blocking<double>(const Path&);
 template const Blocking& machine_blocking<float>(const Path&);
+template const Blocking& machine_blocking<ComplexDouble>(const Path&);
+template const Blocking& machine_blocking<ComplexFloat>(const Path&);
 
 template Blocking blocking_for<double>(const Kernels<double>&, const CacheSizes&);
 template Blocking blocking_for<float>(const Kernels<float>&, const CacheSizes&);

@@ -6,15 +6,10 @@
 // library-called one (no __muldc3, whose NaN recovery changes the bits).
 #include <cmath>
 
+#include "complex_element.h"
+
 namespace plainbits {
 
-// A complex element as BLAS stores it: the real part, then the imaginary.
-template <class R>
-struct Complex {
-  R re, im;
-};
-using ComplexFloat = Complex<float>;
-using ComplexDouble = Complex<double>;
 
 template <class T>
 struct RealOfType {

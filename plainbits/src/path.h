@@ -6,6 +6,8 @@
 // for AVX-512 in one unit could be the copy the linker keeps for all).
 #include <cstddef>
 
+#include "complex_element.h"
+
 namespace plainbits {
 
 // An operand of a product: element (r, c) at data[r * row_stride + c * column_stride].
@@ -19,6 +21,16 @@ struct StridedOf {
   T at(std::size_t r, std::size_t c) const { return *address(r, c); }
 };
 using Strided = StridedOf<double>;
+// A complex operand: the same, its elements conjugated where `conj` says so.
+template <class R>
+struct StridedOf<Complex<R>> {
+  const Complex<R>* data;
+  std::ptrdiff_t row_stride, column_stride;
+  bool conj = false;
+  const Complex<R>* address(std::size_t r, std::size_t c) const {
+    return data + static_cast<std::ptrdiff_t>(r) * row_stride + static_cast<std::ptrdiff_t>(c) * column_stride;
+  }
+};
 
 // How a product's terms enter its elements' chains: fl(a·b) added, or
 // subtracted (alpha = −1, which adds −fl(a·b)), or fl(alpha·fl(a·b)) added.
@@ -30,13 +42,27 @@ Terms terms_for(T alpha) {
   return alpha == T{1} ? Terms::added : alpha == T{-1} ? Terms::subtracted : Terms::scaled;
 }
 
+// 1 of an element type (a complex one's imaginary part 0).
+template <class T>
+constexpr T one_of() {
+  return T{1};
+}
+template <>
+constexpr ComplexDouble one_of<ComplexDouble>() {
+  return {1, 0};
+}
+template <>
+constexpr ComplexFloat one_of<ComplexFloat>() {
+  return {1, 0};
+}
+
 // A product's chains: each element's start (+0.0, C not read; or what C
 // holds, its start value already there) and its terms.
 template <class T>
 struct ChainOf {
   bool from_c = false;
   Terms terms = Terms::added;
-  T alpha = T{1};
+  T alpha = one_of<T>();
 };
 
 // A product's blocks for the caches, in elements and rows (see blocking.cpp):
@@ -128,6 +154,9 @@ struct Path {
   bool (*runs_here)();
   Kernels<double> f64;
   Kernels<float> f32;
+  // Complex elements: gemm's two steps only (the rest null).
+  Kernels<ComplexDouble> c128;
+  Kernels<ComplexFloat> c64;
 
   template <class T>
   const Kernels<T>& kernels() const;
@@ -140,6 +169,14 @@ inline const Kernels<double>& Path::kernels<double>() const {
 template <>
 inline const Kernels<float>& Path::kernels<float>() const {
   return f32;
+}
+template <>
+inline const Kernels<ComplexDouble>& Path::kernels<ComplexDouble>() const {
+  return c128;
+}
+template <>
+inline const Kernels<ComplexFloat>& Path::kernels<ComplexFloat>() const {
+  return c64;
 }
 
 // The paths built in, widest first, the baseline one last.

@@ -12,6 +12,10 @@ namespace plainbits::tuning {
 // gemm pair from the caches, 50 a nanosecond; gemv's and Horner's pairs
 // from memory, 4 and 20.
 inline constexpr double gemm_pairs_per_ns = 50.0, gemv_pairs_per_ns = 4.0, horner_pairs_per_ns = 20.0;
+// A complex gemm term (4 multiplies, 4 adds) takes as long as this many
+// real pairs: zgemm NN of 1000 took 0.200 s where dgemm took 0.0485, cgemm
+// 0.099 where sgemm took 0.024 (the Zen 3 guest, AVX).
+inline constexpr double complex_term_in_pairs = 4.0;
 // The least work split: 300 us on one thread. Below it waking the pool's
 // threads after a pause, about 140 us on a virtual machine, costs more than
 // splitting saves (`schedule-kernels split`: after a pause, gemm of 192,

@@ -102,6 +102,18 @@ int symv_loops(int layout, int uplo, std::int64_t n, double alpha, const double*
   return PLAINBITS_OK;
 }
 
+// Complex gemm of 90 x 70 x 60, alpha and beta complex; cgemm's operands
+// the same bytes read as floats (an arbitrary NaN among them a NaN).
+int zgemm_call(int layout, int ta, int tb, const Vector& in, double* C) {
+  const double alpha[2] = {0.5, -0.25}, beta[2] = {0.75, 0.5};
+  return plainbits_zgemm(layout, ta, tb, 90, 70, 60, alpha, in.data(), layout == Col ? 60 : 90, in.data() + 70000,
+                         layout == Col ? 60 : 70, beta, C, layout == Col ? 90 : 70);
+}
+int cgemm_call(int layout, int ta, int tb, const Vector& in, double* C) {
+  const float alpha[2] = {0.5f, -0.25f}, beta[2] = {0.75f, 0.5f};
+  return plainbits_cgemm(layout, ta, tb, 90, 70, 60, alpha, in.data(), 60, in.data() + 70000, 60, beta, C, 70);
+}
+
 const Case cases[] = {
     {"gemm", 300 * 200,
      [](const Vector& in, double* C) { return plainbits_dgemm(R, N, N, 300, 200, 150, 1.0, in.data(), 150, in.data() + 70000, 200, 0.0, C, 200); },
@@ -155,6 +167,13 @@ const Case cases[] = {
     {"trmv_lower_transposed_backwards", 598,
      [](const Vector& in, double* x) { return plainbits_dtrmv(Col, PLAINBITS_LOWER, T, PLAINBITS_UNIT, 300, in.data(), 300, x, -2); },
      [](const Vector& in, double* x) { return plainbits_dtrmv(Col, PLAINBITS_LOWER, T, PLAINBITS_UNIT, 300, in.data(), 300, x, -2); }},
+    // Complex gemm: C's start values made before its product's scratch is asked for (beta not 0 or 1).
+    {"zgemm_conjugated_alpha_beta", 2 * 90 * 70,
+     [](const Vector& in, double* C) { return zgemm_call(Col, PLAINBITS_CONJ_TRANS, N, in, C); },
+     [](const Vector& in, double* C) { return zgemm_call(Col, PLAINBITS_CONJ_TRANS, N, in, C); }},
+    {"cgemm_row_major", 90 * 70,
+     [](const Vector& in, double* C) { return cgemm_call(R, N, PLAINBITS_CONJ_TRANS, in, C); },
+     [](const Vector& in, double* C) { return cgemm_call(R, N, PLAINBITS_CONJ_TRANS, in, C); }},
     {"syr2k_lower_transposed", 150 * 150,
      [](const Vector& in, double* C) { return plainbits_dsyr2k(Col, PLAINBITS_LOWER, T, 150, 300, -1.0, in.data(), 300, in.data() + 70000, 300, 1.0, C, 150); },
      [](const Vector& in, double* C) { return plainbits_dsyr2k(Col, PLAINBITS_LOWER, T, 150, 300, -1.0, in.data(), 300, in.data() + 70000, 300, 1.0, C, 150); }},

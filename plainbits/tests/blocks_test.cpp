@@ -2,6 +2,7 @@
 // enough to cross many times, and the blocking made from cache sizes.
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,99 @@ TEST_P(Blocks, ProductAcrossEveryBlockEdge) {
   // the path's blocking on this machine, across its blocks of k
   const plainbits::Blocking& machine = plainbits::machine_blocking(path());
   check_product(path(), rows + 1, columns + 1, 2 * machine.depth + 1, machine, random);
+  plainbits::set_minimum_parallel_work_ns(least_split);
+}
+
+// Complex elements: row-major op(A) (M x K) times op(B) (K x N), each
+// operand conjugated or not, through the path's complex product with the
+// blocking given, on 1, 2, 3 and 7 threads, against the contract's loop:
+// C's chain from +0.0 (C not read: NaN there) or from C, each term the
+// complex product p, added, subtracted, or fl(alpha·p) added.
+template <class R>
+void check_complex_product(const plainbits::Kernels<plainbits::Complex<R>>& kernels, std::size_t M, std::size_t N,
+                           std::size_t K, bool conj_a, bool conj_b, bool from_c, plainbits::Complex<R> alpha,
+                           const plainbits::Blocking& blocking, std::mt19937_64& random) {
+  using X = plainbits::Complex<R>;
+  const auto values = [&](std::size_t count) {
+    const Vector parts = mixed(2 * count, random);
+    std::vector<X> v(count);
+    for (std::size_t i = 0; i < count; ++i) v[i] = {static_cast<R>(parts[2 * i]), static_cast<R>(parts[2 * i + 1])};
+    return v;
+  };
+  // A stored transposed (its columns contiguous), B as it is
+  const std::vector<X> A = values(K * M), B = values(K * N), start = values(M * N);
+  const auto times = [](X a, X b) { return X{a.re * b.re - a.im * b.im, a.re * b.im + a.im * b.re}; };
+  const bool added = alpha.re == 1 && alpha.im == 0, subtracted = alpha.re == -1 && alpha.im == 0;
+  std::vector<X> expected(M * N);
+  for (std::size_t i = 0; i < M; ++i) {
+    for (std::size_t j = 0; j < N; ++j) {
+      X sum = from_c ? start[i * N + j] : X{0, 0};
+      for (std::size_t l = 0; l < K; ++l) {
+        X a = A[l * M + i], b = B[l * N + j];
+        if (conj_a) a.im = -a.im;
+        if (conj_b) b.im = -b.im;
+        const X p = times(a, b), t = added || subtracted ? p : times(alpha, p);
+        sum = subtracted ? X{sum.re - t.re, sum.im - t.im} : X{sum.re + t.re, sum.im + t.im};
+      }
+      expected[i * N + j] = sum;
+    }
+  }
+  plainbits::ChainOf<X> chain;
+  chain.from_c = from_c;
+  chain.terms = added ? plainbits::Terms::added : subtracted ? plainbits::Terms::subtracted : plainbits::Terms::scaled;
+  chain.alpha = alpha;
+  const std::vector<std::int64_t> counts =
+      std::getenv("PLAINBITS_THREADS") != nullptr ? std::vector<std::int64_t>{plainbits_threads()}
+                                                  : std::vector<std::int64_t>{1, 2, 3, 7};
+  plainbits::set_thread_limit(64);
+  for (const std::int64_t threads : counts) {
+    plainbits_set_threads(threads);
+    std::vector<X> C = start;
+    if (!from_c) {
+      for (X& c : C) c = {std::numeric_limits<R>::quiet_NaN(), std::numeric_limits<R>::quiet_NaN()};
+    }
+    plainbits::StridedOf<X> a{A.data(), 1, static_cast<std::ptrdiff_t>(M)}, b{B.data(), static_cast<std::ptrdiff_t>(N), 1};
+    a.conj = conj_a;
+    b.conj = conj_b;
+    ASSERT_EQ(plainbits::product(kernels, blocking, a, b, C.data(), N, M, N, K, chain), PLAINBITS_OK);
+    for (std::size_t e = 0; e < M * N; ++e) {
+      const bool same_re = test_data::same(C[e].re, expected[e].re), same_im = test_data::same(C[e].im, expected[e].im);
+      ASSERT_TRUE(same_re && same_im) << "element " << e << " of " << M << " x " << N << " x " << K << ", conj " << conj_a
+                                      << conj_b << ", from C " << from_c << ", alpha " << alpha.re << "," << alpha.im
+                                      << ", blocks " << blocking.depth << " " << blocking.columns << " " << blocking.rows
+                                      << ", " << threads << " threads";
+    }
+  }
+  plainbits_set_threads(0);
+  plainbits::set_thread_limit(0);
+}
+
+template <class R>
+void complex_products_across_blocks(const plainbits::Path& path, std::mt19937_64& random) {
+  const plainbits::Kernels<plainbits::Complex<R>>& kernels = path.kernels<plainbits::Complex<R>>();
+  const std::size_t rows = kernels.tile_rows, columns = kernels.tile_columns;
+  const plainbits::Blocking small{16, 2 * columns, 2 * rows};
+  const plainbits::Complex<R> one{1, 0}, minus_one{-1, 0}, other{R(0.7), R(-0.4)};
+  for (const std::size_t M : {std::size_t{1}, rows + 1, 5 * rows + 3}) {
+    for (const std::size_t N : {std::size_t{1}, columns - 1, 2 * columns + 1, 5 * columns - 1}) {
+      for (const std::size_t K : {std::size_t{1}, std::size_t{17}, std::size_t{129}}) {
+        check_complex_product<R>(kernels, M, N, K, false, false, false, one, small, random);
+        check_complex_product<R>(kernels, M, N, K, true, false, true, minus_one, small, random);
+        check_complex_product<R>(kernels, M, N, K, false, true, true, other, small, random);
+      }
+    }
+  }
+  // the path's blocking on this machine, across its blocks of k
+  const plainbits::Blocking& machine = plainbits::machine_blocking<plainbits::Complex<R>>(path);
+  check_complex_product<R>(kernels, 3 * rows + 1, 2 * columns + 1, machine.depth + 5, true, true, true, other,
+                           machine, random);
+}
+
+TEST_P(Blocks, ComplexProductAcrossEveryBlockEdge) {
+  const double least_split = plainbits::minimum_parallel_work_ns();
+  plainbits::set_minimum_parallel_work_ns(0.0);  // every product split
+  complex_products_across_blocks<double>(path(), random);
+  complex_products_across_blocks<float>(path(), random);
   plainbits::set_minimum_parallel_work_ns(least_split);
 }
 

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -403,6 +404,47 @@ TYPED_TEST(Level3, GemmIsThePlainLoop) {
         check_gemm(layout, ta, tb, large, from<T>(0.7, -0.4), from<T>(0.3, 0.6), 3, random);
       }
     }
+  }
+}
+
+// Complex gemm through its kernels: products large enough to cross their
+// tiles and blocks of columns, conjugated operands on either side, every
+// kind of alpha and beta (NaN in C where beta = 0); and one large enough to
+// be split among threads, the same bits on 1, 2, 3 and 7 of them.
+TYPED_TEST(Level3, ComplexGemmAcrossItsBlocksIsThePlainLoop) {
+  using T = TypeParam;
+  if constexpr (complex_v<T>) {
+    std::mt19937_64 random(11);
+    struct Form {
+      int layout, ta, tb;
+      double alpha_re, alpha_im, beta_re, beta_im;
+    };
+    const Form forms[] = {{col_major, N, N, 1, 0, 0, 0},      {row_major, C_, C_, -1, 0, 1, 0},
+                          {col_major, C_, T_, 0.7, -0.4, 0.3, 0.6}, {row_major, N, C_, 2, 0, 0, 0},
+                          {col_major, T_, C_, 1, 0, 0.3, 0.6},  {row_major, C_, N, 0.7, -0.4, 1, 0}};
+    for (const Form& f : forms) {
+      check_gemm(f.layout, f.ta, f.tb, {150, 130, 300}, from<T>(f.alpha_re, f.alpha_im), from<T>(f.beta_re, f.beta_im),
+                 3, random);
+    }
+    const Index m = 200, n = 150, k = 600;
+    const Matrix<T> A = matrix<T>(col_major, k, m, 1, random), B = matrix<T>(col_major, n, k, 2, random);
+    const Matrix<T> start = matrix<T>(col_major, m, n, 1, random);
+    // only the environment's count where it names one (one under an
+    // emulator whose threads do not start)
+    const std::vector<std::int64_t> counts = std::getenv("PLAINBITS_THREADS") != nullptr
+                                                 ? std::vector<std::int64_t>{plainbits_threads()}
+                                                 : std::vector<std::int64_t>{1, 2, 3, 7};
+    std::vector<Matrix<T>> results;
+    for (const std::int64_t threads : counts) {
+      plainbits_set_threads(threads);
+      Matrix<T> C = start;
+      ASSERT_EQ(Api<T>::gemm(col_major, C_, T_, m, n, k, from<T>(0.7, -0.4), A.data.data(), A.ld, B.data.data(), B.ld,
+                             from<T>(0.3, 0.6), C.data.data(), C.ld),
+                PLAINBITS_OK);
+      results.push_back(C);
+      EXPECT_TRUE(same(C, results.front())) << threads << " threads";
+    }
+    plainbits_set_threads(0);
   }
 }
 

@@ -7,6 +7,11 @@
 #include "api/real_gemm.h"
 #include "drivers/level3_double.h"
 
+#include "api/arguments.h"
+#include "blocking.h"
+#include "dispatch.h"
+#include "drivers/product.h"
+
 #include "fp_rules.h"
 #include "plainbits/plainbits.h"
 #include "routines/level3.h"
@@ -20,6 +25,43 @@ template <class T>
 Out<T> output(T* C, Index ldc, bool row_major) {
   const auto stride = static_cast<std::ptrdiff_t>(ldc);
   return row_major ? Out<T>{C, stride, 1} : Out<T>{C, 1, stride};
+}
+
+// Complex gemm through the active path's kernels (alpha not 0, k > 0, the
+// arguments checked): C as row-major (a column-major C the transposed
+// product, B^T A^T, whose products are the same bits), each element started
+// in C as beta says, then the product's terms. False, C untouched, where the
+// product's scratch cannot be had for beta 0 or 1; for another beta C holds
+// the start values then, and `beta_applied` says so.
+template <class R>
+bool kernel_gemm(bool row_major, int transa, int transb, Index m, Index n, Index k, Complex<R> alpha,
+                 const Complex<R>* A, Index lda, const Complex<R>* B, Index ldb, const Scalar<Complex<R>>& beta,
+                 Complex<R>* C, Index ldc, bool& beta_applied) {
+  using T = Complex<R>;
+  using Operand = StridedOf<T>;
+  const bool ta = transa != PLAINBITS_NO_TRANS, tb = transb != PLAINBITS_NO_TRANS;
+  Operand a = operand(A, lda, row_major != ta), b = operand(B, ldb, row_major != tb);
+  a.conj = transa == PLAINBITS_CONJ_TRANS;
+  b.conj = transb == PLAINBITS_CONJ_TRANS;
+  const Operand left = row_major ? a : Operand{b.data, b.column_stride, b.row_stride, b.conj};
+  const Operand right = row_major ? b : Operand{a.data, a.column_stride, a.row_stride, a.conj};
+  const auto M = static_cast<std::size_t>(row_major ? m : n), N = static_cast<std::size_t>(row_major ? n : m);
+  const auto K = static_cast<std::size_t>(k), ldc_ = static_cast<std::size_t>(ldc);
+  if (beta.kind != Scalar<T>::zero && beta.kind != Scalar<T>::one) {
+    for (std::size_t i = 0; i < M; ++i) {
+      for (std::size_t j = 0; j < N; ++j) C[i * ldc_ + j] = start_value(beta, C[i * ldc_ + j]);
+    }
+    beta_applied = true;
+  }
+  const Scalar<T> al(alpha);
+  ChainOf<T> chain;
+  chain.from_c = beta.kind != Scalar<T>::zero;
+  chain.terms = al.kind == Scalar<T>::one         ? Terms::added
+                : al.kind == Scalar<T>::minus_one ? Terms::subtracted
+                                                  : Terms::scaled;
+  chain.alpha = alpha;
+  const Path& path = active_path();
+  return product(path.kernels<T>(), machine_blocking<T>(path), left, right, C, ldc_, M, N, K, chain) == PLAINBITS_OK;
 }
 
 template <class T>
@@ -38,7 +80,18 @@ int gemm(int layout, int transa, int transb, Index m, Index n, Index k, const T*
   if (alpha == nullptr || beta == nullptr) return PLAINBITS_ERR_NULL_POINTER;
   if (m == 0 || n == 0) return PLAINBITS_OK;
   const Scalar<T> a(*alpha);
-  products(output(C, ldc, row_major), m, n, a.kind == Scalar<T>::zero ? 0 : k, Written::all, Scalar<T>(*beta), false,
+  Scalar<T> start(*beta);
+  if constexpr (is_complex<T>) {
+    if (a.kind != Scalar<T>::zero && k > 0) {
+      bool beta_applied = false;
+      if (kernel_gemm(row_major, transa, transb, m, n, k, *alpha, A, lda, B, ldb, start, C, ldc, beta_applied)) {
+        return PLAINBITS_OK;
+      }
+      // Without the product's scratch, the plain loop from the start values C holds.
+      if (beta_applied) start = Scalar<T>(T{1, 0});
+    }
+  }
+  products(output(C, ldc, row_major), m, n, a.kind == Scalar<T>::zero ? 0 : k, Written::all, start, false,
            term(*alpha, op(stored(A, lda, row_major), transa), op(stored(B, ldb, row_major), transb)));
   return PLAINBITS_OK;
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <new>
 #include <thread>
+#include <type_traits>
 
 #include "fp_rules.h"
 #include "plainbits/plainbits.h"
@@ -130,8 +131,9 @@ int in_bands(const Kernels<T>& kernels, const Blocking& blocking, const Plan& pl
     const std::size_t last = part_start(p + 1, split.rows, M, kernels.tile_rows);
     if (first >= last) return;
     T* const own = scratch.get() + worker * per_thread;
-    alone(kernels, blocking, {A.address(first, 0), A.row_stride, A.column_stride}, B, C + first * ldc, ldc,
-          last - first, N, K, chain, own, own + part_plan.a_size);
+    StridedOf<T> rows = A;  // a complex operand's conjugation kept
+    rows.data = A.address(first, 0);
+    alone(kernels, blocking, rows, B, C + first * ldc, ldc, last - first, N, K, chain, own, own + part_plan.a_size);
   };
   run_parts(threads, split.rows, work_ns, part);
   return PLAINBITS_OK;
@@ -147,7 +149,10 @@ int with_shared_blocks(const Kernels<T>& kernels, const Blocking& blocking, cons
 template <class T>
 int product(const Kernels<T>& kernels, const Blocking& blocking, const StridedOf<T>& A, const StridedOf<T>& B, T* C,
             std::size_t ldc, std::size_t M, std::size_t N, std::size_t K, const ChainOf<T>& chain) {
-  const double work_ns = static_cast<double>(M) * static_cast<double>(N) * static_cast<double>(K) / gemm_pairs_per_ns;
+  double work_ns = static_cast<double>(M) * static_cast<double>(N) * static_cast<double>(K) / gemm_pairs_per_ns;
+  if constexpr (std::is_same_v<T, ComplexDouble> || std::is_same_v<T, ComplexFloat>) {
+    work_ns *= tuning::complex_term_in_pairs;
+  }
   const std::size_t threads = work_ns >= minimum_parallel_work_ns() ? thread_count() : 1;
   // Operands that fit in cache: read in place, on this thread.
   if (threads == 1 && K <= tuning::direct_product_depth && chain.terms != Terms::scaled &&
@@ -259,5 +264,11 @@ template int product<double>(const Kernels<double>&, const Blocking&, const Stri
                              std::size_t, std::size_t, std::size_t, std::size_t, const ChainOf<double>&);
 template int product<float>(const Kernels<float>&, const Blocking&, const StridedOf<float>&, const StridedOf<float>&,
                             float*, std::size_t, std::size_t, std::size_t, std::size_t, const ChainOf<float>&);
+template int product<ComplexDouble>(const Kernels<ComplexDouble>&, const Blocking&, const StridedOf<ComplexDouble>&,
+                                    const StridedOf<ComplexDouble>&, ComplexDouble*, std::size_t, std::size_t,
+                                    std::size_t, std::size_t, const ChainOf<ComplexDouble>&);
+template int product<ComplexFloat>(const Kernels<ComplexFloat>&, const Blocking&, const StridedOf<ComplexFloat>&,
+                                   const StridedOf<ComplexFloat>&, ComplexFloat*, std::size_t, std::size_t, std::size_t,
+                                   std::size_t, const ChainOf<ComplexFloat>&);
 
 }  // namespace plainbits

@@ -1,6 +1,7 @@
 #pragma once
 // A path made of the kernels, from a unit's vector type and configuration.
 #include "axpy.h"
+#include "complex_gemm.h"
 #include "direct.h"
 #include "gemv.h"
 #include "triangular_vector.h"
@@ -109,9 +110,26 @@ struct FloatsOf : Config {
   static constexpr std::size_t symmetric_panel_groups = 0, symmetric_panel_vectors = 0;
 };
 
+// A configuration for complex elements of `doubles` doubles' bytes (2:
+// ComplexDouble, 1: ComplexFloat), in vectors of the configuration's
+// width: a tile of 2 rows by 2 vectors of columns (8 sums, 4 vectors of B,
+// 2 broadcasts of A and 2 products: x86-64's 16 registers), and blocks of
+// the same bytes as the doubles' where the caches are not named. On the Zen
+// 3 guest (AVX) zgemm NN of 1000 took 0.196 s so (four steps of k a turn),
+// 0.205 s with 4 rows by 1 vector (twice the broadcasts of A a term), 0.201
+// with 3 by 1, 0.210 with 2 by 3 and 0.278 with 1 by 4.
+template <class Config, std::size_t doubles>
+struct ComplexOf : Config {
+  static constexpr std::size_t complex_tile_rows = 2;
+  static constexpr std::size_t complex_tile_vectors = 2;
+  static constexpr std::size_t complex_depth_block = Config::depth_block / doubles;
+  static constexpr std::size_t complex_column_block = Config::column_block / doubles;
+  static constexpr std::size_t complex_row_block = Config::row_block / doubles;
+};
+
 // A path: its name, how it knows the processor runs it, and its rows of
 // kernels for doubles (vectors Vec) and for floats (vectors of the same
-// width).
+// width), and for their complex elements (vectors of their real parts).
 template <class Vec, class Config>
 constexpr plainbits::Path make_path(const char* name, bool (*runs_here)()) {
   using Floats = typename FloatVector<sizeof(Vec)>::type;
@@ -120,6 +138,8 @@ constexpr plainbits::Path make_path(const char* name, bool (*runs_here)()) {
   path.runs_here = runs_here;
   path.f64 = make_kernels<Vec, Config>();
   path.f32 = make_kernels<Floats, FloatsOf<Config>>();
+  path.c128 = make_complex_kernels<Vec, ComplexOf<Config, 2>>();
+  path.c64 = make_complex_kernels<Floats, ComplexOf<Config, 1>>();
   return path;
 }
 
