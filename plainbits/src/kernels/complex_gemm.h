@@ -82,9 +82,10 @@ void complex_pack_row_block(const StridedOf<Complex<element_of<Vec>>>& A, std::s
 // `columns` of them loaded and stored. The terms as Taken says; scaled ones
 // take more registers, so they run a part of the rows at a time (First,
 // Count), each part reading the packed B again from L1.
+// placement of complex_tile: aligned, no-spill
 template <class Vec, std::size_t Rows, std::size_t Vectors, plainbits::Terms Taken, std::size_t First = 0,
           std::size_t Count = Rows>
-__attribute__((noinline)) void complex_tile(const element_of<Vec>* a, const element_of<Vec>* b, std::size_t depth,
+__attribute__((noinline, flatten)) void complex_tile(const element_of<Vec>* a, const element_of<Vec>* b, std::size_t depth,
                                             Complex<element_of<Vec>>* C, std::size_t ldc, std::size_t tile_rows,
                                             std::size_t columns, bool first, Complex<element_of<Vec>> alpha) {
   using R = element_of<Vec>;
