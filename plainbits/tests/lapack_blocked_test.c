@@ -10,7 +10,8 @@
    L part then times fl(1/u(k,k))), where every gemm and trsm element is one
    chain in ascending k carried on from C: a product split along k and
    carried on with beta = 1 gives the whole's bits. So the factors and the
-   pivots must be the same bits; a difference fails (status 1). So must
+   pivots must be the same bits; a difference fails (status 1), but for
+   zgetf2 from LAPACK 3.12, which divides through zrscl. So must
    dpotrf's (blocks of 64, the diagonal blocks by the recursive dpotrf2)
    and dpotrf2's: each element the same chain of syrk and gemm terms from
    A's element, the off-diagonal ones then divided by the diagonal in trsm.
@@ -92,8 +93,22 @@ static long differing(const double *a, const double *b, int m, int n, int lda, i
   return count;
 }
 
+/* LAPACK's release, from its ilaver. */
+static int lapack_release(void) {
+  typedef void version_function(int *major, int *minor, int *patch);
+  int major = 0, minor = 0, patch = 0;
+  ((version_function *)routine("ilaver_"))(&major, &minor, &patch);
+  return major * 100 + minor;
+}
+
+/* From LAPACK 3.12 zgetf2 divides its column by the pivot through zrscl,
+   where zgetrf's recursive panel (zgetrf2) scales by the pivot's
+   reciprocal: other operations, not another order, whatever the BLAS. */
+static int unblocked_scales_otherwise(int complex_elements) { return complex_elements && lapack_release() >= 312; }
+
 static void lu(const char *precision, int m, int n) {
   int complex_elements = precision[0] == 'z', parts = complex_elements ? 2 : 1, lda = m + 5;
+  const int required = !unblocked_scales_otherwise(complex_elements);
   char blocked_name[16], unblocked_name[16];
   snprintf(blocked_name, sizeof blocked_name, "%sgetrf_", precision);
   snprintf(unblocked_name, sizeof unblocked_name, "%sgetf2_", precision);
@@ -113,10 +128,13 @@ static void lu(const char *precision, int m, int n) {
   }
   int same = count == 0 && pivots_differing == 0 && info_blocked == info_unblocked;
   printf("%s %s %s of %d by %d: %s (%ld of %ld parts differ, largest relative difference %.3g; %ld of %d pivots "
-         "differ; %ld rows interchanged; info %d and %d)\n",
-         same ? "same bits:" : "DIFFERENT:", blocked_name, unblocked_name, m, n, same ? "the factors and the pivots" : "",
-         count, (long)m * n * parts, largest, pivots_differing, pivots, moved, info_blocked, info_unblocked);
-  failures += !same;
+         "differ; %ld rows interchanged; info %d and %d)%s\n",
+         same ? "same bits:" : required ? "DIFFERENT:" : "differ:", blocked_name, unblocked_name, m, n,
+         same ? "the factors and the pivots" : "", count, (long)m * n * parts, largest, pivots_differing, pivots,
+         moved, info_blocked, info_unblocked,
+         same || required ? "" : ": this LAPACK's zgetf2 divides by the pivot through zrscl, zgetrf2 scales by its "
+                                 "reciprocal");
+  failures += !same && required;
   free(a), free(b), free(ipiv_blocked), free(ipiv_unblocked);
 }
 
