@@ -82,7 +82,7 @@ void complex_pack_row_block(const StridedOf<Complex<element_of<Vec>>>& A, std::s
 // `columns` of them loaded and stored. The terms as Taken says; scaled ones
 // take more registers, so they run a part of the rows at a time (First,
 // Count), each part reading the packed B again from L1.
-// placement of complex_tile: aligned, no-spill
+// placement of complex_tile: aligned
 template <class Vec, std::size_t Rows, std::size_t Vectors, plainbits::Terms Taken, std::size_t First = 0,
           std::size_t Count = Rows>
 __attribute__((noinline, flatten)) void complex_tile(const element_of<Vec>* a, const element_of<Vec>* b, std::size_t depth,

@@ -8,6 +8,10 @@ namespace {
 
 using Lanes4 = double __attribute__((vector_size(32)));
 
+// Its complex tiles keep every sum in registers (the baseline's scaled
+// one, in half the registers, spills under GCC 14):
+// placement of complex_tile<double __vector(4), ...>: no-spill
+// placement of complex_tile<float __vector(8), ...>: no-spill
 struct AvxConfig {
   // gemv, rows: 3 x 4 rows at once: per group and block of 4 columns, 4
   // half-row loads and 4 inserts, 4 multiplies by x's halves, 4 unpacks and
