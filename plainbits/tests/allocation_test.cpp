@@ -4,6 +4,7 @@
 // could not have), never a part of it, and never a status that skips it.
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <new>
 #include <string>
@@ -109,9 +110,20 @@ int zgemm_call(int layout, int ta, int tb, const Vector& in, double* C) {
   return plainbits_zgemm(layout, ta, tb, 90, 70, 60, alpha, in.data(), layout == Col ? 60 : 90, in.data() + 70000,
                          layout == Col ? 60 : 70, beta, C, layout == Col ? 90 : 70);
 }
+// cgemm's operands and C the doubles' values as floats, all finite: a
+// double's bytes read as floats would bring NaNs, and the sign of a NaN
+// made from NaNs is the compiler's choice of operand order (GCC 14 takes
+// other ones in the plain loop than in the kernels).
 int cgemm_call(int layout, int ta, int tb, const Vector& in, double* C) {
   const float alpha[2] = {0.5f, -0.25f}, beta[2] = {0.75f, 0.5f};
-  return plainbits_cgemm(layout, ta, tb, 90, 70, 60, alpha, in.data(), 60, in.data() + 70000, 60, beta, C, 70);
+  float a[2 * 90 * 60], b[2 * 70 * 60];
+  for (std::size_t i = 0; i < 2 * 90 * 60; ++i) a[i] = static_cast<float>(in[i]);
+  for (std::size_t i = 0; i < 2 * 70 * 60; ++i) b[i] = static_cast<float>(in[70000 + i]);
+  for (std::size_t i = 0; i < 90 * 70; ++i) {  // each double of C the bytes of one complex float
+    const float start[2] = {static_cast<float>(C[i]), static_cast<float>(-C[i] / 3)};
+    std::memcpy(&C[i], start, sizeof start);
+  }
+  return plainbits_cgemm(layout, ta, tb, 90, 70, 60, alpha, a, 60, b, 60, beta, C, 70);
 }
 
 const Case cases[] = {
