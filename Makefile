@@ -48,8 +48,12 @@ endif
 run: build
 	$(BUILD_DIR)/bench
 
+# The tests run side by side, one a processor (those that must run alone
+# are marked so).
+TEST_JOBS ?= $(shell nproc)
+
 test: build test-deps
-	ctest --preset $(PRESET)
+	ctest --preset $(PRESET) --parallel $(TEST_JOBS)
 
 # The lab needs its build and the charts' packages, none of the tests'.
 lab: build chart-deps
@@ -109,7 +113,7 @@ test-arm64:
 	@scripts/install-cross-deps
 	cmake --preset arm64
 	cmake --build --preset arm64
-	ctest --preset arm64
+	ctest --preset arm64 --parallel $(TEST_JOBS)
 
 build: deps
 	cmake --preset $(PRESET) -DBENCH_LAB=$(LAB)
