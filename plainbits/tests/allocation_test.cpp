@@ -176,7 +176,7 @@ const Case cases[] = {
     {"trmv_upper_strided_x", 599,
      [](const Vector& in, double* x) { return plainbits_dtrmv(R, PLAINBITS_UPPER, N, PLAINBITS_NON_UNIT, 300, in.data(), 300, x, 2); },
      [](const Vector& in, double* x) { return plainbits_dtrmv(R, PLAINBITS_UPPER, N, PLAINBITS_NON_UNIT, 300, in.data(), 300, x, 2); }},
-    {"trmv_lower_transposed_backwards", 598,
+    {"trmv_lower_transposed_backwards", 599,
      [](const Vector& in, double* x) { return plainbits_dtrmv(Col, PLAINBITS_LOWER, T, PLAINBITS_UNIT, 300, in.data(), 300, x, -2); },
      [](const Vector& in, double* x) { return plainbits_dtrmv(Col, PLAINBITS_LOWER, T, PLAINBITS_UNIT, 300, in.data(), 300, x, -2); }},
     // Complex gemm: C's start values made before its product's scratch is asked for (beta not 0 or 1).
