@@ -15,8 +15,8 @@ namespace {
 // `rows` read A's last row again (computed, never stored), so nothing past
 // A is read. Terms added or subtracted (alpha = 1 or -1). A's rows
 // contiguous (a_cs = 1, known here) or not: two loops of their own, not one
-// that the compiler versions.
-// placement of direct_tile: aligned, no-spill
+// that the compiler versions. (Its placement is checked where a path
+// builds it: paths/avx.cpp.)
 template <class Vec, std::size_t Rows, std::size_t Vectors, plainbits::Terms Taken, bool ContiguousRows>
 __attribute__((noinline, flatten)) void direct_tile(const element_of<Vec>* a, std::ptrdiff_t a_rs, std::ptrdiff_t a_cs,
                                            const element_of<Vec>* b, std::ptrdiff_t ldb, std::size_t depth,

@@ -12,6 +12,9 @@ using Lanes4 = double __attribute__((vector_size(32)));
 // one, in half the registers, spills under GCC 14):
 // placement of complex_tile<double __vector(4), ...>: no-spill
 // placement of complex_tile<float __vector(8), ...>: no-spill
+// Its small products are read in place by a tile of their own:
+// placement of direct_tile<double __vector(4), ...>: aligned, no-spill
+// placement of direct_tile<float __vector(8), ...>: aligned, no-spill
 struct AvxConfig {
   // gemv, rows: 3 x 4 rows at once: per group and block of 4 columns, 4
   // half-row loads and 4 inserts, 4 multiplies by x's halves, 4 unpacks and
